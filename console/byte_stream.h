@@ -1,0 +1,62 @@
+#ifndef CONSOLE_BYTE_STREAM_H_
+#define CONSOLE_BYTE_STREAM_H_
+
+#include <cstddef>
+
+#include "console/platform.h"
+
+namespace cueva {
+
+// A buffered input stream in text mode: a carriage return directly before a
+// line feed is dropped, every other byte passes unchanged.
+class ByteStream {
+ public:
+  static constexpr int kEnd = -1;
+  static constexpr int kInterrupted = -2;
+
+  ByteStream(Platform& platform, Source source)
+      : platform_(platform), source_(source) {}
+
+  // The next byte without taking it: 0-255, kEnd at the end of the stream, or
+  // kInterrupted when a signal arrived while waiting for input.
+  int Peek() {
+    if (pos_ + 1 < len_ && buffer_[pos_] != '\r') {
+      return static_cast<unsigned char>(buffer_[pos_]);
+    }
+    return SlowPeek();
+  }
+
+  // Takes the byte that Peek shows.
+  void Skip() {
+    if (buffer_[pos_] == '\r' && pos_ + 1 < len_ && buffer_[pos_ + 1] == '\n') {
+      ++pos_;
+    }
+    if (buffer_[pos_] == '\n') ++lines_;
+    ++pos_;
+  }
+
+  // Forgets what is buffered, for a stream that was closed and opened again.
+  void Reset() {
+    pos_ = len_ = 0;
+    at_end_ = false;
+  }
+
+  // How many line feeds have been taken.
+  long lines() const { return lines_; }
+
+ private:
+  int SlowPeek();
+
+  static constexpr std::size_t kSize = 4096;
+  Platform& platform_;
+  Source source_;
+  char buffer_[kSize];
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  bool at_end_ = false;
+  long lines_ = 0;
+};
+
+}  // namespace cueva
+
+#endif  // CONSOLE_BYTE_STREAM_H_

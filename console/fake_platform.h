@@ -1,0 +1,71 @@
+#ifndef CONSOLE_FAKE_PLATFORM_H_
+#define CONSOLE_FAKE_PLATFORM_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/platform.h"
+
+namespace cueva {
+
+// Thrown by FakePlatform::Exit and Abort; only test fixtures catch it.
+struct ProcessEnded {
+  int status;    // the exit status; meaningless when aborted
+  bool aborted;  // ended through Abort
+};
+
+// An in-memory platform for tests: scripted input, captured output, a data
+// file held as a string, and process endings turned into ProcessEnded.
+class FakePlatform final : public Platform {
+ public:
+  // What the process reads.
+  std::string stdin_bytes;
+  bool stdin_terminal = false;
+  bool stdout_terminal = false;
+  std::optional<std::string> console;  // nullopt: no console device
+  // The data file: nullopt when it does not exist.
+  std::optional<std::string> data_file;
+  bool data_readable = true;
+  bool data_creatable = true;  // the directory allows creating it
+  // At most this many bytes per Read, to exercise the stream's buffering.
+  std::size_t read_chunk = 4096;
+  // Raise a signal when this many bytes of standard input have been read and
+  // the program asks for more.
+  std::optional<std::size_t> signal_at_stdin;
+  Signal signal_kind = Signal::kInterrupt;
+
+  // What the process wrote.
+  std::string out;  // standard output, as flushed
+  std::string err;
+  int flushes = 0;
+  bool data_open = false;
+  bool console_open = false;
+
+  bool StdinIsTerminal() override { return stdin_terminal; }
+  bool StdoutIsTerminal() override { return stdout_terminal; }
+  OpenResult OpenDataFile(const std::string& name, std::string* error) override;
+  bool ReopenDataFile(const std::string& name) override;
+  void CloseDataFile() override { data_open = false; }
+  bool OpenConsole() override;
+  void CloseConsole() override { console_open = false; }
+  long Read(Source source, char* buffer, std::size_t size) override;
+  void Write(Sink sink, std::string_view bytes) override;
+  void Flush(Sink sink) override;
+  void InstallSignalHandlers() override {}
+  Signal PendingSignal() override { return pending_; }
+  [[noreturn]] void Exit(int status) override;
+  [[noreturn]] void Abort() override;
+
+ private:
+  std::string pending_out_;
+  std::size_t stdin_pos_ = 0;
+  std::size_t console_pos_ = 0;
+  std::size_t data_pos_ = 0;
+  Signal pending_ = Signal::kNone;
+};
+
+}  // namespace cueva
+
+#endif  // CONSOLE_FAKE_PLATFORM_H_

@@ -1,0 +1,40 @@
+#include "console/pause.h"
+
+#include <string>
+
+namespace cueva {
+
+void pause(RecordIo& io, std::string_view text) {
+  std::string notice = "PAUSE ";
+  if (!text.empty()) {
+    notice += ' ';
+    notice += text;
+  }
+  notice += " EJECUCION PAUSADA  ";
+  io.WriteError(notice);
+
+  Source answer = Source::kStdin;
+  if (!io.platform().StdinIsTerminal()) {
+    if (!io.OpenConsole()) {
+      io.WriteError("s_paus: can't open con!\n");
+      io.EndNormally(1);
+    }
+    answer = Source::kConsole;
+  }
+  io.WriteError(
+      "PARA REANUDAR TECLEA go OTRA ENTRADA TER-   MINARA CON EL PROGRAMA\n");
+
+  // Nothing after the first wrong byte is read.
+  for (char expected : {'g', 'o', '\n'}) {
+    if (io.ReadAnswerByte(answer) != expected) {
+      io.WriteError("STOP\n");
+      io.EndNormally(0);
+    }
+  }
+  if (answer == Source::kConsole) io.CloseConsole();
+  io.WriteError(std::string(29, ' ') + ".\n");
+}
+
+void stop(RecordIo& io) { io.EndNormally(0); }
+
+}  // namespace cueva

@@ -1,0 +1,94 @@
+#ifndef CONSOLE_PLATFORM_H_
+#define CONSOLE_PLATFORM_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cueva {
+
+// The byte streams the program reads.
+enum class Source {
+  kDataFile,  // unit 1, once opened
+  kStdin,     // unit 5
+  kConsole,   // the console device, only while a pause has it open
+};
+
+// The byte streams the program writes.
+enum class Sink {
+  kStdout,  // unit 6: buffered by the platform until Flush
+  kStderr,  // unbuffered
+};
+
+// An interrupt or termination request that arrived and was not yet acted on.
+enum class Signal { kNone, kInterrupt, kTerminate };
+
+// How OpenDataFile connected the file.
+enum class OpenResult {
+  kReadWrite,
+  kReadOnly,
+  kCreated,  // did not exist: created empty, open for writing only
+  kFailed,   // could not even be created
+};
+
+// Everything the program asks of the operating system goes through here, so
+// that the game can run against a fake in tests.  Nothing else in the program
+// touches stdio, file descriptors, signals or the process exit.
+class Platform {
+ public:
+  Platform() = default;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+  virtual ~Platform() = default;
+
+  // The real platform of this machine.
+  static Platform& Default();
+
+  virtual bool StdinIsTerminal() = 0;
+  virtual bool StdoutIsTerminal() = 0;
+
+  // Opens the named file for reading and writing, else for reading only, else
+  // creates it empty (an existing file is never truncated) for writing only.
+  // On kFailed, *error receives the system's text for the refusal.
+  virtual OpenResult OpenDataFile(const std::string& name,
+                                  std::string* error) = 0;
+  // Reopens the data file from its start for reading and writing, else for
+  // reading only.  Returns false, with the file closed, when both are refused.
+  virtual bool ReopenDataFile(const std::string& name) = 0;
+  virtual void CloseDataFile() = 0;
+
+  // Opens the console device for reading one answer.  Returns false when the
+  // process has none.
+  virtual bool OpenConsole() = 0;
+  virtual void CloseConsole() = 0;
+
+  // Reads up to `size` bytes.  Returns how many were read; 0 at the end of the
+  // stream, and also when the stream cannot be read any further (an error
+  // counts as its end); kInterrupted when an interrupt or termination request
+  // arrived while waiting.
+  static constexpr long kInterrupted = -1;
+  virtual long Read(Source source, char* buffer, std::size_t size) = 0;
+
+  // Writes the bytes; what the stream refuses is dropped without notice.
+  // Standard output is held in a buffer until Flush or until the buffer is
+  // full.  Returns early, leaving the rest buffered, when an interrupt or
+  // termination request arrives during a blocked write.
+  virtual void Write(Sink sink, std::string_view bytes) = 0;
+  virtual void Flush(Sink sink) = 0;
+
+  // Installs the handlers for interrupt, termination request, floating-point
+  // fault and abort, and lets writes to a closed pipe fail instead of killing
+  // the process.  An interrupt that was ignored at start stays ignored.
+  virtual void InstallSignalHandlers() = 0;
+  virtual Signal PendingSignal() = 0;
+
+  // Ends the process with the status.  Flushes nothing of the program's own.
+  [[noreturn]] virtual void Exit(int status) = 0;
+  // Ends the process abnormally, through the abort signal at its default
+  // action, so that no handler of ours reports it.
+  [[noreturn]] virtual void Abort() = 0;
+};
+
+}  // namespace cueva
+
+#endif  // CONSOLE_PLATFORM_H_

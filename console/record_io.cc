@@ -1,0 +1,316 @@
+#include "console/record_io.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <string>
+
+namespace cueva {
+
+namespace {
+
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+// Appends `value` right-aligned in `width` columns, or asterisks when it does
+// not fit.
+void AppendInt(std::string& out, int value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) > width) {
+    out.append(static_cast<std::size_t>(width), '*');
+    return;
+  }
+  out.append(static_cast<std::size_t>(width) - digits.size(), ' ');
+  out += digits;
+}
+
+}  // namespace
+
+RecordIo::RecordIo(Platform& platform)
+    : platform_(platform),
+      data_stream_(platform, Source::kDataFile),
+      input_stream_(platform, Source::kStdin),
+      console_stream_(platform, Source::kConsole) {}
+
+void RecordIo::ConnectStandardUnits() {
+  input_ = Unit{};
+  input_.connected = true;
+  output_ = Unit{};
+  output_.connected = true;
+  output_.last_was_write = true;
+  stdout_is_terminal_ = platform_.StdoutIsTerminal();
+}
+
+void RecordIo::OpenDataFile(std::string_view name) {
+  std::string trimmed(name);
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+  std::string error;
+  OpenResult result = platform_.OpenDataFile(trimmed, &error);
+  data_ = Unit{};
+  data_.connected = true;
+  data_.name = trimmed;
+  if (result == OpenResult::kFailed) FatalOpen(error);
+  data_.last_was_write = result == OpenResult::kCreated;
+  data_stream_.Reset();
+}
+
+int RecordIo::Peek(ByteStream& s) {
+  int c = s.Peek();
+  if (c == ByteStream::kInterrupted) EndOnSignal(platform_.PendingSignal());
+  return c;
+}
+
+void RecordIo::Read(int unit, const InLayout& layout, int* ints, char* chars) {
+  assert(unit == kDataUnit || unit == kInputUnit);
+  Unit& u = UnitFor(unit);
+  ByteStream& s = StreamFor(unit);
+  if (u.end_reached) Fatal(Failure::kStartEnd, unit, layout.text);
+  if (u.last_was_write) {
+    if (!platform_.ReopenDataFile(u.name)) {
+      Fatal(Failure::kCantRead, unit, layout.text);
+    }
+    u.last_was_write = false;
+    s.Reset();
+  }
+  if (unit == kDataUnit) data_record_line_ = s.lines() + 1;
+
+  Failure failure;
+  for (int f = 0; f < layout.field_count; ++f) {
+    const InField& field = layout.fields[static_cast<std::size_t>(f)];
+    for (int n = 0; n < field.count; ++n) {
+      bool ok;
+      if (field.kind == 'I') {
+        ok = ReadIntField(s, field.width, ints++, &failure);
+      } else {
+        ok = ReadCharField(s, field.width, chars, &failure);
+        chars += field.width;
+      }
+      if (!ok) Fatal(failure, unit, layout.text);
+    }
+  }
+
+  // The rest of the line is skipped unread.  A last line without a line end
+  // is accepted, and the next read of the unit fails.
+  for (;;) {
+    int c = Peek(s);
+    if (c == ByteStream::kEnd) {
+      u.end_reached = true;
+      break;
+    }
+    s.Skip();
+    if (c == '\n') break;
+  }
+}
+
+// Integer input: leading blanks are skipped, a sign may come first, blanks
+// between and after digits count for nothing, and a comma or the line end
+// ends the field early (a comma is taken, the line end is not).  A field of
+// blanks, or a sign without digits, reads 0.
+bool RecordIo::ReadIntField(ByteStream& s, int width, int* value,
+                            Failure* failure) {
+  int col = 0;
+  int c = 0;
+  while (col < width) {
+    c = Peek(s);
+    if (c == ByteStream::kEnd) {
+      *failure = Failure::kFmtEnd;
+      return false;
+    }
+    if (c != ' ') break;
+    s.Skip();
+    ++col;
+  }
+  *value = 0;
+  if (col == width || c == '\n') return true;
+  if (c == ',') {
+    s.Skip();
+    return true;
+  }
+
+  bool negative = false;
+  long long v = 0;
+  bool bad = false;
+  if (c == '-' || c == '+') {
+    negative = c == '-';
+  } else if (IsDigit(c)) {
+    v = c - '0';
+  } else {
+    bad = true;
+  }
+  s.Skip();
+  ++col;
+
+  for (; col < width; ++col) {
+    c = Peek(s);
+    if (c == ByteStream::kEnd) {
+      *failure = Failure::kFmtEnd;
+      return false;
+    }
+    if (c == '\n') break;
+    s.Skip();
+    if (bad) continue;  // the rest of a bad field is read and dropped
+    if (IsDigit(c)) {
+      v = v * 10 + (c - '0');
+    } else if (c == ',') {
+      break;
+    } else if (c != ' ') {
+      bad = true;
+    }
+  }
+  if (bad) {
+    *failure = Failure::kUnexpected;
+    return false;
+  }
+  *value = static_cast<int>(negative ? -v : v);
+  return true;
+}
+
+// Character input: the next `width` bytes exactly as they are; columns beyond
+// the line end read as blanks.
+bool RecordIo::ReadCharField(ByteStream& s, int width, char* out,
+                             Failure* failure) {
+  for (int col = 0; col < width; ++col) {
+    int c = Peek(s);
+    if (c == ByteStream::kEnd) {
+      *failure = Failure::kFmtEnd;
+      return false;
+    }
+    if (c == '\n') {
+      out[col] = ' ';
+    } else {
+      out[col] = static_cast<char>(c);
+      s.Skip();
+    }
+  }
+  return true;
+}
+
+void RecordIo::Write(OutLayout layout, std::span<const OutItem> items) {
+  record_.clear();
+  std::size_t next_item = 0;
+  for (std::size_t i = 0;; ++i) {
+    if (i == layout.size()) {
+      // A layout used up while items remain starts again on a new record.
+      if (next_item == items.size()) break;
+      EndRecord(record_);
+      i = 0;
+    }
+    const OutPiece& piece = layout[i];
+    switch (piece.kind) {
+      case OutPiece::kLiteral:
+        record_ += piece.text;
+        break;
+      case OutPiece::kRecordEnd:
+        EndRecord(record_);
+        break;
+      case OutPiece::kInt:
+      case OutPiece::kChars:
+        if (next_item == items.size()) {
+          EndRecord(record_);
+          return;
+        }
+        if (piece.kind == OutPiece::kInt) {
+          AppendInt(record_, items[next_item].value, piece.width);
+        } else {
+          assert(items[next_item].chars.size() ==
+                 static_cast<std::size_t>(piece.width));
+          record_ += items[next_item].chars;
+        }
+        ++next_item;
+        break;
+    }
+  }
+  EndRecord(record_);
+}
+
+void RecordIo::WriteLine(std::string_view chars) {
+  record_.assign(chars);
+  EndRecord(record_);
+}
+
+void RecordIo::WriteBlankPair() { Write(kBlankPairLayout, {}); }
+
+void RecordIo::EndRecord(std::string& record) {
+  record += '\n';
+  platform_.Write(Sink::kStdout, record);
+  if (stdout_is_terminal_) platform_.Flush(Sink::kStdout);
+  record.clear();
+  CheckSignal();
+}
+
+void RecordIo::WriteError(std::string_view bytes) {
+  platform_.Write(Sink::kStderr, bytes);
+}
+
+int RecordIo::ReadAnswerByte(Source source) {
+  ByteStream& s = source == Source::kConsole ? console_stream_ : input_stream_;
+  int c = Peek(s);
+  if (c != ByteStream::kEnd) s.Skip();
+  return c;
+}
+
+bool RecordIo::OpenConsole() {
+  console_stream_.Reset();
+  return platform_.OpenConsole();
+}
+
+void RecordIo::CloseConsole() { platform_.CloseConsole(); }
+
+void RecordIo::CheckSignal() {
+  Signal signal = platform_.PendingSignal();
+  if (signal != Signal::kNone) EndOnSignal(signal);
+}
+
+void RecordIo::CloseAll() {
+  if (data_.connected) platform_.CloseDataFile();
+  if (output_.connected) platform_.Flush(Sink::kStdout);
+  data_ = Unit{};
+  input_ = Unit{};
+  output_ = Unit{};
+}
+
+void RecordIo::EndNormally(int status) {
+  CloseAll();
+  platform_.Exit(status);
+  std::abort();  // Not reached: Exit does not return.
+}
+
+void RecordIo::EndOnSignal(Signal signal) {
+  WriteError(signal == Signal::kInterrupt ? "Interrupt\n" : "Killed\n");
+  EndNormally(1);
+}
+
+void RecordIo::Fatal(Failure failure, int unit, std::string_view layout) {
+  std::string report;
+  switch (failure) {
+    case Failure::kFmtEnd:
+      report = "fmt: end of file\n";
+      break;
+    case Failure::kStartEnd:
+      report = "read start: end of file\n";
+      break;
+    case Failure::kUnexpected:
+      report = "fmt: read unexpected character\n";
+      break;
+    case Failure::kCantRead:
+      report = "read start: can't read file\n";
+      break;
+  }
+  report += "apparent state: unit " + std::to_string(unit);
+  report += unit == kDataUnit ? " named " + data_.name + "\n" : " (unnamed)\n";
+  report += "last format: ";
+  report += layout;
+  report += "\nlately reading sequential formatted external IO\n";
+  WriteError(report);
+  CloseAll();
+  platform_.Abort();
+  std::abort();  // Not reached: Abort does not return.
+}
+
+void RecordIo::FatalOpen(const std::string& error) {
+  WriteError("open: " + error + "\napparent state: unit 1 named " +
+             data_.name + "\nlately writing direct unformatted external IO\n");
+  CloseAll();
+  platform_.Abort();
+  std::abort();  // Not reached: Abort does not return.
+}
+
+}  // namespace cueva

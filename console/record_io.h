@@ -1,0 +1,120 @@
+#ifndef CONSOLE_RECORD_IO_H_
+#define CONSOLE_RECORD_IO_H_
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/byte_stream.h"
+#include "console/layouts.h"
+#include "console/platform.h"
+
+namespace cueva {
+
+// Unit numbers: they appear in the fatal report.
+inline constexpr int kDataUnit = 1;    // the data file
+inline constexpr int kInputUnit = 5;   // standard input
+inline constexpr int kOutputUnit = 6;  // standard output
+inline constexpr int kErrorUnit = 0;   // standard error
+
+// One item of an output layout's field: `value` for an integer field,
+// `chars` (exactly as wide as the field) for a character field.
+struct OutItem {
+  int value = 0;
+  std::string_view chars;
+};
+
+// The record layer: every line the game reads or writes passes through here.
+// Reads either complete or end the process with the fatal report; writes that
+// the stream refuses are dropped and the game goes on.  Also owns the ways the
+// process ends, since each of them closes the units first.
+class RecordIo {
+ public:
+  explicit RecordIo(Platform& platform);
+
+  Platform& platform() { return platform_; }
+
+  // Connects units 0, 5 and 6 to the standard streams.
+  void ConnectStandardUnits();
+
+  // Connects unit 1 to the named file: read-write, else read-only, else
+  // created empty; the open failure when it cannot even be created.
+  void OpenDataFile(std::string_view name);
+
+  // Reads one record of unit 1 or 5 with an input layout.  Integer fields go
+  // to `ints` in order, character fields to `chars` one after another.
+  void Read(int unit, const InLayout& layout, int* ints, char* chars);
+
+  // The line number (from 1) of the record last read from unit 1.
+  long data_line() const { return data_record_line_; }
+
+  // Writes records to unit 6 with an output layout.
+  void Write(OutLayout layout, std::span<const OutItem> items);
+  // "(100A)" with one item per character: one record of exactly `chars`.
+  void WriteLine(std::string_view chars);
+  // "(/)": two line ends.
+  void WriteBlankPair();
+
+  // Writes straight to standard error (unit 0 carries no records).
+  void WriteError(std::string_view bytes);
+
+  // One byte of a pause answer, from standard input or from the console
+  // device; ByteStream::kEnd at the end of that stream.  Ends the process on
+  // an interrupt or termination request.
+  int ReadAnswerByte(Source source);
+  // The console device for one answer; false when there is none.
+  bool OpenConsole();
+  void CloseConsole();
+
+  // Closes every connected unit: the data file is closed, what standard
+  // output holds is written out.  Safe to call more than once.
+  void CloseAll();
+
+  // The normal end: closes the units and exits with the status.
+  [[noreturn]] void EndNormally(int status);
+
+ private:
+  struct Unit {
+    bool connected = false;
+    bool last_was_write = false;
+    bool end_reached = false;
+    std::string name;  // unit 1 only
+  };
+
+  enum class Failure { kFmtEnd, kStartEnd, kUnexpected, kCantRead };
+
+  Unit& UnitFor(int unit) { return unit == kDataUnit ? data_ : input_; }
+  ByteStream& StreamFor(int unit) {
+    return unit == kDataUnit ? data_stream_ : input_stream_;
+  }
+
+  // The next byte of a stream, ending the process on a signal.
+  int Peek(ByteStream& s);
+
+  // The field rules.  Each returns false with *failure set when the read
+  // fails.
+  bool ReadIntField(ByteStream& s, int width, int* value, Failure* failure);
+  bool ReadCharField(ByteStream& s, int width, char* out, Failure* failure);
+
+  void EndRecord(std::string& record);
+  void CheckSignal();
+
+  [[noreturn]] void Fatal(Failure failure, int unit, std::string_view layout);
+  [[noreturn]] void FatalOpen(const std::string& error);
+  [[noreturn]] void EndOnSignal(Signal signal);
+
+  Platform& platform_;
+  bool stdout_is_terminal_ = false;
+  Unit data_;
+  Unit input_;
+  Unit output_;
+  ByteStream data_stream_;
+  ByteStream input_stream_;
+  ByteStream console_stream_;
+  long data_record_line_ = 0;
+  std::string record_;  // the output record being built
+};
+
+}  // namespace cueva
+
+#endif  // CONSOLE_RECORD_IO_H_

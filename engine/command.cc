@@ -1,0 +1,197 @@
+// Command interpretation: reading a line, looking its words up, collecting a
+// verb and an object over one or more lines, and the replies to what cannot
+// be used.
+
+#include <array>
+
+#include "console/layouts.h"
+#include "console/pause.h"
+#include "engine/handlers.h"
+#include "world/tables.h"
+
+namespace cueva {
+
+namespace {
+
+constexpr int kEnterStreamMessage = 70;
+constexpr int kWestMessage = 17;
+constexpr int kWestTimes = 10;
+constexpr int kHighestVerb = 16;
+
+// What a verb does, by `verbnum` 0-16: `vtrans` when an object is named,
+// `vintrans` when none is.  Keep in the order of the verb numbers.
+constexpr std::array<Point, kHighestVerb + 1> vtrans = {
+    Point::ERROR_5,           Point::DO_TAKE,           Point::DO_DROP,
+    Point::UNRECOGNISED,      Point::DO_OPEN_CLOSE,     Point::OK_REPLY,
+    Point::DO_OPEN_CLOSE,     Point::DO_LIGHT_ON,       Point::DO_LIGHT_OFF,
+    Point::DO_SWITCH,         Point::SPEAK_DEFAULT,     Point::SPEAK_DEFAULT,
+    Point::DO_ATTACK,         Point::DO_EMPTY_DRINK,    Point::DO_CONSUME_EDIBLE,
+    Point::DO_CONSUME_DRINK,  Point::DO_LIGHTSRC_REPLY};
+constexpr std::array<Point, kHighestVerb + 1> vintrans = {
+    Point::OOPS,          Point::DO_TAKE_ALONE,       Point::WHAT_REPLY,
+    Point::WHAT_REPLY,    Point::DO_OPEN_CLOSE_ALONE, Point::OK_REPLY,
+    Point::DO_OPEN_CLOSE_ALONE, Point::DO_LIGHT_ON,   Point::DO_LIGHT_OFF,
+    Point::WHAT_REPLY,    Point::WHAT_REPLY,          Point::SPEAK_DEFAULT,
+    Point::DO_ATTACK,     Point::WHAT_REPLY,          Point::WHAT_REPLY,
+    Point::WHAT_REPLY,    Point::WHAT_REPLY};
+static_assert(vtrans.size() == 17 && vintrans.size() == 17);
+
+// The handler for the command built so far; a verb number without a
+// handler goes where verb 0 does.
+Point Dispatch(const Game& g) {
+  int verb = g.verbnum >= 0 && g.verbnum <= kHighestVerb ? g.verbnum : 0;
+  return g.objnum != 0 ? vtrans[verb] : vintrans[verb];
+}
+
+void WordShift(Game& g) {
+  g.word1 = g.word2;
+  g.word1tail = kBlankWord;
+  g.twowords = 0;
+}
+
+// The replies that echo the command word: the short form with `word1`
+// alone, the long one with `word1tail` after it.
+void EchoReply(Game& g, OutLayout short_form, OutLayout long_form) {
+  if (g.word1tail == kBlankWord) {
+    const OutItem items[] = {{0, View(g.word1)}};
+    g.io.Write(short_form, items);
+  } else {
+    const OutItem items[] = {{0, View(g.word1)}, {0, View(g.word1tail)}};
+    g.io.Write(long_form, items);
+  }
+}
+
+Point VerbWord(Game& g) {
+  g.verbnum = g.wordnum;
+  g.msgnum = jspkt(g.verbnum);
+  if (g.twowords == 1) {
+    WordShift(g);
+    return Point::LOOKUP;
+  }
+  return Dispatch(g);
+}
+
+Point ObjectWord(Game& g) {
+  g.objnum = g.wordnum;
+  if (g.twowords == 1) {
+    WordShift(g);
+    return Point::LOOKUP;
+  }
+  if (AtHand(g.w, g.objnum, g.here)) {
+    if (g.verbnum != 0) return Dispatch(g);
+    EchoReply(g, kWhatToDoLayout, kWhatToDoLongLayout);
+    return Point::MORE_COMMAND;
+  }
+  if (g.objnum == BARRIER) {
+    if (g.here == 1 || g.here == 4 || g.here == 7) {
+      g.wordnum = 49;
+      return Point::DO_MOTION;
+    }
+    if (g.here >= 10 && g.here <= 14) {
+      g.wordnum = 50;
+      return Point::DO_MOTION;
+    }
+  }
+  EchoReply(g, kNotHereLayout, kNotHereLongLayout);
+  return Point::NEW_COMMAND;
+}
+
+// The question asked on the third unusable command at a location, if any.
+struct Hint {
+  int question, yes_reply, no_reply;
+};
+bool HintFor(const Game& g, Hint* hint) {
+  const World& w = g.w;
+  if (g.here == 13 && w.objloc[CRITTER] == 13 && w.objloc[SCARER] == kCarried) {
+    *hint = {18, 19, 54};
+  } else if (g.here == 19 && w.objstate[GUARD] == 0 &&
+             w.objloc[CRITTER] != kCarried) {
+    *hint = {20, 21, 54};
+  } else if (g.here == 8 && w.objstate[BARRIER] == 0) {
+    *hint = {62, 63, 54};
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Point MoreCommand(Game& g) {
+  getin(g.io, g.twowords, g.word1, g.word2, g.word1tail);
+  g.forced_chain = 0;
+  g.wordnum = kEnterStreamMessage;
+  if (g.word1 == MakeWord("ENTER") && g.twowords == 1) {
+    if (g.word2 == MakeWord("STREA") || g.word2 == MakeWord("WATER")) {
+      g.msgnum = g.wordnum;
+      g.Speak(g.msgnum);
+      return Point::NEW_COMMAND;
+    }
+    WordShift(g);
+  }
+  if (g.word1 == MakeWord("WEST")) {
+    ++g.w.westcount;
+    if (g.w.westcount == kWestTimes) g.Speak(kWestMessage);
+  }
+  return Point::LOOKUP;
+}
+
+Point Lookup(Game& g) {
+  const Database& db = g.db;
+  for (int i = 1; i <= kVocabulary; ++i) {
+    if (db.vcode[i] == kVocabularyEnd) return Point::UNRECOGNISED;
+    if (db.vword[i] != g.word1) continue;
+    g.wordnum = db.vcode[i] % 1000;
+    switch (db.vcode[i] / 1000) {
+      case kMotionClass:
+        return Point::DO_MOTION;
+      case kObjectClass:
+        return ObjectWord(g);
+      case kVerbClass:
+        return VerbWord(g);
+      case kMessageClass:
+        g.msgnum = g.wordnum;
+        g.Speak(g.msgnum);
+        return Point::NEW_COMMAND;
+      default:
+        pause(g.io, "NO NO");
+        if (g.wordnum < 1 || g.wordnum > kHighestVerb) return Point::NEW_COMMAND;
+        return VerbWord(g);
+    }
+  }
+  pause(g.io, "ERROR 6");
+  return Point::NEW_COMMAND;
+}
+
+Point Unrecognised(Game& g) {
+  g.msgnum = 60;
+  if (g.chance.ran() > 0.8f) g.msgnum = 61;
+  if (g.chance.ran() > 0.8f) g.msgnum = 13;
+  g.Speak(g.msgnum);
+  if (++g.failcount != 3) return Point::MORE_COMMAND;
+  Hint hint;
+  if (HintFor(g, &hint)) {
+    return yes(g.io, g, hint.question, hint.yes_reply, hint.no_reply) == 1
+               ? Point::MORE_COMMAND
+               : Point::NEW_COMMAND;
+  }
+  if (AtHand(g.w, SCARER, g.here) && g.objnum == SCARER) g.Speak(22);
+  return Point::MORE_COMMAND;
+}
+
+Point WhatReply(Game& g) {
+  EchoReply(g, kWhatLayout, kWhatLongLayout);
+  return Point::MORE_COMMAND;
+}
+
+Point Error5(Game& g) {
+  pause(g.io, "ERROR 5");
+  return Point::NEW_COMMAND;
+}
+
+Point Oops(Game& g) {
+  pause(g.io, "OOPS");
+  return Point::NEW_COMMAND;
+}
+
+}  // namespace cueva

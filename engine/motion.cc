@@ -1,0 +1,147 @@
+// Motion: the fall in the dark, the travel search, the failure replies and
+// the computed destinations.
+
+#include <cstdlib>
+
+#include "console/pause.h"
+#include "engine/handlers.h"
+
+namespace cueva {
+
+namespace {
+
+constexpr int kLook = 57;
+constexpr int kWhereAmI = 67;  // answers 57 or 58, by where the player is
+constexpr int kBack = 8;
+constexpr int kNoWayMessage = 13;
+constexpr int kFallMessage = 23;
+constexpr int kLookMessage = 15;
+constexpr int kPassageMessage = 56;  // the computed ways that find a passage
+
+int FailureReply(const Game& g) {
+  int m = g.wordnum;
+  int msg = 12;
+  if (m >= 43 && m <= 46) msg = 9;
+  if (m == 29 || m == 30) msg = 9;
+  if (m == 7 || m == 36 || m == 37 || m == 68) msg = 10;
+  if (m == 11 || m == 19) msg = 11;
+  if (g.verbnum == 1) msg = 59;
+  if (m == 48) msg = 42;
+  if (m == 17) msg = 80;
+  return msg;
+}
+
+bool Carried(const Game& g, int obj) { return g.w.objloc[obj] == kCarried; }
+int State(const Game& g, int obj) { return g.w.objstate[obj]; }
+
+// Draws a chance value and tells whether it lies above the threshold.
+bool Above(Game& g, float threshold) { return g.chance.ran() > threshold; }
+
+// A computed way that finds the passage says so on the way.
+int Passage(Game& g, int location) {
+  g.Speak(kPassageMessage);
+  return location;
+}
+
+// The location a computed destination 300-313 leads to; 305 is not one.
+int Resolve(Game& g, int dest) {
+  switch (dest) {
+    case 300: return Above(g, 0.5f) ? 5 : 6;
+    case 301: return State(g, BARRIER) == 0 ? 23 : 9;
+    case 302: return State(g, BARRIER) == 0 ? 9 : 8;
+    case 303: return Carried(g, HEAVY) ? 20 : 15;
+    case 304: return Carried(g, HEAVY) ? 22 : 14;
+    case 306: return State(g, 12) != 0 ? 27 : 31;
+    case 307: return State(g, GUARD) != 0 ? 28 : 32;
+    case 308: return State(g, GUARD) != 0 ? 29 : 32;
+    case 309: return State(g, GUARD) != 0 ? 30 : 32;
+    case 310: return State(g, BARRIER) != 0 ? 8 : 9;
+    case 311:
+      return Above(g, 0.2f) ? Passage(g, 65) : 68;
+    case 312:
+      if (Above(g, 0.2f)) return Passage(g, 65);
+      return Above(g, 0.5f) ? 70 : 39;
+    case 313:
+      if (Above(g, 0.4f)) return Passage(g, 66);
+      return Above(g, 0.25f) ? 72 : 71;
+  }
+  return dest;
+}
+
+// Where a search that leaves the player in place goes on.  At a forced-motion
+// location that would describe the place and search it again for ever, so
+// the player stays and a command is read instead.
+Point Stay(Game& g) {
+  g.dest = g.here;
+  return g.forced_search ? Point::ARRIVE : Point::NEXT_TURN;
+}
+
+Point Failed(Game& g) {
+  g.msgnum = FailureReply(g);
+  g.Speak(g.msgnum);
+  return Stay(g);
+}
+
+Point Arrived(Game& g) {
+  if (g.dest >= 300 && g.dest <= 313) {
+    if (g.dest == 305) {
+      pause(g.io, "FIN DE JUEGO");
+      return Point::GAME_START;
+    }
+    g.dest = Resolve(g, g.dest);
+  }
+  if (g.forced_search && g.dest == g.here) return Point::ARRIVE;
+  return Point::NEXT_TURN;
+}
+
+}  // namespace
+
+Point DoMotion(Game& g) {
+  g.forced_search = false;
+  if (g.darkflag != 0 && !Above(g, 0.25f)) {
+    g.Speak(kFallMessage);
+    pause(g.io, "FIN DE JUEGO");
+    return Point::NEW_COMMAND;
+  }
+  return Point::TRAVEL;
+}
+
+Point Travel(Game& g) {
+  const Database& db = g.db;
+  if (db.trvfirst[g.here] == 0) {
+    g.Speak(kNoWayMessage);
+    return Stay(g);
+  }
+  switch (g.wordnum) {
+    case kLook:
+      if (g.w.lookcount <= 2) g.Speak(kLookMessage);
+      ++g.w.lookcount;
+      g.w.roomvis[g.here] = 0;
+      return Stay(g);
+    case kWhereAmI:
+      g.Speak(g.here <= 7 ? 57 : 58);
+      return Stay(g);
+    case kBack:
+      if (g.prevloc == 0) {  // no move made yet: nowhere to go back to
+        g.prevloc = g.here;
+        return Failed(g);
+      }
+      g.dest = g.prevloc;
+      g.prevloc = g.here;
+      return Arrived(g);
+  }
+  g.prevloc = g.here;
+  // Every list ends with a negative entry; the loader sees to that.
+  for (int i = db.trvfirst[g.here]; i <= kTravel; ++i) {
+    int entry = std::abs(db.trvent[i]);
+    int motion = entry % kMotionModulus;
+    if (motion == 1 || motion == g.wordnum) {
+      g.dest = entry / kMotionModulus;
+      return Arrived(g);
+    }
+    if (db.trvent[i] < 0) break;
+  }
+  return Failed(g);
+}
+
+}  // namespace cueva

@@ -1,0 +1,45 @@
+#ifndef WORLD_TABLES_H_
+#define WORLD_TABLES_H_
+
+#include <array>
+
+namespace cueva {
+
+// The tables of starting values built into the program.  Index 0 is unused.
+
+// `iplt`: each object's starting place; 0 = nowhere (not in the cave).
+inline constexpr std::array<int, 101> iplt = [] {
+  std::array<int, 101> t{};
+  constexpr int kPlaces[][2] = {{1, 3},   {2, 3},   {3, 8},   {4, 10},
+                                {5, 11},  {6, 14},  {7, 13},  {8, 9},
+                                {9, 15},  {10, 18}, {11, 19}, {12, 17},
+                                {13, 27}, {14, 28}, {15, 29}, {16, 30},
+                                {19, 3},  {20, 3}};
+  for (const auto& p : kPlaces) t[static_cast<std::size_t>(p[0])] = p[1];
+  return t;
+}();
+
+// `ifixt`: 1 for the objects fixed in place.
+inline constexpr std::array<int, 101> ifixt = [] {
+  std::array<int, 101> t{};
+  for (int obj : {3, 6, 8, 9, 11, 12}) t[static_cast<std::size_t>(obj)] = 1;
+  return t;
+}();
+
+// `dtrav`: the dwarves' route by position 1-24; 0 = nowhere, 300 = the end
+// of the route, where the player never is.
+inline constexpr std::array<int, 25> dtrav = {
+    0, 36, 28, 19, 30, 62, 60, 41, 27, 17, 15, 19, 28,
+    36, 300, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// `jspkt`: each verb's default reply, verbs 1-16; 0 = no reply.
+inline constexpr std::array<int, 17> kJspktTable = {
+    0, 24, 29, 0, 31, 0, 31, 38, 38, 42, 42, 43, 46, 77, 71, 73, 75};
+constexpr int jspkt(int verb) {
+  return verb >= 1 && verb <= 16 ? kJspktTable[static_cast<std::size_t>(verb)]
+                                 : 0;
+}
+
+}  // namespace cueva
+
+#endif  // WORLD_TABLES_H_
