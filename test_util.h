@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,18 @@ class DataFile {
 
 // The integer right-aligned in seven columns.
 std::string I7(int value);
+
+// Runs `f`, which is expected to end the process on the fake platform, and
+// returns how it ended; nullopt when `f` returned instead.
+template <class F>
+std::optional<ProcessEnded> RunToEnd(F&& f) {
+  try {
+    f();
+  } catch (const ProcessEnded& ended) {
+    return ended;
+  }
+  return std::nullopt;
+}
 
 // One run of the whole game in-process: the data file and standard input are
 // given, the process's end is caught.

@@ -24,7 +24,8 @@ class FakePlatform final : public Platform {
   std::string stdin_bytes;
   bool stdin_terminal = false;
   bool stdout_terminal = false;
-  std::optional<std::string> console;  // nullopt: no console device
+  // nullopt: no console device.  Every OpenConsole reads it from its start.
+  std::optional<std::string> console;
   // The data file: nullopt when it does not exist.
   std::optional<std::string> data_file;
   bool data_readable = true;
@@ -42,6 +43,8 @@ class FakePlatform final : public Platform {
   int flushes = 0;
   bool data_open = false;
   bool console_open = false;
+  // How many bytes of standard input the program has taken.
+  std::size_t stdin_taken() const { return stdin_pos_; }
 
   bool StdinIsTerminal() override { return stdin_terminal; }
   bool StdoutIsTerminal() override { return stdout_terminal; }

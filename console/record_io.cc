@@ -133,7 +133,10 @@ bool RecordIo::ReadIntField(ByteStream& s, int width, int* value,
   } else if (IsDigit(c)) {
     v = c - '0';
   } else {
-    bad = true;
+    // The first character alone decides: the field is not read on, so the
+    // end of the stream right after it changes nothing.
+    *failure = Failure::kUnexpected;
+    return false;
   }
   s.Skip();
   ++col;
