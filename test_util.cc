@@ -12,6 +12,12 @@ std::string I7(int value) {
   return buf;
 }
 
+std::string PauseNotice(std::string_view text) {
+  std::string notice = "PAUSE ";
+  if (!text.empty()) notice += " " + std::string(text);
+  return notice + " EJECUCION PAUSADA  ";
+}
+
 DataFile& DataFile::Section(int number) { return Raw(I7(number)); }
 
 DataFile& DataFile::Text(int entry, std::string_view text) {

@@ -40,6 +40,14 @@ class DataFile {
   std::string text_;
 };
 
+// The bytes of the pause exchange on standard error: the notice for a text,
+// the prompt after it, and the line written after the answer "go".
+std::string PauseNotice(std::string_view text);
+inline constexpr std::string_view kPausePrompt =
+    "PARA REANUDAR TECLEA go OTRA ENTRADA TER-   MINARA CON EL PROGRAMA\n";
+inline constexpr std::string_view kPauseResumed =
+    "                             .\n";
+
 // The integer right-aligned in seven columns.
 std::string I7(int value);
 

@@ -32,7 +32,9 @@ struct Fields {
   std::array<int, 12> ints{};
   std::array<char, 100> chars{};
 
-  std::string Chars(std::size_t n) const { return std::string(chars.data(), n); }
+  std::string Chars(std::size_t n) const {
+    return std::string(chars.data(), n);
+  }
 };
 
 void ReadInto(RecordIo& io, int unit, const InLayout& layout, Fields& f) {
@@ -98,7 +100,8 @@ TEST(RecordIo, IntegerFieldRule) {
     Layer layer;
     layer.OpenData(std::string(c.line) + "\n");
     Fields f;
-    auto ended = RunToEnd([&] { ReadInto(layer.io, kDataUnit, kTravelLayout, f); });
+    auto ended =
+        RunToEnd([&] { ReadInto(layer.io, kDataUnit, kTravelLayout, f); });
     if (c.fails) {
       ASSERT_TRUE(ended);
       EXPECT_TRUE(ended->aborted);
@@ -238,7 +241,8 @@ TEST(RecordIo, LineEndMeetsFields) {
   layer.OpenData(
       "      7\n"
       "     12thirteen text\n"
-      "     30" + std::string(100, 'x') + "beyond\n");
+      "     30" +
+      std::string(100, 'x') + "beyond\n");
   Fields f;
   ReadInto(layer.io, kDataUnit, kWordLayout, f);
   EXPECT_EQ(f.ints[0], 7);
@@ -264,29 +268,51 @@ TEST(RecordIo, OutputLayouts) {
     std::string expected;
   } cases[] = {
       {"(/)", kBlankPairLayout, {}, "\n\n"},
-      {"dwarves 2", kDwarfCountLayout, {count(2)},
+      {"(100A) 3 items", kLineLayout, {word("a"), word(" "), word("c")},
+       "a c\n"},
+      {"(100A) no items", kLineLayout, {}, "\n"},
+      {"dwarves 2",
+       kDwarfCountLayout,
+       {count(2)},
        " AHORA HAY  2 AMENAZANTES ENANOS PEQUENOS EN LA        SALA CONTIGO "
        ".\n\n"},
-      {"dwarves 100", kDwarfCountLayout, {count(100)},
+      {"dwarves 100",
+       kDwarfCountLayout,
+       {count(100)},
        " AHORA HAY ** AMENAZANTES ENANOS PEQUENOS EN LA        SALA CONTIGO "
        ".\n\n"},
-      {"knives 3", kKnivesLayout, {count(3)},
+      {"knives 3",
+       kKnivesLayout,
+       {count(3)},
        "  3 DE ELLOS TE TIRAN CUCHILLOS!\n\n"},
-      {"knives 12", kKnivesLayout, {count(12)},
+      {"knives 12",
+       kKnivesLayout,
+       {count(12)},
        " 12 DE ELLOS TE TIRAN CUCHILLOS!\n\n"},
       {"hits 0", kHitsLayout, {count(0)}, "  0 TE ALCANZAN    .\n\n"},
       {"hits -5", kHitsLayout, {count(-5)}, " -5 TE ALCANZAN    .\n\n"},
       {"hits -10", kHitsLayout, {count(-10)}, " ** TE ALCANZAN    .\n\n"},
       {"hits 99", kHitsLayout, {count(99)}, " 99 TE ALCANZAN    .\n\n"},
       {"what", kWhatLayout, {word("XYZZ ")}, "  XYZZ  QUE ?\n\n"},
-      {"what long", kWhatLongLayout, {word("ABRAC"), word("ADABR")},
+      {"what long",
+       kWhatLongLayout,
+       {word("ABRAC"), word("ADABR")},
        " ABRACADABR QUE ?\n\n"},
-      {"not here", kNotHereLayout, {word("LAMPA")}, "YO NO VEO LAMPA AQUI.\n\n"},
-      {"not here long", kNotHereLongLayout, {word("LINTE"), word("RNA  ")},
+      {"not here",
+       kNotHereLayout,
+       {word("LAMPA")},
+       "YO NO VEO LAMPA AQUI.\n\n"},
+      {"not here long",
+       kNotHereLongLayout,
+       {word("LINTE"), word("RNA  ")},
        "YO NO VEO LINTERNA   AQUI.\n\n"},
-      {"what to do", kWhatToDoLayout, {word("COGE ")},
+      {"what to do",
+       kWhatToDoLayout,
+       {word("COGE ")},
        kWhatToDo + "COGE ?\n\n"},
-      {"what to do long", kWhatToDoLongLayout, {word("ENCIE"), word("NDE  ")},
+      {"what to do long",
+       kWhatToDoLongLayout,
+       {word("ENCIE"), word("NDE  ")},
        kWhatToDo + "ENCIENDE  ?\n\n"},
       // Items used up: the layout is finished up to its next field.
       {"dwarves, no count", kDwarfCountLayout, {}, " AHORA HAY \n"},
@@ -310,9 +336,8 @@ TEST(RecordIo, LineLayoutWritesItsCharacters) {
   layer.io.WriteLine(std::string_view("a\0b  ", 5));
   layer.io.WriteLine(std::string(100, '#'));
   layer.io.CloseAll();
-  EXPECT_EQ(layer.platform.out,
-            "abc\n\n" + std::string("a\0b  \n", 6) + std::string(100, '#') +
-                "\n");
+  EXPECT_EQ(layer.platform.out, "abc\n\n" + std::string("a\0b  \n", 6) +
+                                    std::string(100, '#') + "\n");
 }
 
 // Standard output is flushed at every record end while it is a terminal, and
@@ -358,7 +383,8 @@ TEST(RecordIo, FatalReportClosesUnitsAndAborts) {
     layer.io.OpenDataFile("grudat31.dat");
     EXPECT_TRUE(layer.platform.data_open);
     Fields f;
-    auto ended = RunToEnd([&] { ReadInto(layer.io, kDataUnit, kSectionLayout, f); });
+    auto ended =
+        RunToEnd([&] { ReadInto(layer.io, kDataUnit, kSectionLayout, f); });
     ASSERT_TRUE(ended);
     EXPECT_TRUE(ended->aborted);
     EXPECT_EQ(layer.platform.err, c.report);
@@ -396,7 +422,8 @@ TEST(RecordIo, SignalDuringReadEndsNormally) {
     layer.io.WriteLine("antes");
     Fields f;
     ReadInto(layer.io, kInputUnit, kCommandLayout, f);
-    auto ended = RunToEnd([&] { ReadInto(layer.io, kInputUnit, kCommandLayout, f); });
+    auto ended =
+        RunToEnd([&] { ReadInto(layer.io, kInputUnit, kCommandLayout, f); });
     ASSERT_TRUE(ended);
     EXPECT_FALSE(ended->aborted);
     EXPECT_EQ(ended->status, 1);
