@@ -151,10 +151,16 @@ class PosixPlatform final : public Platform {
     }
     if (g_out_len + bytes.size() > kOutSize) {
       Flush(Sink::kStdout);
-      if (g_out_len + bytes.size() > kOutSize) {
+      // A flush that a signal cut short is taken up once more, so that these
+      // bytes never overtake what is still held.
+      if (g_out_len + bytes.size() > kOutSize) Flush(Sink::kStdout);
+      if (g_out_len == 0 && bytes.size() > kOutSize) {
         WriteThrough(1, bytes.data(), bytes.size());
         return;
       }
+      // Cut short twice, by two signals: the process is ending, and what
+      // does not fit is dropped.
+      if (g_out_len + bytes.size() > kOutSize) return;
     }
     std::memcpy(g_out + g_out_len, bytes.data(), bytes.size());
     g_out_len = g_out_len + bytes.size();

@@ -1,1 +1,274 @@
+#include "tests/child_process.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace cueva::e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A failure of the harness itself, not of the program under test.
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::system_error(errno, std::generic_category(), what);
+}
+
+void CloseFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+void SetNonBlocking(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  Check(flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0, "fcntl");
+}
+
+// Appends what `fd` holds to `to`; closes it at its end.
+void Drain(int& fd, std::string& to) {
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      to.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return;
+    CloseFd(fd);  // the end of the stream (or EIO on a terminal)
+    return;
+  }
+}
+
+// A file holding `bytes`, opened for reading and already unlinked, so that
+// the working directory holds only what the test put there.
+int StdinFile(const std::string& directory, const std::string& bytes) {
+  std::string path = directory + "/.stdin-XXXXXX";
+  int fd = ::mkstemp(path.data());
+  Check(fd >= 0, "mkstemp");
+  Check(::write(fd, bytes.data(), bytes.size()) ==
+            static_cast<ssize_t>(bytes.size()),
+        "write stdin file");
+  Check(::lseek(fd, 0, SEEK_SET) == 0, "lseek");
+  Check(::unlink(path.c_str()) == 0, "unlink");
+  return fd;
+}
+
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void RunChild(const ChildOptions& options, int stdin_fd, int slave,
+                           int out_write, int err_write) {
+  ::setsid();
+  if (options.input != Input::kFileNoTerminal) {
+    if (::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(126);
+  }
+  int out = options.output == Output::kTerminal ? slave : out_write;
+  if (::dup2(stdin_fd, 0) < 0 || ::dup2(out, 1) < 0 ||
+      ::dup2(err_write, 2) < 0) {
+    ::_exit(126);
+  }
+  if (::chdir(options.directory.c_str()) != 0) ::_exit(126);
+  struct rlimit no_core = {0, 0};
+  ::setrlimit(RLIMIT_CORE, &no_core);
+  for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
+  if (options.ignore_interrupt) ::signal(SIGINT, SIG_IGN);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  const char* program = options.program.c_str();
+  ::execl(program, program, static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const ChildOptions& options) {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  Check(master_ >= 0, "posix_openpt");
+  Check(::grantpt(master_) == 0 && ::unlockpt(master_) == 0, "grantpt");
+  const char* name = ::ptsname(master_);
+  Check(name != nullptr, "ptsname");
+  slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  Check(slave_ >= 0, "open slave");
+  struct termios mode;
+  Check(::tcgetattr(slave_, &mode) == 0, "tcgetattr");
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+  if (options.output == Output::kTerminal) {
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  }
+  Check(::tcsetattr(slave_, TCSANOW, &mode) == 0, "tcsetattr");
+
+  int out_pipe[2];
+  int err_pipe[2];
+  Check(::pipe2(out_pipe, O_CLOEXEC) == 0, "pipe");
+  Check(::pipe2(err_pipe, O_CLOEXEC) == 0, "pipe");
+  int stdin_fd = options.input == Input::kTerminal
+                     ? slave_
+                     : StdinFile(options.directory, options.stdin_file);
+
+  if (options.output == Output::kFullPipe) {
+    Check(::fcntl(out_pipe[1], F_SETPIPE_SZ, static_cast<int>(kFullPipeFill)) ==
+              static_cast<int>(kFullPipeFill),
+          "F_SETPIPE_SZ");
+    std::string fill(kFullPipeFill, '#');
+    Check(::write(out_pipe[1], fill.data(), fill.size()) ==
+              static_cast<ssize_t>(fill.size()),
+          "fill pipe");
+  }
+
+  pid_ = ::fork();
+  Check(pid_ >= 0, "fork");
+  if (pid_ == 0) {
+    RunChild(options, stdin_fd, slave_, out_pipe[1], err_pipe[1]);
+  }
+  ::close(out_pipe[1]);
+  ::close(err_pipe[1]);
+  if (stdin_fd != slave_) ::close(stdin_fd);
+  out_fd_ = out_pipe[0];
+  err_fd_ = err_pipe[0];
+  // No reader from the start: the child's first write meets a closed pipe.
+  if (options.output == Output::kClosedPipe ||
+      options.output == Output::kTerminal) {
+    CloseFd(out_fd_);
+  }
+  hold_out_ = options.output == Output::kFullPipe;
+  if (out_fd_ >= 0) SetNonBlocking(out_fd_);
+  SetNonBlocking(err_fd_);
+  SetNonBlocking(master_);
+}
+
+ChildProcess::~ChildProcess() {
+  if (!reaped_) Kill();
+  CloseFd(out_fd_);
+  CloseFd(err_fd_);
+  CloseFd(slave_);
+  CloseFd(master_);
+}
+
+void ChildProcess::Type(std::string_view bytes) {
+  Check(::write(master_, bytes.data(), bytes.size()) ==
+            static_cast<ssize_t>(bytes.size()),
+        "write to terminal");
+}
+
+void ChildProcess::Signal(int sig) { Check(::kill(pid_, sig) == 0, "kill"); }
+
+void ChildProcess::Pump(int timeout_ms) {
+  struct pollfd fds[3];
+  int* owners[3];
+  std::string* sinks[3];
+  nfds_t n = 0;
+  auto add = [&](int& fd, std::string& sink) {
+    if (fd < 0) return;
+    fds[n] = {fd, POLLIN, 0};
+    owners[n] = &fd;
+    sinks[n] = &sink;
+    ++n;
+  };
+  if (!hold_out_) add(out_fd_, out_);
+  add(err_fd_, err_);
+  add(master_, terminal_);
+  if (::poll(fds, n, timeout_ms) <= 0) return;
+  for (nfds_t i = 0; i < n; ++i) {
+    if (fds[i].revents != 0) Drain(*owners[i], *sinks[i]);
+  }
+}
+
+char ChildProcess::State() const {
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)),
+                   std::istreambuf_iterator<char>());
+  std::size_t paren = text.rfind(')');
+  if (paren == std::string::npos || paren + 2 >= text.size()) return 0;
+  return text[paren + 2];
+}
+
+bool ChildProcess::WaitUntilBlocked(std::string_view text) {
+  Clock::time_point deadline = Clock::now() + kTimeout;
+  while (Clock::now() < deadline) {
+    Pump(5);
+    if (err_.find(text) != std::string::npos && State() == 'S') {
+      Pump(0);  // a pipe holds at once what was written to it
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ChildProcess::SignalPending() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
+      if (line.find_first_not_of("0\t ", 7) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+bool ChildProcess::WaitUntilSignalTaken() {
+  Clock::time_point deadline = Clock::now() + kTimeout;
+  while (Clock::now() < deadline) {
+    Pump(1);
+    // Once nothing is pending the child has run its handler, so a sleep seen
+    // after that is a new one.
+    if (!SignalPending() && State() == 'S') return true;
+  }
+  return false;
+}
+
+bool ChildProcess::WaitForTerminal(std::string_view text) {
+  Clock::time_point deadline = Clock::now() + kTimeout;
+  while (Clock::now() < deadline) {
+    Pump(5);
+    if (terminal_.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+Ending ChildProcess::Finish() {
+  hold_out_ = false;
+  Clock::time_point deadline = Clock::now() + kTimeout;
+  while (!reaped_ || out_fd_ >= 0 || err_fd_ >= 0) {
+    if (Clock::now() >= deadline) {
+      Kill();
+      ending_ = Ending{};
+      ending_.timed_out = true;
+      return ending_;
+    }
+    Pump(5);
+    if (!reaped_) {
+      int status;
+      pid_t done = ::waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) {
+        reaped_ = true;
+        ending_.exited = WIFEXITED(status);
+        ending_.status = ending_.exited ? WEXITSTATUS(status) : -1;
+        ending_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+      }
+    }
+  }
+  Pump(0);  // what the terminal still holds
+  return ending_;
+}
+
+void ChildProcess::Kill() {
+  if (reaped_ || pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  int status;
+  ::waitpid(pid_, &status, 0);
+  reaped_ = true;
+}
+
+}  // namespace cueva::e2e

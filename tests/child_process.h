@@ -1,0 +1,117 @@
+#ifndef TESTS_CHILD_PROCESS_H_
+#define TESTS_CHILD_PROCESS_H_
+
+// Runs a program as a child process the way a player's shell would, with
+// its standard streams and its terminal under the test's control: standard
+// output and standard error are pipes the test reads, and a pseudo-terminal
+// (echo off) stands for the console the player types at.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cueva::e2e {
+
+// Where standard input comes from, and whether the child has a console.
+enum class Input {
+  kTerminal,         // the pseudo-terminal, also the controlling terminal
+  kFileWithConsole,  // a file; the pseudo-terminal is the controlling terminal
+  kFileNoTerminal,   // a file; no controlling terminal at all
+};
+
+enum class Output {
+  kPipe,        // a pipe the test reads
+  kClosedPipe,  // a pipe whose reading end is closed before the child writes
+  kTerminal,    // the pseudo-terminal, written through unchanged
+  // A pipe already full when the child starts (the test wrote kFullPipeFill
+  // bytes of '#' into it, which out() then begins with), and read only once
+  // Finish waits for the end: the child's first write to it blocks.
+  kFullPipe,
+};
+
+inline constexpr std::size_t kFullPipeFill = 4096;
+
+struct ChildOptions {
+  std::string program;
+  std::string directory;  // the working directory
+  Input input = Input::kTerminal;
+  std::string stdin_file;  // what the file holds, for the file inputs
+  Output output = Output::kPipe;
+  bool ignore_interrupt = false;  // start with SIGINT ignored
+};
+
+// How the child ended.
+struct Ending {
+  bool exited = false;  // by exit, with `status`
+  int status = -1;
+  int signal = 0;  // the signal that ended it, when not exited
+  bool timed_out = false;
+};
+
+// One child process.  Every wait has a deadline; a child that overruns it is
+// killed and the wait reports it.  The destructor kills a child still running.
+class ChildProcess {
+ public:
+  static constexpr std::chrono::seconds kTimeout{10};
+
+  explicit ChildProcess(const ChildOptions& options);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // Types the bytes at the terminal.
+  void Type(std::string_view bytes);
+
+  // Waits until standard error holds `text` and the child then sleeps
+  // (blocked waiting for input); what it wrote before that has been read.
+  // False on timeout.
+  bool WaitUntilBlocked(std::string_view text);
+
+  // Waits until the child has taken every signal sent to it and sleeps
+  // again.  False on timeout.
+  bool WaitUntilSignalTaken();
+
+  // Waits until the terminal shows `text`.  False on timeout.
+  bool WaitForTerminal(std::string_view text);
+
+  // Sends the signal to the child.
+  void Signal(int sig);
+
+  // Waits for the child to end and for its output streams to close.
+  Ending Finish();
+
+  const std::string& out() const { return out_; }
+  const std::string& err() const { return err_; }
+  // What the child wrote on the terminal (only with Output::kTerminal).
+  const std::string& terminal() const { return terminal_; }
+
+ private:
+  // Reads what the streams hold, waiting at most `timeout_ms` for something.
+  void Pump(int timeout_ms);
+  // The state letter of /proc/PID/stat ('S' while sleeping), or 0.
+  char State() const;
+  // Whether /proc/PID/status shows a signal not yet taken.
+  bool SignalPending() const;
+  void Kill();
+
+  pid_t pid_ = -1;
+  int master_ = -1;  // the terminal's master side
+  int slave_ = -1;   // kept open so that typed input waits in the terminal
+  int out_fd_ = -1;
+  int err_fd_ = -1;
+  std::string out_;
+  std::string err_;
+  std::string terminal_;
+  bool hold_out_ = false;  // Output::kFullPipe until Finish
+  bool reaped_ = false;
+  Ending ending_;
+};
+
+}  // namespace cueva::e2e
+
+#endif  // TESTS_CHILD_PROCESS_H_
