@@ -196,13 +196,14 @@ int Entry(int destination, int motion) {
 // Travel records of one location extend its list; only the last entry of a
 // list is negative.
 TEST(Loader, TravelRecordsOfOneLocation) {
-  Loaded run(DataFile()
-                 .Section(3)
-                 .Travel(5, 2, {10, 11})
-                 .Travel(5, 7, {12})
-                 .Travel(9, 313, {1})
-                 .End()
-                 .Section(0));
+  Loaded run(
+      DataFile()
+          .Section(3)
+          .Travel(5, 2, {10, 11})
+          .Travel(5, 7, {12})
+          .Travel(9, 313, {1, 0, 5000})  // after the first 0, nothing counts
+          .End()
+          .Section(0));
   ASSERT_TRUE(run.Clean());
   const Database& d = *run.db;
   EXPECT_EQ(d.trvfirst[5], 1);
@@ -390,6 +391,26 @@ TEST(Loader, VocabularyFull) {
   ASSERT_TRUE(stopped.ended);
   EXPECT_EQ(stopped.ended->status, 0);
   EXPECT_EQ(stopped.platform.err, Pause("DEMAS.PALABRAS") + "STOP\n");
+}
+
+// After "go" to the full vocabulary the game begins, without the sections
+// after it: the instructions question that follows is never printed.
+TEST(Loader, GameStartsAfterFullVocabulary) {
+  testing::GameRun run(Words(1000)
+                           .Section(6)
+                           .Text(65, "QUIERES INSTRUCCIONES?")
+                           .End()
+                           .Section(0)
+                           .str(),
+                       "go\ngo\nno\n");
+  ProcessEnded ended = run.Run();
+  EXPECT_TRUE(ended.aborted);
+  EXPECT_EQ(run.err(),
+            Pause("DEMAS.PALABRAS") + kResumed + Pause(" INICIO  ") + kResumed +
+                "fmt: end of file\napparent state: unit 5 (unnamed)\n"
+                "last format: (4A5)\n"
+                "lately reading sequential formatted external IO\n");
+  EXPECT_EQ(run.out(), "");
 }
 
 // A text line whose 100 text columns are blank stops the program at once,

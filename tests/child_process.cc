@@ -1,6 +1,7 @@
 #include "tests/child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -77,6 +78,12 @@ int StdinFile(const std::string& directory, const std::string& bytes) {
   if (::dup2(stdin_fd, 0) < 0 || ::dup2(out, 1) < 0 ||
       ::dup2(err_write, 2) < 0) {
     ::_exit(126);
+  }
+  if (options.unprivileged && ::geteuid() == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+        ::setuid(kNobody) != 0) {
+      ::_exit(126);
+    }
   }
   if (::chdir(options.directory.c_str()) != 0) ::_exit(126);
   struct rlimit no_core = {0, 0};

@@ -41,7 +41,12 @@ struct ChildOptions {
   std::string stdin_file;  // what the file holds, for the file inputs
   Output output = Output::kPipe;
   bool ignore_interrupt = false;  // start with SIGINT ignored
+  // Run as the user "nobody" (65534) when the test runs as root, so that
+  // file permissions hold for the child.
+  bool unprivileged = false;
 };
+
+inline constexpr int kNobody = 65534;
 
 // How the child ended.
 struct Ending {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,23 @@ class Cueva : public ::testing::Test {
       throw std::runtime_error("mkdtemp");
     dir_ = pattern;
   }
-  ~Cueva() override { fs::remove_all(dir_); }
+  ~Cueva() override {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+
+  // Lets the unprivileged child (see ChildOptions) own the directory and
+  // the data file, and gives them these permissions.
+  void GiveToChild(fs::perms dir, std::optional<fs::perms> data) {
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+      if (data) {
+        ASSERT_EQ(::chown(DataPath().c_str(), kNobody, kNobody), 0);
+      }
+    }
+    if (data) fs::permissions(DataPath(), *data);
+    fs::permissions(dir_, dir);
+  }
 
   fs::path DataPath() const { return dir_ / "grudat31.dat"; }
 
@@ -302,6 +319,39 @@ TEST_F(Cueva, DataFileCannotBeCreated) {
             "apparent state: unit 1 named grudat31.dat\n"
             "lately writing direct unformatted external IO\n");
   EXPECT_EQ(child.out(), "");
+}
+
+// A data file that exists but cannot be read: opening it "creates" it
+// without cutting it, and the read cannot begin.
+TEST_F(Cueva, UnreadableDataFile) {
+  WriteData(Cave());
+  GiveToChild(fs::perms::owner_all, fs::perms::owner_write);
+  ChildOptions options = Options();
+  options.unprivileged = true;
+  ChildProcess child(options);
+  Ending ending = child.Finish();
+  EXPECT_TRUE(KilledBy(ending, SIGABRT));
+  EXPECT_EQ(child.err(),
+            ReadReport("read start: can't read file", kDataUnit, "(I7)"));
+  EXPECT_EQ(child.out(), "");
+  std::ifstream data(DataPath(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(data), {}), Cave());
+}
+
+// In a directory where it cannot be created, the missing data file gives the
+// open failure.
+TEST_F(Cueva, ReadOnlyDirectory) {
+  GiveToChild(fs::perms::owner_read | fs::perms::owner_exec, std::nullopt);
+  ChildOptions options = Options();
+  options.unprivileged = true;
+  ChildProcess child(options);
+  Ending ending = child.Finish();
+  EXPECT_TRUE(KilledBy(ending, SIGABRT));
+  EXPECT_EQ(child.err(),
+            "open: Permission denied\n"
+            "apparent state: unit 1 named grudat31.dat\n"
+            "lately writing direct unformatted external IO\n");
+  EXPECT_FALSE(fs::exists(DataPath()));
 }
 
 // A blank text line, and a 999th travel entry, end the program without a
