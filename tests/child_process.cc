@@ -169,6 +169,21 @@ void ChildProcess::Type(std::string_view bytes) {
         "write to terminal");
 }
 
+bool ChildProcess::TypeAndWait(std::string_view bytes) {
+  long before = BytesRead();
+  Type(bytes);
+  Clock::time_point deadline = Clock::now() + kTimeout;
+  while (Clock::now() < deadline) {
+    Pump(1);
+    if (BytesRead() >= before + static_cast<long>(bytes.size()) &&
+        State() == 'S') {
+      Pump(0);  // a pipe holds at once what was written to it
+      return true;
+    }
+  }
+  return false;
+}
+
 void ChildProcess::Signal(int sig) { Check(::kill(pid_, sig) == 0, "kill"); }
 
 void ChildProcess::Pump(int timeout_ms) {
@@ -222,6 +237,16 @@ bool ChildProcess::SignalPending() const {
     }
   }
   return false;
+}
+
+long ChildProcess::BytesRead() const {
+  std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+  std::string key;
+  long value = -1;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
 }
 
 bool ChildProcess::WaitUntilSignalTaken() {

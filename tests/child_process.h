@@ -72,6 +72,10 @@ class ChildProcess {
   // Types the bytes at the terminal.
   void Type(std::string_view bytes);
 
+  // Types the bytes while the child waits for input, then waits until it has
+  // read them all and sleeps again.  False on timeout.
+  bool TypeAndWait(std::string_view bytes);
+
   // Waits until standard error holds `text` and the child then sleeps
   // (blocked waiting for input); what it wrote before that has been read.
   // False on timeout.
@@ -102,6 +106,8 @@ class ChildProcess {
   char State() const;
   // Whether /proc/PID/status shows a signal not yet taken.
   bool SignalPending() const;
+  // How many bytes the child has read so far (rchar of /proc/PID/io).
+  long BytesRead() const;
   void Kill();
 
   pid_t pid_ = -1;

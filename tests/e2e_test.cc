@@ -93,17 +93,19 @@ constexpr std::string_view kEndOfInput = "\x04";
                                        << e.status << " signal " << e.signal;
 }
 
-// Each test gets a fresh working directory, removed afterwards.
-class Cueva : public ::testing::Test {
- protected:
-  Cueva() {
+// A fresh working directory for one run of the program, removed with all
+// it holds.
+class WorkDir {
+ public:
+  WorkDir() {
     std::string pattern =
         (fs::temp_directory_path() / "cueva-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
+    if (::mkdtemp(pattern.data()) == nullptr) {
       throw std::runtime_error("mkdtemp");
+    }
     dir_ = pattern;
   }
-  ~Cueva() override {
+  ~WorkDir() {
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir_);
   }
@@ -137,11 +139,12 @@ class Cueva : public ::testing::Test {
     return options;
   }
 
+ private:
   fs::path dir_;
 };
 
 // Standard input is the terminal: the pause answer is its next line.
-TEST_F(Cueva, PauseAnswersOnTerminal) {
+TEST(Cueva, PauseAnswersOnTerminal) {
   const std::string kAfterGo =
       kStartNotice + kPrompt + kResumed +
       ReadReport("fmt: end of file", kStdinUnit, "(4A5)");
@@ -162,8 +165,9 @@ TEST_F(Cueva, PauseAnswersOnTerminal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.typed));
-    WriteData(Cave({kInstructions}));
-    ChildProcess child(Options());
+    WorkDir dir;
+    dir.WriteData(Cave({kInstructions}));
+    ChildProcess child(dir.Options());
     child.Type(c.typed);
     Ending ending = child.Finish();
     EXPECT_EQ(child.err(), c.err);
@@ -178,7 +182,7 @@ TEST_F(Cueva, PauseAnswersOnTerminal) {
 
 // Commands from a file, a console present: pause answers are typed at the
 // console, whatever the file holds.
-TEST_F(Cueva, PauseAnswersOnConsoleWhenStdinIsFile) {
+TEST(Cueva, PauseAnswersOnConsoleWhenStdinIsFile) {
   struct Case {
     std::string file;
     std::string typed;
@@ -196,8 +200,9 @@ TEST_F(Cueva, PauseAnswersOnConsoleWhenStdinIsFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.typed));
-    WriteData(Cave());
-    ChildProcess child(Options(Input::kFileWithConsole, c.file));
+    WorkDir dir;
+    dir.WriteData(Cave());
+    ChildProcess child(dir.Options(Input::kFileWithConsole, c.file));
     child.Type(c.typed);
     Ending ending = child.Finish();
     EXPECT_EQ(child.err(), c.err);
@@ -208,7 +213,7 @@ TEST_F(Cueva, PauseAnswersOnConsoleWhenStdinIsFile) {
 
 // Every pause opens the console again for its answer: here the full text
 // store's pause after the 999th line, which ends loading, and the start.
-TEST_F(Cueva, EveryPauseAnswersOnConsole) {
+TEST(Cueva, EveryPauseAnswersOnConsole) {
   std::vector<std::string> lines = NumberedLines(998);
   std::string data = Record(6) + Record(65, kQuestion) + Record(-1) + Record(1);
   std::string description;
@@ -216,8 +221,9 @@ TEST_F(Cueva, EveryPauseAnswersOnConsole) {
     data += Record(1, line);
     description += line + "\n";
   }
-  WriteData(data + "this line is never read\n");
-  ChildProcess child(Options(Input::kFileWithConsole, "no\n"));
+  WorkDir dir;
+  dir.WriteData(data + "this line is never read\n");
+  ChildProcess child(dir.Options(Input::kFileWithConsole, "no\n"));
   child.Type("go\ngo\n");
   Ending ending = child.Finish();
   EXPECT_TRUE(KilledBy(ending, SIGABRT));
@@ -230,9 +236,10 @@ TEST_F(Cueva, EveryPauseAnswersOnConsole) {
 
 // Commands from a file and no controlling terminal: the first pause cannot
 // be answered.
-TEST_F(Cueva, PauseWithoutConsole) {
-  WriteData(Cave());
-  ChildProcess child(Options(Input::kFileNoTerminal, "go\nno\n"));
+TEST(Cueva, PauseWithoutConsole) {
+  WorkDir dir;
+  dir.WriteData(Cave());
+  ChildProcess child(dir.Options(Input::kFileNoTerminal, "go\nno\n"));
   Ending ending = child.Finish();
   EXPECT_TRUE(ExitedWith(ending, 1));
   EXPECT_EQ(child.err(), kStartNotice + "s_paus: can't open con!\n");
@@ -241,10 +248,10 @@ TEST_F(Cueva, PauseWithoutConsole) {
 
 // The record layer's failures: the report on standard error, then the
 // abort.
-TEST_F(Cueva, FatalReports) {
+TEST(Cueva, FatalReports) {
   struct Case {
     std::string name;
-    std::string data;  // empty: no data file
+    std::string data;
     Input input;
     std::string stdin_file;
     std::string typed;
@@ -283,8 +290,9 @@ TEST_F(Cueva, FatalReports) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteData(c.data);
-    ChildProcess child(Options(c.input, c.stdin_file));
+    WorkDir dir;
+    dir.WriteData(c.data);
+    ChildProcess child(dir.Options(c.input, c.stdin_file));
     child.Type(c.typed);
     Ending ending = child.Finish();
     EXPECT_TRUE(KilledBy(ending, SIGABRT));
@@ -295,23 +303,25 @@ TEST_F(Cueva, FatalReports) {
 
 // A missing data file is created empty, and every later run ends the same
 // way.
-TEST_F(Cueva, MissingDataFileIsCreatedEmpty) {
+TEST(Cueva, MissingDataFileIsCreatedEmpty) {
+  WorkDir dir;
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    ChildProcess child(Options());
+    ChildProcess child(dir.Options());
     Ending ending = child.Finish();
     EXPECT_TRUE(KilledBy(ending, SIGABRT));
     EXPECT_EQ(child.err(), ReadReport("fmt: end of file", kDataUnit, "(I7)"));
-    ASSERT_TRUE(fs::is_regular_file(DataPath()));
-    EXPECT_EQ(fs::file_size(DataPath()), 0u);
+    ASSERT_TRUE(fs::is_regular_file(dir.DataPath()));
+    EXPECT_EQ(fs::file_size(dir.DataPath()), 0u);
   }
 }
 
 // The data file can be neither opened nor created (its name leads into a
 // directory that does not exist): the system's text, and no layout line.
-TEST_F(Cueva, DataFileCannotBeCreated) {
-  fs::create_symlink("no-such-directory/grudat31.dat", DataPath());
-  ChildProcess child(Options());
+TEST(Cueva, DataFileCannotBeCreated) {
+  WorkDir dir;
+  fs::create_symlink("no-such-directory/grudat31.dat", dir.DataPath());
+  ChildProcess child(dir.Options());
   Ending ending = child.Finish();
   EXPECT_TRUE(KilledBy(ending, SIGABRT));
   EXPECT_EQ(child.err(),
@@ -323,10 +333,11 @@ TEST_F(Cueva, DataFileCannotBeCreated) {
 
 // A data file that exists but cannot be read: opening it "creates" it
 // without cutting it, and the read cannot begin.
-TEST_F(Cueva, UnreadableDataFile) {
-  WriteData(Cave());
-  GiveToChild(fs::perms::owner_all, fs::perms::owner_write);
-  ChildOptions options = Options();
+TEST(Cueva, UnreadableDataFile) {
+  WorkDir dir;
+  dir.WriteData(Cave());
+  dir.GiveToChild(fs::perms::owner_all, fs::perms::owner_write);
+  ChildOptions options = dir.Options();
   options.unprivileged = true;
   ChildProcess child(options);
   Ending ending = child.Finish();
@@ -334,15 +345,16 @@ TEST_F(Cueva, UnreadableDataFile) {
   EXPECT_EQ(child.err(),
             ReadReport("read start: can't read file", kDataUnit, "(I7)"));
   EXPECT_EQ(child.out(), "");
-  std::ifstream data(DataPath(), std::ios::binary);
+  std::ifstream data(dir.DataPath(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(data), {}), Cave());
 }
 
 // In a directory where it cannot be created, the missing data file gives the
 // open failure.
-TEST_F(Cueva, ReadOnlyDirectory) {
-  GiveToChild(fs::perms::owner_read | fs::perms::owner_exec, std::nullopt);
-  ChildOptions options = Options();
+TEST(Cueva, ReadOnlyDirectory) {
+  WorkDir dir;
+  dir.GiveToChild(fs::perms::owner_read | fs::perms::owner_exec, std::nullopt);
+  ChildOptions options = dir.Options();
   options.unprivileged = true;
   ChildProcess child(options);
   Ending ending = child.Finish();
@@ -351,12 +363,12 @@ TEST_F(Cueva, ReadOnlyDirectory) {
             "open: Permission denied\n"
             "apparent state: unit 1 named grudat31.dat\n"
             "lately writing direct unformatted external IO\n");
-  EXPECT_FALSE(fs::exists(DataPath()));
+  EXPECT_FALSE(fs::exists(dir.DataPath()));
 }
 
 // A blank text line, and a 999th travel entry, end the program without a
 // word.
-TEST_F(Cueva, SilentStops) {
+TEST(Cueva, SilentStops) {
   std::string travel = Record(3);
   for (int loc = 1; loc <= 100; ++loc) {
     std::string line = I7(loc) + I7(2);
@@ -368,8 +380,9 @@ TEST_F(Cueva, SilentStops) {
       travel + Record(-1) + Record(0),
   };
   for (const std::string& data : cases) {
-    WriteData(data);
-    ChildProcess child(Options());
+    WorkDir dir;
+    dir.WriteData(data);
+    ChildProcess child(dir.Options());
     child.Type("go\nno\n");
     Ending ending = child.Finish();
     EXPECT_TRUE(ExitedWith(ending, 0));
@@ -379,10 +392,11 @@ TEST_F(Cueva, SilentStops) {
 }
 
 // Data the loader refuses: one line naming the file and the line, status 2.
-TEST_F(Cueva, RejectsBadData) {
-  WriteData(Record(6) + Record(65, kQuestion) + Record(101, "FUERA") +
-            Record(-1) + Record(0));
-  ChildProcess child(Options());
+TEST(Cueva, RejectsBadData) {
+  WorkDir dir;
+  dir.WriteData(Record(6) + Record(65, kQuestion) + Record(101, "FUERA") +
+                Record(-1) + Record(0));
+  ChildProcess child(dir.Options());
   Ending ending = child.Finish();
   EXPECT_TRUE(ExitedWith(ending, 2));
   EXPECT_EQ(child.err(),
@@ -393,7 +407,7 @@ TEST_F(Cueva, RejectsBadData) {
 // Signals that arrive while the program waits for input.  Standard output is
 // a pipe, held back by the program until it ends: what it wrote before the
 // signal must all be there then.
-TEST_F(Cueva, SignalsWhileWaiting) {
+TEST(Cueva, SignalsWhileWaiting) {
   struct Case {
     std::string name;
     int sig;        // 0: Ctrl-C typed at the terminal
@@ -418,14 +432,16 @@ TEST_F(Cueva, SignalsWhileWaiting) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteData(Cave());
-    ChildProcess child(Options(c.input, "no\n"));
+    WorkDir dir;
+    dir.WriteData(Cave());
+    ChildProcess child(dir.Options(c.input, "no\n"));
     std::string before = kStartNotice + kPrompt;
+    ASSERT_TRUE(child.WaitUntilBlocked(before));
     if (!c.at_pause) {
-      child.Type("go\nno\n");
+      ASSERT_TRUE(child.TypeAndWait("go\nno\n"));
       before += kResumed;
     }
-    ASSERT_TRUE(child.WaitUntilBlocked(before));
+    EXPECT_EQ(child.err(), before);
     EXPECT_EQ(child.out(), "");  // still in the program's buffer
     if (c.sig == 0) {
       child.Type("\x03");
@@ -441,9 +457,10 @@ TEST_F(Cueva, SignalsWhileWaiting) {
 }
 
 // Started with interrupts ignored, the program keeps ignoring them.
-TEST_F(Cueva, IgnoredInterruptStaysIgnored) {
-  WriteData(Cave());
-  ChildOptions options = Options();
+TEST(Cueva, IgnoredInterruptStaysIgnored) {
+  WorkDir dir;
+  dir.WriteData(Cave());
+  ChildOptions options = dir.Options();
   options.ignore_interrupt = true;
   ChildProcess child(options);
   ASSERT_TRUE(child.WaitUntilBlocked(kStartNotice + kPrompt));
@@ -458,14 +475,15 @@ TEST_F(Cueva, IgnoredInterruptStaysIgnored) {
 // Standard output refused (a pipe nobody reads) is not noticed: the game
 // goes on past writes that fail.  The instructions are longer than any
 // buffer the program holds, so they are written while the game runs.
-TEST_F(Cueva, StdoutClosedPipe) {
+TEST(Cueva, StdoutClosedPipe) {
   std::vector<std::string> lines(700, std::string(99, '-') + "|");
   std::string instructions;
   for (const std::string& line : lines) instructions += line + "\n";
   for (Output output : {Output::kPipe, Output::kClosedPipe}) {
     SCOPED_TRACE(output == Output::kPipe ? "read" : "closed");
-    WriteData(Cave(lines));
-    ChildOptions options = Options();
+    WorkDir dir;
+    dir.WriteData(Cave(lines));
+    ChildOptions options = dir.Options();
     options.output = output;
     ChildProcess child(options);
     child.Type("go\nsi\n" + std::string(kEndOfInput));
@@ -483,16 +501,17 @@ TEST_F(Cueva, StdoutClosedPipe) {
 
 // A signal while the program waits to write to a full pipe: once the pipe is
 // read, what the program wrote before the signal comes out, in its order.
-TEST_F(Cueva, SignalWhileWriteBlocked) {
+TEST(Cueva, SignalWhileWriteBlocked) {
   std::vector<std::string> lines = NumberedLines(700);
   std::string all = std::string(kFullPipeFill, '#') + kQuestion + "\n\n\n";
   for (const std::string& line : lines) all += line + "\n";
-  WriteData(Cave(lines));
-  ChildOptions options = Options();
+  WorkDir dir;
+  dir.WriteData(Cave(lines));
+  ChildOptions options = dir.Options();
   options.output = Output::kFullPipe;
   ChildProcess child(options);
-  child.Type("go\nsi\n");
-  ASSERT_TRUE(child.WaitUntilBlocked(kResumed));
+  ASSERT_TRUE(child.WaitUntilBlocked(kPrompt));
+  ASSERT_TRUE(child.TypeAndWait("go\nsi\n"));  // then blocked writing
   child.Signal(SIGTERM);
   // The pipe is read only once the program has taken the signal and waits
   // again.
@@ -508,13 +527,14 @@ TEST_F(Cueva, SignalWhileWriteBlocked) {
 
 // Standard output a terminal: every record is shown before the program
 // waits for the next line.
-TEST_F(Cueva, StdoutTerminalShowsEachRecord) {
-  WriteData(Cave());
-  ChildOptions options = Options();
+TEST(Cueva, StdoutTerminalShowsEachRecord) {
+  WorkDir dir;
+  dir.WriteData(Cave());
+  ChildOptions options = dir.Options();
   options.output = Output::kTerminal;
   ChildProcess child(options);
-  child.Type("go\nno\n");
-  ASSERT_TRUE(child.WaitUntilBlocked(kResumed));
+  ASSERT_TRUE(child.WaitUntilBlocked(kPrompt));
+  ASSERT_TRUE(child.TypeAndWait("go\nno\n"));
   EXPECT_TRUE(child.WaitForTerminal(kUpToCommand));
   EXPECT_EQ(child.terminal(), kUpToCommand);
   child.Signal(SIGTERM);
