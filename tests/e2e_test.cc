@@ -331,6 +331,18 @@ TEST(Cueva, DataFileCannotBeCreated) {
   EXPECT_EQ(child.out(), "");
 }
 
+// A read that fails counts as the end of the stream: a directory of that
+// name opens for reading, and its first read meets the end.
+TEST(Cueva, DataFileIsDirectory) {
+  WorkDir dir;
+  fs::create_directory(dir.DataPath());
+  ChildProcess child(dir.Options());
+  Ending ending = child.Finish();
+  EXPECT_TRUE(KilledBy(ending, SIGABRT));
+  EXPECT_EQ(child.err(), ReadReport("fmt: end of file", kDataUnit, "(I7)"));
+  EXPECT_EQ(child.out(), "");
+}
+
 // A data file that exists but cannot be read: opening it "creates" it
 // without cutting it, and the read cannot begin.
 TEST(Cueva, UnreadableDataFile) {
