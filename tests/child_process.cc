@@ -144,7 +144,8 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
   if (stdin_fd != slave_) ::close(stdin_fd);
   out_fd_ = out_pipe[0];
   err_fd_ = err_pipe[0];
-  // No reader from the start: the child's first write meets a closed pipe.
+  // A closed pipe has no reader from the start, so the child's first write
+  // meets it closed; a terminal child does not write to the pipe at all.
   if (options.output == Output::kClosedPipe ||
       options.output == Output::kTerminal) {
     CloseFd(out_fd_);
