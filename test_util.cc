@@ -209,4 +209,15 @@ int DrawsUntil(Chance& chance, const std::function<bool(float)>& test) {
   }
 }
 
+int DrawsMade(const Chance& chance) {
+  Chance fresh;
+  for (int n = 0; n <= 100000; ++n, fresh.Next()) {
+    Chance a = chance, b = fresh;
+    bool same = true;
+    for (int k = 0; k < 8 && same; ++k) same = a.Next() == b.Next();
+    if (same) return n;
+  }
+  return -1;
+}
+
 }  // namespace cueva::testing

@@ -147,6 +147,10 @@ class GameAt {
 // value and returns how many draws that took, the last one included.
 int DrawsUntil(Chance& chance, const std::function<bool(float)>& test);
 
+// How many values have been drawn from `chance` since its start; -1 when it
+// cannot tell (more than 100000).
+int DrawsMade(const Chance& chance);
+
 }  // namespace cueva::testing
 
 #endif  // TEST_UTIL_H_
