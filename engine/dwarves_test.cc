@@ -143,28 +143,38 @@ TEST(Dwarves, ArmAndWake) {
   EXPECT_EQ(DrawsMade(at.game().chance), wake);
 }
 
-// The wake clears the dwarves' records, also those of a previous game.
+// The wake clears the dwarves' records, also those of a previous game.  Run
+// from the start of the chance source and from just after its first value
+// of 0.05 or less.
 TEST(Dwarves, WakeClearsTheRecords) {
-  Chance replay;
-  const int wake = DrawsUntil(replay, [](float v) { return v <= 0.05f; });
-  GameAt at(Cave().str(), "");
-  Game& g = at.game();
-  g.w.dwphase = 1;
-  g.w.dwseen[1] = 1;
-  g.w.dwlast[1] = 40;
-  g.w.dwnow[2] = 41;
-  at.Place(5);
-  for (int turn = 1; turn < wake; ++turn) DwarfStep(g);
-  EXPECT_EQ(g.w.dwphase, 1);
-  EXPECT_EQ(g.w.dwseen[1], 1);
-  DwarfStep(g);
-  EXPECT_EQ(g.w.dwphase, 2);
-  for (int d = 1; d <= 3; ++d) {
-    EXPECT_EQ(g.w.dwseen[d], 0);
-    EXPECT_EQ(g.w.dwlast[d], 0);
-    EXPECT_EQ(g.w.dwnow[d], 0);
+  Chance first;
+  const int skip = DrawsUntil(first, [](float v) { return v <= 0.05f; });
+  for (int burn : {0, skip}) {
+    Chance replay;
+    for (int i = 0; i < burn; ++i) replay.ran();
+    const int wake = DrawsUntil(replay, [](float v) { return v <= 0.05f; });
+    GameAt at(Cave().str(), "");
+    Game& g = at.game();
+    for (int i = 0; i < burn; ++i) g.chance.ran();
+    g.w.dwphase = 1;
+    g.w.dwseen[1] = 1;
+    g.w.dwlast[1] = 40;
+    g.w.dwnow[2] = 41;
+    at.Place(5);
+    for (int turn = 1; turn < wake; ++turn) DwarfStep(g);
+    EXPECT_EQ(g.w.dwphase, 1) << burn;
+    EXPECT_EQ(g.w.dwseen[1], 1) << burn;
+    DwarfStep(g);
+    EXPECT_EQ(g.w.dwphase, 2) << burn;
+    for (int d = 1; d <= 3; ++d) {
+      EXPECT_EQ(g.w.dwseen[d], 0) << burn;
+      EXPECT_EQ(g.w.dwlast[d], 0) << burn;
+      EXPECT_EQ(g.w.dwnow[d], 0) << burn;
+    }
+    EXPECT_EQ(g.w.roomobj[5], WEAPON) << burn;
+    at.platform().Flush(Sink::kStdout);
+    EXPECT_EQ(at.out(), Msg(3)) << burn;
   }
-  EXPECT_EQ(g.w.roomobj[5], WEAPON);
 }
 
 // A player who stays where the route brings the dwarves: each is counted
@@ -208,6 +218,29 @@ TEST(Dwarves, MeetingsAndKnivesAtTheRouteStart) {
   EXPECT_EQ(at.out(), out);
   EXPECT_EQ(at.err(), err + kEndOfInput);
   EXPECT_EQ(at.game().here, 36);
+}
+
+// A player who walks into the location where a dwarf stood after its last
+// step meets it there, and it attacks at once, although its route takes it
+// on.
+TEST(Dwarves, WalkingIntoADwarf) {
+  Chance replay;
+  int hits = Hits(replay, 1);
+  bool pause;
+  std::string out = Report(1, 1, hits, &pause) + Long(36);
+  GameAt at(Cave().Travel(37, 36, {2}).str(),
+            std::string("G2\n") + (pause ? "go\n" : ""));
+  Game& g = at.game();
+  CarryLitLamp(g.w);
+  at.Place(37);
+  g.w.dwphase = 3;  // after the first step: dwarf 3 at 36
+  g.w.dwnow[3] = 36;
+  at.RunFrom(Point::NEW_COMMAND);
+  EXPECT_EQ(at.out(), out);
+  EXPECT_EQ(g.w.dwnow[3], 36);
+  EXPECT_EQ(g.w.dwlast[3], 36);
+  EXPECT_EQ(g.w.dwseen[3], 1);
+  EXPECT_EQ(DrawsMade(g.chance), 1);
 }
 
 // The counts records and the knife replies, one dwarf step with every dwarf
@@ -404,7 +437,7 @@ TEST(Dwarves, AttackADwarf) {
   };
   int kills = 0, misses = 0;
   for (const Case& c : cases) {
-    for (int burn : {0, 1}) {
+    for (int burn = 0; burn < 10; ++burn) {
       Chance replay;
       for (int i = 0; i < burn; ++i) replay.ran();
       bool killed = replay.ran() <= 0.4f;

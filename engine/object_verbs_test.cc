@@ -82,6 +82,8 @@ TEST(ObjectVerbs, Take) {
        },
        "V1 OB7\n", Msg(26),
        [](const Game& g) { EXPECT_EQ(g.w.objloc[CRITTER], 13); }},
+      {"critter with scarer carried, no holder", 13,
+       [](Game& g) { Carry(g.w, SCARER); }, "V1 OB7\n", Msg(26), NoCheck},
       {"critter without holder", 13, Nothing, "V1 OB7\n", Msg(27),
        [](const Game& g) { EXPECT_EQ(g.w.objloc[CRITTER], 13); }},
       {"critter, holder lying here", 13,

@@ -76,6 +76,9 @@ TEST(World, NewGameKeepsStatesAndDwarves) {
   unlinkobj(w, 1, 3);
   putobj(w, 1, 3);  // now first at 3
   putobj(w, WEAPON, 40);
+  w.objloc[20] = kCarried;
+  unlinkobj(w, 20, 3);
+  putobj(w, 20, 11);  // objnext(20) is now 5
   w.objstate[2] = 1;
   w.objstate[11] = 1;
   w.roomvis[3] = 4;
@@ -89,6 +92,7 @@ TEST(World, NewGameKeepsStatesAndDwarves) {
 
   newgame(w);
   EXPECT_EQ(List(w, 3), (std::vector<int>{1, 2, 19, 20}));
+  EXPECT_EQ(List(w, 11), std::vector<int>{5});
   EXPECT_EQ(List(w, 12), std::vector<int>{});
   EXPECT_EQ(List(w, 13), std::vector<int>{7});
   EXPECT_EQ(List(w, 40), std::vector<int>{});
