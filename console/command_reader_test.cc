@@ -95,6 +95,46 @@ TEST(Getin, ReadsOneLineEachAndEndsAtTheEndOfInput) {
             "lately reading sequential formatted external IO\n");
 }
 
+// Only columns 1-20 count; the rest of a long line is skipped with it.  A
+// last line without a line end is read when it has all 20 columns; the read
+// after it fails.
+TEST(Getin, LongLinesAndTheLastLine) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> words;  // word1 of each line read
+    std::string report;              // the failure line of the fatal report
+  };
+  const Case cases[] = {
+      {"abcdefghijklmnopqrstuvwxyz1234\nnext\n", {"ABCDE", "NEXT "},
+       "fmt: end of file\n"},
+      {"one", {}, "fmt: end of file\n"},
+      {"abcdefghijklmnopqrst", {"ABCDE"}, "read start: end of file\n"},
+      {"one\r\ntwo\r\n", {"ONE  ", "TWO  "}, "fmt: end of file\n"},
+  };
+  for (const Case& c : cases) {
+    Reader r(c.input);
+    std::vector<std::string> words;
+    try {
+      for (;;) {
+        int twowords;
+        Word word1, word2 = kBlankWord, tail;
+        getin(r.io, twowords, word1, word2, tail);
+        words.push_back(Str(word1));
+        EXPECT_EQ(twowords, 0);
+      }
+    } catch (const ProcessEnded& ended) {
+      EXPECT_TRUE(ended.aborted);
+    }
+    EXPECT_EQ(words, c.words) << c.input;
+    EXPECT_EQ(r.platform.err, c.report +
+                                  "apparent state: unit 5 (unnamed)\n"
+                                  "last format: (4A5)\n"
+                                  "lately reading sequential formatted "
+                                  "external IO\n")
+        << c.input;
+  }
+}
+
 TEST(Upcase, OnlyAsciiLetters) {
   for (int c = 0; c < 256; ++c) {
     char in = static_cast<char>(c);

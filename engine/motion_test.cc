@@ -330,6 +330,20 @@ TEST(Travel, ComputedDestinationsByChance) {
   }
 }
 
+// In the dark the fall is drawn before the destination's own draw.
+TEST(Travel, FallDrawnBeforeTheDestination) {
+  Chance replay;
+  ASSERT_GT(replay.ran(), 0.25f);  // no fall
+  int where = replay.ran() > 0.5f ? 5 : 6;
+  GameAt at(Cave().Travel(11, 300, {2}).str(), "G2\n");
+  at.Place(11);
+  at.game().darkflag = 1;
+  at.RunFrom(Point::NEW_COMMAND);
+  EXPECT_EQ(at.game().here, where);
+  EXPECT_EQ(at.out(), Long(where));
+  EXPECT_EQ(DrawsMade(at.game().chance), 2);
+}
+
 // Message 56 comes before anything of the turn at the new location.
 TEST(Travel, PassageMessageBeforeTheTurn) {
   Chance replay;

@@ -255,5 +255,36 @@ TEST(TurnLoop, ChanceMessageAtLocation33) {
   EXPECT_EQ(DrawsMade(at.game().chance), kMoves + 1);
 }
 
+// Within a turn the dwarves draw first (while armed, for the wake), then
+// location 33 draws for its message.
+TEST(TurnLoop, DrawOrderWithinATurn) {
+  Chance replay;
+  std::string out;
+  int turn = 0;
+  bool woken = false;
+  std::string input;
+  while (!woken) {
+    ++turn;
+    if (turn > 1) {
+      input += "G4\n";
+      out += Msg(12);
+    }
+    woken = replay.ran() <= 0.05f;
+    if (woken) out += Msg(3);
+    out += turn % 5 == 1 ? Long(33) : Short(33);
+    if (replay.ran() < 0.25f) out += Msg(8);
+    if (woken) out += Obj(WEAPON);
+  }
+  GameAt at(Cave().Travel(33, 34, {2}).str(), input);
+  unlinkobj(at.world(), LIGHTSRC, 3);
+  at.world().objloc[LIGHTSRC] = kCarried;
+  at.world().objstate[LIGHTSRC] = 1;
+  at.world().dwphase = 1;
+  at.Place(33);
+  at.RunFrom(Point::NEXT_TURN);
+  EXPECT_EQ(at.out(), out);
+  EXPECT_EQ(DrawsMade(at.game().chance), 2 * turn);
+}
+
 }  // namespace
 }  // namespace cueva
