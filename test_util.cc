@@ -57,13 +57,12 @@ ProcessEnded GameRun::Run() {
   return ProcessEnded{-1, false};  // Not reached: Play never returns.
 }
 
-
 namespace {
 
 // The motions that have a role in the engine, and a few plain ones.
-constexpr int kCaveMotions[] = {2,  3,  4,  5,  6,  7,  8,  11, 17, 19, 21, 29,
-                                30, 36, 37, 43, 44, 45, 46, 48, 49, 50, 57, 67,
-                                68};
+constexpr int kCaveMotions[] = {2,  3,  4,  5,  6,  7,  8,  11, 17,
+                                19, 21, 29, 30, 36, 37, 43, 44, 45,
+                                46, 48, 49, 50, 57, 67, 68};
 constexpr int kCaveLocations = 99;
 constexpr int kCaveObjects = 21;
 
@@ -135,7 +134,8 @@ std::string Cave::str() const {
 
   DataFile v;
   for (int m : kCaveMotions) v.Word(m, Numbered('G', m));
-  for (int n = 1; n <= kCaveObjects; ++n) v.Word(1000 + n, "OB" + std::to_string(n));
+  for (int n = 1; n <= kCaveObjects; ++n)
+    v.Word(1000 + n, "OB" + std::to_string(n));
   for (int n = 0; n <= 17; ++n) v.Word(2000 + n, Numbered('V', n));
   v.Word(3005, "T5").Word(3009, "T9");
   std::string words = words_ + v.str();

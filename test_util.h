@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/chance.h"
 #include "console/fake_platform.h"
 #include "console/record_io.h"
-#include "console/chance.h"
 #include "engine/game.h"
 
 namespace cueva::testing {
@@ -66,7 +66,6 @@ class GameRun {
   RecordIo io_;
   std::unique_ptr<Game> game_;
 };
-
 
 // ---- Fixtures for the turn engine ----
 

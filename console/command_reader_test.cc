@@ -105,7 +105,8 @@ TEST(Getin, LongLinesAndTheLastLine) {
     std::string report;              // the failure line of the fatal report
   };
   const Case cases[] = {
-      {"abcdefghijklmnopqrstuvwxyz1234\nnext\n", {"ABCDE", "NEXT "},
+      {"abcdefghijklmnopqrstuvwxyz1234\nnext\n",
+       {"ABCDE", "NEXT "},
        "fmt: end of file\n"},
       {"one", {}, "fmt: end of file\n"},
       {"abcdefghijklmnopqrst", {"ABCDE"}, "read start: end of file\n"},

@@ -68,7 +68,8 @@ TEST(Command, EchoReplies) {
       {3, "linternaverde", what_to_do + "LINTERNAVE?"},
       {3, "T9 OB2", "M9"},  // a message word: the rest is not looked at
   };
-  Cave cave = Cave().Word(2002, "DEJAR").Word(1007, "BICHO").Word(1002, "LINTE");
+  Cave cave =
+      Cave().Word(2002, "DEJAR").Word(1007, "BICHO").Word(1002, "LINTE");
   for (const Case& c : cases) {
     GameAt at(cave.str(), c.line + "\n");
     at.Place(c.here);
@@ -133,14 +134,14 @@ TEST(Command, VerbWords) {
     std::string out;
   };
   const Case cases[] = {
-      {1, "V1 V11", Msg(43)},          // the second verb and its default
+      {1, "V1 V11", Msg(43)},  // the second verb and its default
       {1, "V11 V1", Reply("  V1    QUE ?")},
       {1, "V11", Msg(43)},
       {1, "V10", Reply("  V10   QUE ?")},
       {3, "V10 OB2", Msg(42)},
       {3, "V5", Msg(54)},
       {3, "V5 OB2", Msg(54)},
-      {1, "OB2 V16", Msg(75)},          // named first: not tested for presence
+      {1, "OB2 V16", Msg(75)},  // named first: not tested for presence
       {1, "V16 OB2", Reply("YO NO VEO OB2   AQUI.")},
       {3, "V3", Reply("  V3    QUE ?")},
       {1, "T5", Msg(5)},
@@ -149,7 +150,8 @@ TEST(Command, VerbWords) {
       {1, "V2 tomarlo", Reply("  TOMAR QUE ?")},
   };
   for (const Case& c : cases) {
-    GameAt at(Cave().Travel(1, 2, {2}).Word(2001, "TOMAR").str(), c.line + "\n");
+    GameAt at(Cave().Travel(1, 2, {2}).Word(2001, "TOMAR").str(),
+              c.line + "\n");
     at.Place(c.here);
     at.RunFrom(Point::NEW_COMMAND);
     EXPECT_EQ(at.out(), c.out) << c.line;
@@ -179,15 +181,16 @@ TEST(Command, BarrierWordMoves) {
     int motion;  // 0: the not-here reply
   };
   const Case cases[] = {
-      {1, "OB3", 49},    {4, "OB3", 49},    {7, "V4 OB3", 49}, {10, "OB3", 50},
-      {12, "V6 OB3", 50}, {14, "OB3", 50},  {2, "OB3", 0},     {9, "OB3", 0},
-      {15, "OB3", 0},
+      {1, "OB3", 49},  {4, "OB3", 49},     {7, "V4 OB3", 49},
+      {10, "OB3", 50}, {12, "V6 OB3", 50}, {14, "OB3", 50},
+      {2, "OB3", 0},   {9, "OB3", 0},      {15, "OB3", 0},
   };
   for (const Case& c : cases) {
     // The other motion leads elsewhere, so that only the right one reaches 41.
     int other = c.motion == 49 ? 50 : 49;
     Cave cave;
-    cave.Travel(c.here, 40, {other}).Travel(c.here, 41, {c.motion == 0 ? 3 : c.motion});
+    cave.Travel(c.here, 40, {other})
+        .Travel(c.here, 41, {c.motion == 0 ? 3 : c.motion});
     GameAt at(cave.str(), c.line + "\n");
     at.Place(c.here);
     at.RunFrom(Point::NEW_COMMAND);
@@ -275,8 +278,8 @@ TEST(Command, WestCount) {
 // the stay at the location.
 TEST(Command, UnusableReplies) {
   const std::vector<std::string> lines = {
-      "XYZZY", "", " G2", "G2X", "V3 OB2", "XYZZY", "XYZZY", "XYZZY",
-      "XYZZY", "XYZZY", "XYZZY", "XYZZY", "XYZZY", "XYZZY", "XYZZY", "XYZZY"};
+      "XYZZY", "",      " G2",   "G2X",   "V3 OB2", "XYZZY", "XYZZY", "XYZZY",
+      "XYZZY", "XYZZY", "XYZZY", "XYZZY", "XYZZY",  "XYZZY", "XYZZY", "XYZZY"};
   Chance replay;
   std::string input, out;
   std::vector<int> seen;
@@ -313,10 +316,13 @@ TEST(Command, HintQuestions) {
   const Case cases[] = {
       {"barrier closed", 8, [](World&) {}, {62, 63, 54}},
       {"barrier open", 8, [](World& w) { w.objstate[BARRIER] = 1; }, {}},
-      {"critter and scarer", 13, [&](World& w) { carry(w, SCARER); },
+      {"critter and scarer",
+       13,
+       [&](World& w) { carry(w, SCARER); },
        {18, 19, 54}},
       {"critter without scarer", 13, [](World&) {}, {}},
-      {"critter elsewhere", 13,
+      {"critter elsewhere",
+       13,
        [&](World& w) {
          carry(w, SCARER);
          unlinkobj(w, CRITTER, 13);
@@ -324,7 +330,9 @@ TEST(Command, HintQuestions) {
        },
        {}},
       {"guard there", 19, [](World&) {}, {20, 21, 54}},
-      {"guard there, critter carried", 19, [&](World& w) { carry(w, CRITTER); },
+      {"guard there, critter carried",
+       19,
+       [&](World& w) { carry(w, CRITTER); },
        {}},
       {"guard gone", 19, [](World& w) { w.objstate[GUARD] = 1; }, {}},
       {"nothing at 1", 1, [](World&) {}, {}},
@@ -451,8 +459,8 @@ TEST(Command, VocabularyWithoutEnd) {
             "go\nXYZZY\ngo\nZ999\nG2\n");
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.out(), Msg(9) + Long(2));
-  EXPECT_EQ(at.err(), PauseGo("DEMAS.PALABRAS") + PauseGo("ERROR 6") +
-                          kEndOfInput);
+  EXPECT_EQ(at.err(),
+            PauseGo("DEMAS.PALABRAS") + PauseGo("ERROR 6") + kEndOfInput);
 }
 
 }  // namespace

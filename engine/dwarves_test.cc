@@ -73,11 +73,10 @@ TEST(Dwarves, RouteByPhase) {
   constexpr int kNotStarted = -1, kFinished = -2;
   constexpr int N = kNotStarted, F = kFinished;
   const int route[][3] = {
-      {N, N, 36},     {N, 0, 28},     {N, 36, 19},    {0, 28, 30},
-      {36, 19, 62},   {28, 30, 60},   {19, 62, 41},   {30, 60, 27},
-      {62, 41, 17},   {60, 27, 15},   {41, 17, 19},   {27, 15, 28},
-      {17, 19, 36},   {15, 28, 300},  {19, 36, 300},  {28, 300, F},
-      {36, 300, F},   {300, F, F},    {300, F, F},    {F, F, F},
+      {N, N, 36},   {N, 0, 28},   {N, 36, 19},  {0, 28, 30},   {36, 19, 62},
+      {28, 30, 60}, {19, 62, 41}, {30, 60, 27}, {62, 41, 17},  {60, 27, 15},
+      {41, 17, 19}, {27, 15, 28}, {17, 19, 36}, {15, 28, 300}, {19, 36, 300},
+      {28, 300, F}, {36, 300, F}, {300, F, F},  {300, F, F},   {F, F, F},
       {F, F, F},
   };
   GameAt at(Cave().str(), "");
@@ -334,12 +333,12 @@ TEST(Dwarves, FollowAndBlock) {
   if (hit) input += "go\n";
   input += "G3\n";
   bool pause;
-  std::string out = Msg(4) + Long(41) +                       // followed
+  std::string out = Msg(4) + Long(41) +                           // followed
                     Msg(2) + Report(1, 1, hit ? 1 : 0, &pause) +  // blocked
-                    Short(41) + Msg(4) + Long(42);             // on again
-  GameAt at(Cave().Travel(40, 41, {2}).Travel(41, 40, {2}).Travel(41, 42, {3})
-                .str(),
-            input);
+                    Short(41) + Msg(4) + Long(42);                // on again
+  GameAt at(
+      Cave().Travel(40, 41, {2}).Travel(41, 40, {2}).Travel(41, 42, {3}).str(),
+      input);
   Game& g = at.game();
   CarryLitLamp(g.w);
   at.Place(40);
@@ -400,8 +399,7 @@ TEST(Dwarves, SeenDwarfAtALowLocation) {
       {17, 5, 0, 0},    // position 16: nowhere
       {25, 5, 0, 0},    // position 24: nowhere
       {26, 5, 0, 0},    // position 25, beyond the route: nowhere
-      {40, 5, 0, 0},
-      {9, 27, 27, 1},   // above 14: follows
+      {40, 5, 0, 0},   {9, 27, 27, 1},  // above 14: follows
   };
   for (const Pos& c : positions) {
     GameAt at(Cave().str(), "");
@@ -411,8 +409,8 @@ TEST(Dwarves, SeenDwarfAtALowLocation) {
     g.w.dwnow[3] = 50;
     at.Place(c.here);
     DwarfStep(g);
-    std::string name = "phase " + std::to_string(c.phase) + " at " +
-                       std::to_string(c.here);
+    std::string name =
+        "phase " + std::to_string(c.phase) + " at " + std::to_string(c.here);
     EXPECT_EQ(g.w.dwnow[3], c.dwnow) << name;
     EXPECT_EQ(g.w.dwseen[3], c.dwseen) << name;
     EXPECT_EQ(g.w.dwlast[3], 50) << name;
@@ -426,8 +424,8 @@ TEST(Dwarves, AttackADwarf) {
     const char* name;
     std::string command;
     std::vector<std::vector<int>> travel;  // from 40
-    int here;                               // after the move
-    int reply;                              // of the travel search, 0 none
+    int here;                              // after the move
+    int reply;                             // of the travel search, 0 none
   };
   const Case cases[] = {
       {"passage for 21", "V12", {{40, 41, 21}}, 41, 0},

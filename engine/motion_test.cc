@@ -47,7 +47,10 @@ TEST(Travel, FirstMatchingEntryInOrder) {
   };
   const Case cases[] = {
       {"typed motion", {{1, 5, 4}, {1, 6, 2}}, "G2", 6},
-      {"motion 1 before the typed one", {{1, 5, 4}, {1, 6, 1}, {1, 7, 2}}, "G2", 6},
+      {"motion 1 before the typed one",
+       {{1, 5, 4}, {1, 6, 1}, {1, 7, 2}},
+       "G2",
+       6},
       {"typed one before motion 1", {{1, 7, 2}, {1, 6, 1}}, "G2", 7},
       {"motion 1 catches any", {{1, 5, 4}, {1, 6, 1}}, "G5", 6},
       {"last entry matches", {{1, 5, 4, 3}, {1, 6, 5, 2}}, "G2", 6},
@@ -78,12 +81,12 @@ TEST(Travel, FailureReplies) {
     int message;
   };
   const Case cases[] = {
-      {"G3", 12},       {"G43", 9},       {"G44", 9},       {"G45", 9},
-      {"G46", 9},       {"G29", 9},       {"G30", 9},       {"G7", 10},
-      {"G36", 10},      {"G37", 10},      {"G68", 10},      {"G11", 11},
-      {"G19", 11},      {"G48", 42},      {"G17", 80},      {"V1 G3", 59},
-      {"V1 G11", 59},   {"V1 G43", 59},   {"V1 G48", 42},   {"V1 G17", 80},
-      {"V2 G11", 11},   {"V11 G7", 10},
+      {"G3", 12},     {"G43", 9},     {"G44", 9},     {"G45", 9},
+      {"G46", 9},     {"G29", 9},     {"G30", 9},     {"G7", 10},
+      {"G36", 10},    {"G37", 10},    {"G68", 10},    {"G11", 11},
+      {"G19", 11},    {"G48", 42},    {"G17", 80},    {"V1 G3", 59},
+      {"V1 G11", 59}, {"V1 G43", 59}, {"V1 G48", 42}, {"V1 G17", 80},
+      {"V2 G11", 11}, {"V11 G7", 10},
   };
   for (const Case& c : cases) {
     GameAt at(Cave().Travel(1, 2, {2}).str(), c.input + "\n");
@@ -123,8 +126,8 @@ TEST(Travel, Look) {
   GameAt at(Cave().Travel(1, 2, {2}).str(), Repeat("G57\n", 4) + "G3\n");
   at.world().roomvis[1] = 2;
   at.RunFrom(Point::NEW_COMMAND);
-  EXPECT_EQ(at.out(), Repeat(Msg(15) + Long(1), 3) + Long(1) + Msg(12) +
-                          Short(1));
+  EXPECT_EQ(at.out(),
+            Repeat(Msg(15) + Long(1), 3) + Long(1) + Msg(12) + Short(1));
   EXPECT_EQ(at.world().lookcount, 4);
   EXPECT_EQ(at.game().prevloc, 1);  // set by the failed move only
 }
@@ -168,8 +171,7 @@ TEST(Travel, BackBeforeAnyMove) {
                 std::string(kStartInput) + c.input);
     run.Run();
     EXPECT_EQ(run.out(), Msg(65) + Long(1) + c.out) << c.input;
-    EXPECT_EQ(run.game().prevloc, c.input == "G8\nG2\nG8\n" ? 2 : 1)
-        << c.input;
+    EXPECT_EQ(run.game().prevloc, c.input == "G8\nG2\nG8\n" ? 2 : 1) << c.input;
   }
 }
 
@@ -234,7 +236,9 @@ TEST(Travel, ComputedDestinations) {
     std::function<void(World&)> setup;
     int here;
   };
-  auto barrier = [](int s) { return [s](World& w) { w.objstate[BARRIER] = s; }; };
+  auto barrier = [](int s) {
+    return [s](World& w) { w.objstate[BARRIER] = s; };
+  };
   auto guard = [](int s) { return [s](World& w) { w.objstate[GUARD] = s; }; };
   auto heavy_carried = [](World& w) {
     unlinkobj(w, HEAVY, 18);
@@ -362,12 +366,12 @@ TEST(Travel, EndOfGameAndNewGame) {
           "go\n" + kStartInput + "G8\nG8\nG4\n");
   run.Run();
   EXPECT_EQ(run.out(),
-            Msg(65) + Long(1) +                                // game 1
-            Long(3) + Obj(1) + Obj(2) + Obj(19) + Obj(20) + Msg(54) +
-            Msg(39) + Long(2) + Msg(54) + Msg(15) + Long(2) + Obj(2, 1) +
-            Msg(65) + Long(1) +                                // game 2
-            Long(2) + Short(1) + Long(3) + Obj(1) + Obj(2, 1) + Obj(19) +
-            Obj(20));
+            Msg(65) + Long(1) +  // game 1
+                Long(3) + Obj(1) + Obj(2) + Obj(19) + Obj(20) + Msg(54) +
+                Msg(39) + Long(2) + Msg(54) + Msg(15) + Long(2) + Obj(2, 1) +
+                Msg(65) + Long(1) +  // game 2
+                Long(2) + Short(1) + Long(3) + Obj(1) + Obj(2, 1) + Obj(19) +
+                Obj(20));
   EXPECT_EQ(run.err(), PauseGo(" INICIO  ") + PauseGo("FIN DE JUEGO") +
                            PauseGo(" INICIO  ") + kEndOfInput);
   EXPECT_EQ(run.game().w.lookcount, 0);
@@ -396,7 +400,8 @@ TEST(ForcedMotion, MovesOnAtOnceWithoutListingOrReading) {
 
 // The forced search uses the motion that brought the player in.
 TEST(ForcedMotion, MatchesTheArrivingMotion) {
-  Cave cave = Cave().Travel(1, 16, {2, 5}).Travel(16, 3, {2}).Travel(16, 4, {1});
+  Cave cave =
+      Cave().Travel(1, 16, {2, 5}).Travel(16, 3, {2}).Travel(16, 4, {1});
   for (auto [command, here] : {std::pair{"G2", 3}, std::pair{"G5", 4}}) {
     GameAt at(cave.str(), std::string(command) + "\n");
     at.RunFrom(Point::NEW_COMMAND);
@@ -410,8 +415,8 @@ TEST(ForcedMotion, BackBounces) {
   Cave cave = Cave().Travel(1, 16, {2}).Travel(16, 2, {1}).Travel(2, 1, {3});
   GameAt at(cave.str(), "G2\nG8\nG8\n");
   at.RunFrom(Point::NEW_COMMAND);
-  EXPECT_EQ(at.out(), Long(16) + Long(2) + Long(16) + Short(2) + Long(16) +
-                          Short(2));
+  EXPECT_EQ(at.out(),
+            Long(16) + Long(2) + Long(16) + Short(2) + Long(16) + Short(2));
   EXPECT_EQ(at.game().here, 2);
   EXPECT_EQ(at.game().prevloc, 16);
 }
@@ -429,8 +434,8 @@ TEST(ForcedMotion, NoWayOnReadsACommand) {
       {"no matching entry", Cave().Travel(1, 16, {2}).Travel(16, 3, {7}),
        Msg(12)},
       {"no entries", Cave().Travel(1, 16, {2}), Msg(13)},
-      {"entry back onto itself",
-       Cave().Travel(1, 16, {2}).Travel(16, 16, {1}), ""},
+      {"entry back onto itself", Cave().Travel(1, 16, {2}).Travel(16, 16, {1}),
+       ""},
   };
   for (const Case& c : cases) {
     GameAt at(c.cave.str(), "G2\n");
@@ -449,8 +454,8 @@ TEST(ForcedMotion, CommandReadAtAForcedLocation) {
   ASSERT_GT(replay.ran(), 0.25f);  // in the dark: no fall on the first draw
   GameAt at(Cave().Travel(1, 16, {2}).Travel(16, 3, {7}).str(), "G2\nG7\n");
   at.RunFrom(Point::NEW_COMMAND);
-  EXPECT_EQ(at.out(), Long(16) + Msg(12) + Msg(16) + Long(3) + Obj(1) +
-                          Obj(2) + Obj(19) + Obj(20));
+  EXPECT_EQ(at.out(), Long(16) + Msg(12) + Msg(16) + Long(3) + Obj(1) + Obj(2) +
+                          Obj(19) + Obj(20));
   EXPECT_EQ(at.game().here, 3);
 }
 

@@ -68,8 +68,8 @@ void RunCases(const std::vector<Case>& cases) {
 
 TEST(ObjectVerbs, Take) {
   RunCases({
-      {"carried", 3, [](Game& g) { Carry(g.w, LIGHTSRC); }, "V1 OB2\n",
-       Msg(24), NoCheck},
+      {"carried", 3, [](Game& g) { Carry(g.w, LIGHTSRC); }, "V1 OB2\n", Msg(24),
+       NoCheck},
       {"elsewhere, named first", 1, Nothing, "OB2 V1\n", Msg(24),
        [](const Game& g) { EXPECT_EQ(g.w.objloc[LIGHTSRC], 3); }},
       {"nowhere, named first", 1, Nothing, "OB17 V1\n", Msg(24), NoCheck},
@@ -186,15 +186,13 @@ TEST(ObjectVerbs, OpenAndClose) {
       {"opener lying here", 8, [](Game& g) { MoveTo(g.w, OPENER, 8); },
        "V4 OB3\n", Msg(37), barrier_is(1)},
       {"no opener", 8, Nothing, "V4 OB3\n", Msg(31), barrier_is(0)},
-      {"no opener, holder named", 1, Nothing, "OB4 V4\n", Msg(31),
-       NoCheck},
+      {"no opener, holder named", 1, Nothing, "OB4 V4\n", Msg(31), NoCheck},
       {"holder", 1, opener, "OB4 V4\nOB4 V6\n", Msg(32) + Msg(32), NoCheck},
       {"opener", 1, opener, "V6 OB1\n", Msg(55), NoCheck},
       {"other object", 3, opener, "V4 OB2\n", Msg(33), barrier_is(0)},
       {"open an open barrier", 8, opener_open, "V4 OB3\n", Msg(36),
        barrier_is(1)},
-      {"close a closed barrier", 8, opener, "V6 OB3\n", Msg(34),
-       barrier_is(0)},
+      {"close a closed barrier", 8, opener, "V6 OB3\n", Msg(34), barrier_is(0)},
       {"barrier named first, not here", 1, opener, "OB3 V4\n", Msg(37),
        barrier_is(1)},
   });
@@ -238,8 +236,7 @@ TEST(ObjectVerbs, SwitchListsAgain) {
        [](Game& g) { MoveTo(g.w, LIGHTSRC, 17); }, "V9 OB12\n",
        Obj(LIGHTSRC) + Obj(SWITCHOBJ, 1), NoCheck},
       {"other object", 3, Nothing, "V9 OB2\n", Msg(42), NoCheck},
-      {"without object", 17, Nothing, "V9\n", Reply("  V9    QUE ?"),
-       NoCheck},
+      {"without object", 17, Nothing, "V9\n", Reply("  V9    QUE ?"), NoCheck},
   });
 }
 
@@ -252,21 +249,19 @@ TEST(ObjectVerbs, AttackWithoutDwarf) {
     };
   };
   RunCases({
-      {"without object", 1, Nothing, "V12\n", Reply("  V12   QUE ?"),
-       NoCheck},
+      {"without object", 1, Nothing, "V12\n", Reply("  V12   QUE ?"), NoCheck},
       {"guard", 19, Nothing, "V12 OB11\n", Msg(46), NoCheck},
       {"other object", 3, Nothing, "V12 OB2\n", Msg(44), NoCheck},
       {"critter here", 13, Nothing, "V12 OB7\n", Msg(45) + Msg(54),
        critter_gone(13)},
       {"critter elsewhere, named first", 1,
-       [](Game& g) { putobj(g.w, WEAPON, 13); }, "OB7 V12\n",
-       Msg(45) + Msg(54),
+       [](Game& g) { putobj(g.w, WEAPON, 13); }, "OB7 V12\n", Msg(45) + Msg(54),
        [&](const Game& g) {
          critter_gone(13)(g);
          EXPECT_EQ(List(g.w, 13), std::vector<int>{WEAPON});
        }},
-      {"critter carried", 1, [](Game& g) { Carry(g.w, CRITTER); },
-       "V12 OB7\n", Msg(45) + Msg(54), critter_gone(1)},
+      {"critter carried", 1, [](Game& g) { Carry(g.w, CRITTER); }, "V12 OB7\n",
+       Msg(45) + Msg(54), critter_gone(1)},
       {"destroyed critter is not here", 13,
        [](Game& g) {
          unlinkobj(g.w, CRITTER, 13);
@@ -284,8 +279,8 @@ TEST(ObjectVerbs, UsingUp) {
       {"empty: other object", 3, Nothing, "V13 OB2\n", Msg(78),
        state_of(DRINK, 1)},
       {"empty: drink", 3, Nothing, "V13 OB20\n", Msg(77), state_of(DRINK, 1)},
-      {"empty: drink elsewhere, named first", 1, Nothing, "OB20 V13\n",
-       Msg(77), state_of(DRINK, 1)},
+      {"empty: drink elsewhere, named first", 1, Nothing, "OB20 V13\n", Msg(77),
+       state_of(DRINK, 1)},
       {"empty: without object", 3, Nothing, "V13\n", Reply("  V13   QUE ?"),
        state_of(DRINK, 0)},
       {"eat twice", 3, Nothing, "V14 OB19\nV14 OB19\n", Msg(72) + Msg(71),
@@ -315,8 +310,7 @@ TEST(ObjectVerbs, LightSourceReply) {
       {"light source", 3, Nothing, "V16 OB2\n", Msg(75), NoCheck},
       {"other object", 3, Nothing, "V16 OB1\nV16 OB2\n", Msg(76) + Msg(75),
        NoCheck},
-      {"without object", 3, Nothing, "V16\n", Reply("  V16   QUE ?"),
-       NoCheck},
+      {"without object", 3, Nothing, "V16\n", Reply("  V16   QUE ?"), NoCheck},
   });
 }
 

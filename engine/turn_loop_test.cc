@@ -36,7 +36,7 @@ TEST(TurnLoop, StartPauseQuestionAndFirstTurn) {
     std::string out;
   };
   const Case cases[] = {
-      {"go\nN\n", Msg(65) + Long(1)},      // no: nothing more is said
+      {"go\nN\n", Msg(65) + Long(1)},          // no: nothing more is said
       {"go\n\n", Msg(65) + Msg(1) + Long(1)},  // an empty line is yes
       {"go\nsi\n", Msg(65) + Msg(1) + Long(1)},
   };
@@ -82,7 +82,8 @@ TEST(TurnLoop, MissingDescriptions) {
       {"both", Cave(), Long(2) + Msg(12) + Short(2) + Msg(12) + Short(2)},
       {"no short", Cave().WithoutShort(2),
        Long(2) + Msg(12) + Long(2) + Msg(12) + Long(2)},
-      {"no long", Cave().WithoutLong(2), Msg(12) + Short(2) + Msg(12) + Short(2)},
+      {"no long", Cave().WithoutLong(2),
+       Msg(12) + Short(2) + Msg(12) + Short(2)},
       {"neither", Cave().WithoutLong(2).WithoutShort(2), Msg(12) + Msg(12)},
   };
   for (const Case& c : cases) {
@@ -186,11 +187,11 @@ TEST(TurnLoop, ObjectListAfterTakeAndDrop) {
   at.RunFrom(Point::NEXT_TURN);
   EXPECT_EQ(at.out(),
             Long(3) + Obj(1) + Obj(2) + Obj(19) + Obj(20) +  // first visit
-            Msg(12) + Short(3) + Obj(1) + Obj(2) + Obj(19) + Obj(20) +
-            Msg(54) + Msg(12) + Short(3) + Obj(1) + Obj(19) + Obj(20) +
-            Msg(54) + Msg(12) + Short(3) + Obj(2) + Obj(1) + Obj(19) +
-            Obj(20) +                              // dropped: first
-            Msg(54) + Msg(54) + Msg(12) + Short(3) + Obj(2) + Obj(19));
+                Msg(12) + Short(3) + Obj(1) + Obj(2) + Obj(19) + Obj(20) +
+                Msg(54) + Msg(12) + Short(3) + Obj(1) + Obj(19) + Obj(20) +
+                Msg(54) + Msg(12) + Short(3) + Obj(2) + Obj(1) + Obj(19) +
+                Obj(20) +  // dropped: first
+                Msg(54) + Msg(54) + Msg(12) + Short(3) + Obj(2) + Obj(19));
 }
 
 TEST(TurnLoop, ObjectTextByState) {
@@ -220,8 +221,8 @@ TEST(TurnLoop, HeavyHidesObjectsSixAndNine) {
       at.Place(loc);
       at.RunFrom(Point::NEXT_TURN);
       int hidden = loc == 14 ? 6 : 9;
-      EXPECT_EQ(at.out(), Long(loc) + Msg(16) + Obj(4) +
-                              (heavy ? "" : Obj(hidden)))
+      EXPECT_EQ(at.out(),
+                Long(loc) + Msg(16) + Obj(4) + (heavy ? "" : Obj(hidden)))
           << loc << " heavy " << heavy;
     }
   }

@@ -26,10 +26,25 @@ TEST(World, NewGameBuildsListsInObjectOrder) {
     std::vector<int> objects;
   };
   const Case cases[] = {
-      {3, {1, 2, 19, 20}}, {8, {3}},   {9, {8}},   {10, {4}},  {11, {5}},
-      {13, {7}},           {14, {6}},  {15, {9}},  {17, {12}}, {18, {10}},
-      {19, {11}},          {27, {13}}, {28, {14}}, {29, {15}}, {30, {16}},
-      {1, {}},             {2, {}},    {16, {}},   {300, {}},
+      {3, {1, 2, 19, 20}},
+      {8, {3}},
+      {9, {8}},
+      {10, {4}},
+      {11, {5}},
+      {13, {7}},
+      {14, {6}},
+      {15, {9}},
+      {17, {12}},
+      {18, {10}},
+      {19, {11}},
+      {27, {13}},
+      {28, {14}},
+      {29, {15}},
+      {30, {16}},
+      {1, {}},
+      {2, {}},
+      {16, {}},
+      {300, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(List(w, c.loc), c.objects) << c.loc;
   for (int obj : {17, 18, 21, 22, 100}) {
@@ -56,8 +71,8 @@ TEST(World, NewGameSetsFlagsAndFixedObjects) {
     EXPECT_EQ(w.roomvis[loc], 0) << loc;
   }
   for (int obj = 1; obj <= kObjects; ++obj) {
-    bool fixed = obj == 3 || obj == 6 || obj == 8 || obj == 9 || obj == 11 ||
-                 obj == 12;
+    bool fixed =
+        obj == 3 || obj == 6 || obj == 8 || obj == 9 || obj == 11 || obj == 12;
     EXPECT_EQ(w.objfix[obj], fixed ? 1 : 0) << obj;
   }
 }
@@ -129,10 +144,10 @@ TEST(World, UnlinkobjTakesOutAtAnyPosition) {
     std::vector<int> left;
   };
   const Case cases[] = {
-      {1, {2, 19, 20}},  // first
-      {19, {1, 2, 20}},  // middle
-      {20, {1, 2, 19}},  // last
-      {7, {1, 2, 19, 20}},  // in another list: nothing changes
+      {1, {2, 19, 20}},      // first
+      {19, {1, 2, 20}},      // middle
+      {20, {1, 2, 19}},      // last
+      {7, {1, 2, 19, 20}},   // in another list: nothing changes
       {21, {1, 2, 19, 20}},  // in no list
   };
   for (const Case& c : cases) {
