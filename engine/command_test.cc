@@ -76,6 +76,7 @@ TEST(Command, EchoReplies) {
     at.RunFrom(Point::NEW_COMMAND);
     std::string expected = c.reply == "M9" ? Msg(9) : Reply(c.reply);
     EXPECT_EQ(at.out(), expected) << c.line;
+    EXPECT_EQ(at.err(), kEndOfInput) << c.line;
   }
 }
 
@@ -155,6 +156,7 @@ TEST(Command, VerbWords) {
     at.Place(c.here);
     at.RunFrom(Point::NEW_COMMAND);
     EXPECT_EQ(at.out(), c.out) << c.line;
+    EXPECT_EQ(at.err(), kEndOfInput) << c.line;
     EXPECT_EQ(at.game().here, c.here) << c.line;
   }
 }
@@ -234,6 +236,7 @@ TEST(Command, EnterRule) {
               c.line + "\n");
     at.RunFrom(Point::NEW_COMMAND);
     EXPECT_EQ(at.out(), c.out) << c.line;
+    EXPECT_EQ(at.err(), kEndOfInput) << c.line;
     EXPECT_EQ(at.game().here, c.here) << c.line;
     if (c.out == Msg(70)) {
       EXPECT_EQ(at.game().msgnum, 70) << c.line;
@@ -366,6 +369,7 @@ TEST(Command, HintQuestions) {
       }
       std::string name = std::string(c.name) + " " + answer;
       EXPECT_EQ(at.out(), out) << name;
+      EXPECT_EQ(at.err(), kEndOfInput) << name;
       EXPECT_EQ(at.game().failcount, 4) << name;
       if (!asked) break;
     }

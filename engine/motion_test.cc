@@ -92,6 +92,7 @@ TEST(Travel, FailureReplies) {
     GameAt at(Cave().Travel(1, 2, {2}).str(), c.input + "\n");
     at.RunFrom(Point::NEW_COMMAND);
     EXPECT_EQ(at.out(), Msg(c.message) + Long(1)) << c.input;
+    EXPECT_EQ(at.err(), kEndOfInput) << c.input;
     EXPECT_EQ(at.game().msgnum, c.message) << c.input;
     EXPECT_EQ(at.game().here, 1) << c.input;
     EXPECT_EQ(at.game().prevloc, 1) << c.input;
@@ -442,6 +443,7 @@ TEST(ForcedMotion, NoWayOnReadsACommand) {
     putobj(at.world(), WEAPON, 16);
     at.RunFrom(Point::NEW_COMMAND);
     EXPECT_EQ(at.out(), Long(16) + c.reply + Msg(16) + Obj(WEAPON)) << c.name;
+    EXPECT_EQ(at.err(), kEndOfInput) << c.name;
     EXPECT_EQ(at.game().here, 16) << c.name;
     EXPECT_EQ(at.world().roomvis[16], 1) << c.name;
     EXPECT_EQ(at.game().darkflag, 1) << c.name;

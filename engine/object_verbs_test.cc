@@ -14,6 +14,7 @@ namespace {
 
 using testing::Cave;
 using testing::GameAt;
+using testing::kEndOfInput;
 using testing::Msg;
 using testing::Obj;
 using testing::Reply;
@@ -60,8 +61,10 @@ void RunCases(const std::vector<Case>& cases) {
     GameAt at(Cave().str(), c.input);
     at.Place(c.here);
     c.setup(at.game());
-    at.RunFrom(Point::NEW_COMMAND);
+    ProcessEnded ended = at.RunFrom(Point::NEW_COMMAND);
+    EXPECT_TRUE(ended.aborted);
     EXPECT_EQ(at.out(), c.out);
+    EXPECT_EQ(at.err(), kEndOfInput);
     c.check(at.game());
   }
 }
