@@ -1,8 +1,11 @@
 #include "test_util.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "database/loader.h"
 #include "engine/gruf4-31.h"
+#include "world/world.h"
 
 namespace cueva::testing {
 
@@ -58,6 +61,169 @@ ProcessEnded GameRun::Run() {
     return ended;
   }
   return ProcessEnded{-1, false};  // Not reached: Play never returns.
+}
+
+namespace {
+
+// The motions that have a role in the engine, and a few plain ones.
+constexpr int kCaveMotions[] = {2,  3,  4,  5,  6,  7,  8,  11, 17,
+                                19, 21, 29, 30, 36, 37, 43, 44, 45,
+                                46, 48, 49, 50, 57, 67, 68};
+constexpr int kCaveLocations = 99;
+constexpr int kCaveObjects = 21;
+
+std::string Numbered(char letter, int n) {
+  return std::string(1, letter) + std::to_string(n);
+}
+
+std::string Entry(std::string_view line) {
+  return std::string(line) + "\n\n\n";
+}
+
+}  // namespace
+
+Cave& Cave::Travel(int location, int destination,
+                   std::initializer_list<int> motions) {
+  DataFile record;
+  record.Travel(location, destination, motions);
+  travel_ += record.str();
+  return *this;
+}
+
+Cave& Cave::Word(int code, std::string_view word) {
+  DataFile record;
+  record.Word(code, word);
+  words_ += record.str();
+  return *this;
+}
+
+Cave& Cave::WithoutLong(int location) {
+  no_long_.insert(location);
+  return *this;
+}
+
+Cave& Cave::WithoutShort(int location) {
+  no_short_.insert(location);
+  return *this;
+}
+
+Cave& Cave::WithoutObjectText(int text) {
+  no_object_text_.insert(text);
+  return *this;
+}
+
+Cave& Cave::FullVocabulary() {
+  full_vocabulary_ = true;
+  return *this;
+}
+
+std::string Cave::str() const {
+  DataFile d;
+  d.Section(6);
+  for (int n = 1; n <= kMessages; ++n) d.Text(n, Numbered('M', n));
+  d.End().Section(1);
+  for (int n = 1; n <= kCaveLocations; ++n) {
+    if (!no_long_.count(n)) d.Text(n, Numbered('L', n));
+  }
+  d.End().Section(2);
+  for (int n = 1; n <= kCaveLocations; ++n) {
+    if (!no_short_.count(n)) d.Text(n, Numbered('S', n));
+  }
+  d.End().Section(5);
+  for (int n = 1; n <= kCaveObjects; ++n) {
+    if (!no_object_text_.count(n)) d.Text(n, Numbered('O', n));
+    if (!no_object_text_.count(n + 100)) d.Text(n + 100, Numbered('P', n));
+  }
+  d.End();
+  std::string text = d.str();
+  if (!travel_.empty()) text += I7(3) + "\n" + travel_ + I7(-1) + "\n";
+
+  DataFile v;
+  for (int m : kCaveMotions) v.Word(m, Numbered('G', m));
+  for (int n = 1; n <= kCaveObjects; ++n)
+    v.Word(1000 + n, "OB" + std::to_string(n));
+  for (int n = 0; n <= 17; ++n) v.Word(2000 + n, Numbered('V', n));
+  v.Word(3005, "T5").Word(3009, "T9");
+  std::string words = words_ + v.str();
+  if (full_vocabulary_) {
+    int count = static_cast<int>(std::count(words.begin(), words.end(), '\n'));
+    for (int n = count; n < kVocabulary; ++n) {
+      words += I7(3009) + "Z" + std::to_string(n) + "\n";
+    }
+    return text + I7(4) + "\n" + words;  // loading ends at the pause
+  }
+  return text + I7(4) + "\n" + words + I7(-1) + "\n" + I7(0) + "\n";
+}
+
+std::string Msg(int n) { return Entry(Numbered('M', n)); }
+std::string Long(int location) { return Entry(Numbered('L', location)); }
+std::string Short(int location) { return Entry(Numbered('S', location)); }
+std::string Obj(int object, int state) {
+  return Entry(Numbered(state == 0 ? 'O' : 'P', object));
+}
+std::string Reply(std::string_view line) { return std::string(line) + "\n\n"; }
+
+namespace {
+
+std::string PauseNotice(std::string_view text) {
+  std::string notice = "PAUSE ";
+  if (!text.empty()) notice += " " + std::string(text);
+  return notice + " EJECUCION PAUSADA  " +
+         "PARA REANUDAR TECLEA go OTRA ENTRADA TER-   MINARA CON EL PROGRAMA\n";
+}
+
+}  // namespace
+
+std::string PauseGo(std::string_view text) {
+  return PauseNotice(text) + std::string(29, ' ') + ".\n";
+}
+
+std::string PauseStop(std::string_view text) {
+  return PauseNotice(text) + "STOP\n";
+}
+
+const char kEndOfInput[] =
+    "fmt: end of file\n"
+    "apparent state: unit 5 (unnamed)\n"
+    "last format: (4A5)\n"
+    "lately reading sequential formatted external IO\n";
+
+GameAt::GameAt(std::string data, std::string input)
+    : io_(platform_), game_(std::make_unique<Game>(io_)) {
+  platform_.data_file = std::move(data);
+  platform_.stdin_bytes = std::move(input);
+  platform_.stdin_terminal = true;
+  io_.ConnectStandardUnits();
+  loaddata(io_, game_->db);
+  newgame(game_->w);
+  Place(1);
+}
+
+void GameAt::Place(int location) { game_->here = game_->dest = location; }
+
+ProcessEnded GameAt::RunFrom(Point p) {
+  try {
+    for (;;) p = Step(*game_, p);
+  } catch (const ProcessEnded& ended) {
+    return ended;
+  }
+}
+
+int DrawsUntil(Chance& chance, const std::function<bool(float)>& test) {
+  for (int n = 1;; ++n) {
+    if (test(chance.ran())) return n;
+  }
+}
+
+int DrawsMade(const Chance& chance) {
+  Chance fresh;
+  for (int n = 0; n <= 100000; ++n, fresh.Next()) {
+    Chance a = chance, b = fresh;
+    bool same = true;
+    for (int k = 0; k < 8 && same; ++k) same = a.Next() == b.Next();
+    if (same) return n;
+  }
+  return -1;
 }
 
 }  // namespace cueva::testing

@@ -4,12 +4,15 @@
 // Fixtures shared by the unit tests: a builder for small data files and a
 // way to run the whole game in-process on the fake platform.
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
+#include "console/chance.h"
 #include "console/fake_platform.h"
 #include "console/record_io.h"
 #include "engine/game.h"
@@ -84,6 +87,89 @@ class GameRun {
   RecordIo io_;
   std::unique_ptr<Game> game_;
 };
+
+// ---- Fixtures for the turn engine ----
+
+// A small cave with short distinct texts, so that expected output is easy to
+// state: message n (1-100) reads "M<n>"; location n (1-99) has the long
+// description "L<n>" and the short one "S<n>"; object n (1-21) reads "O<n>"
+// in state 0 and "P<n>" in state 1.  The vocabulary holds the test's own
+// words first, then G<n> (motion n) for every motion the engine gives a role
+// to, OB<n> (object n, 1-21), V<n> (verb n, 0-17) and T<n> (message word n,
+// 5 and 9).  The travel records are the test's own.
+class Cave {
+ public:
+  Cave& Travel(int location, int destination,
+               std::initializer_list<int> motions);
+  // A vocabulary record placed before the standard words.
+  Cave& Word(int code, std::string_view word);
+  Cave& WithoutLong(int location);
+  Cave& WithoutShort(int location);
+  // No text for object text number `text` (object + 100 x state).
+  Cave& WithoutObjectText(int text);
+  // The vocabulary comes last and fills all 1000 places without an end
+  // record: loading pauses with "DEMAS.PALABRAS" and ends after "go".
+  Cave& FullVocabulary();
+
+  std::string str() const;
+
+ private:
+  std::string travel_;
+  std::string words_;
+  std::set<int> no_long_, no_short_, no_object_text_;
+  bool full_vocabulary_ = false;
+};
+
+// Expected output: a text entry of the cave is its line and two empty lines;
+// a literal reply is its line and one empty line.
+std::string Msg(int n);
+std::string Long(int location);
+std::string Short(int location);
+std::string Obj(int object, int state = 0);
+std::string Reply(std::string_view line);
+
+// The pause exchange on standard error for `text`, answered with "go".
+std::string PauseGo(std::string_view text);
+// The same answered with anything else: "STOP".
+std::string PauseStop(std::string_view text);
+// The fatal report at the end of standard input.
+extern const char kEndOfInput[];
+
+// Input that answers the start pause with "go" and the instructions question
+// with no; the game then writes Msg(65) and the first turn at location 1.
+inline constexpr char kStartInput[] = "go\nN\n";
+
+// A game loaded from `data` and set up with newgame, stopped before its
+// start pause, the player at location 1: a test sets the state it needs and
+// runs from a continuation point.  Pause answers come from `input` too.
+class GameAt {
+ public:
+  GameAt(std::string data, std::string input);
+
+  Game& game() { return *game_; }
+  World& world() { return game_->w; }
+  // Puts the player at `location` (`here` and `dest`).
+  void Place(int location);
+  // Runs from `p` until the process ends; returns how it ended.
+  ProcessEnded RunFrom(Point p);
+
+  FakePlatform& platform() { return platform_; }
+  const std::string& out() const { return platform_.out; }
+  const std::string& err() const { return platform_.err; }
+
+ private:
+  FakePlatform platform_;
+  RecordIo io_;
+  std::unique_ptr<Game> game_;
+};
+
+// Replays the chance source from its start: draws until `test` holds for a
+// value and returns how many draws that took, the last one included.
+int DrawsUntil(Chance& chance, const std::function<bool(float)>& test);
+
+// How many values have been drawn from `chance` since its start; -1 when it
+// cannot tell (more than 100000).
+int DrawsMade(const Chance& chance);
 
 }  // namespace cueva::testing
 
