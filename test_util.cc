@@ -163,23 +163,13 @@ std::string Obj(int object, int state) {
 }
 std::string Reply(std::string_view line) { return std::string(line) + "\n\n"; }
 
-namespace {
-
-std::string PauseNotice(std::string_view text) {
-  std::string notice = "PAUSE ";
-  if (!text.empty()) notice += " " + std::string(text);
-  return notice + " EJECUCION PAUSADA  " +
-         "PARA REANUDAR TECLEA go OTRA ENTRADA TER-   MINARA CON EL PROGRAMA\n";
-}
-
-}  // namespace
-
 std::string PauseGo(std::string_view text) {
-  return PauseNotice(text) + std::string(29, ' ') + ".\n";
+  return PauseNotice(text) + std::string(kPausePrompt) +
+         std::string(kPauseResumed);
 }
 
 std::string PauseStop(std::string_view text) {
-  return PauseNotice(text) + "STOP\n";
+  return PauseNotice(text) + std::string(kPausePrompt) + "STOP\n";
 }
 
 const char kEndOfInput[] =
