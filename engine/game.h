@@ -58,7 +58,7 @@ inline constexpr int kMaxForcedChain = 1000;
 
 // The whole state of a run.  The database is filled once; the world is set
 // up at each new game; the turn and command variables live for the run.
-struct Game : Speaker {
+struct Game final : Speaker {
   explicit Game(RecordIo& record_io) : io(record_io) {}
 
   void Speak(int message) override { speak(io, db.text, message); }

@@ -556,5 +556,67 @@ TEST(Cueva, StdoutTerminalShowsEachRecord) {
   EXPECT_EQ(child.terminal(), kUpToCommand);
 }
 
+// Hostile input: whatever bytes a player or a pipe sends, the game reads
+// columns 1-20 of each line, passes every byte through unchanged and goes on.
+TEST(Cueva, HostileCommandLines) {
+  const std::string kNotUnderstood = std::string("NO TE") + '\0' + "ENTIENDO.";
+  const std::string kOdd = std::string("\xa5\0\x1a\xff\x80", 5);
+  std::string data = Record(6) + Record(65, kQuestion) + Record(60, kNotUnderstood) +
+                     Record(61, "QUE DICES?") + Record(13, "NO PUEDES.") +
+                     Record(-1) + Record(1) + Record(1, kEntrance) +
+                     Record(2, "ESTAS EN UN PASILLO.") + Record(-1) + Record(4) +
+                     Record(2, "NORTE") + Record(2001, "COGER") +
+                     Record(2001, kOdd) + Record(-1) + Record(3) +
+                     I7(1) + I7(2) + I7(2) + "\n" + Record(-1) + Record(0);
+  std::string lower_odd = kOdd;
+  lower_odd[0] = '\xa4';  // the lower-case letter is not made upper case
+  std::string commands = "no\n" + std::string(1 << 20, 'X') + "\n" + kOdd +
+                         "\n" + lower_odd + "\nCOGER\rXYZ\n\x1a\nNORTE\r\n";
+  WorkDir dir;
+  dir.WriteData(data);
+  ChildProcess child(dir.Options(Input::kFileWithConsole, commands));
+  child.Type("go\n");
+  Ending ending = child.Finish();
+  EXPECT_TRUE(KilledBy(ending, SIGABRT));
+  EXPECT_EQ(child.err(), kStartNotice + kPrompt + kResumed +
+                             ReadReport("fmt: end of file", kStdinUnit, "(4A5)"));
+  // The replies to lines not understood follow the fixed chance source:
+  // 60, 60, then 61 (its fifth draw lies above 0.8).
+  EXPECT_EQ(child.out(), kUpToCommand + kNotUnderstood + "\n\n\n" + "  " + kOdd +
+                             " QUE ?\n\n" + kNotUnderstood + "\n\n\n" +
+                             " COGER\rXYZ  QUE ?\n\n" + "QUE DICES?\n\n\n" +
+                             "ESTAS EN UN PASILLO.\n\n\n");
+}
+
+// A data file of binary junk is refused by the first integer field it
+// meets; nothing reaches standard output.
+TEST(Cueva, BinaryJunkDataFile) {
+  struct Case {
+    std::string data;
+    std::string report;
+  } cases[] = {
+      {std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
+       ReadReport("fmt: read unexpected character", kDataUnit, "(I7)")},
+      {std::string(64, '\0'),
+       ReadReport("fmt: read unexpected character", kDataUnit, "(I7)")},
+      {Record(6) + "\xff\xfe\x01\x02\n",
+       ReadReport("fmt: read unexpected character", kDataUnit, "(1I7,100A)")},
+      {Record(3) + "      1\x80\n",
+       ReadReport("fmt: read unexpected character", kDataUnit, "(12I7)")},
+      {Record(6) + "     65" + std::string(200, '\x9b'),
+       ReadReport("read start: end of file", kDataUnit, "(1I7,100A)")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.data));
+    WorkDir dir;
+    dir.WriteData(c.data);
+    ChildProcess child(dir.Options());
+    Ending ending = child.Finish();
+    EXPECT_TRUE(KilledBy(ending, SIGABRT));
+    EXPECT_EQ(child.err(), c.report);
+    EXPECT_EQ(child.out(), "");
+  }
+}
+
 }  // namespace
 }  // namespace cueva::e2e

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for a bounded time on a scratch copy of its seed
+# corpus, and fails on the first finding.  Usage: run.sh BUILD_DIR SECONDS
+set -euo pipefail
+build=$1
+seconds=$2
+here=$(cd "$(dirname "$0")" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+status=0
+for target in record loader engine; do
+  mkdir -p "$scratch/$target" "$scratch/findings-$target"
+  echo "fuzz_$target: ${seconds}s"
+  if ! "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$scratch/findings-$target/" \
+      "$scratch/$target" "$here/corpus/$target" >"$scratch/$target.log" 2>&1; then
+    tail -n 60 "$scratch/$target.log"
+    for f in "$scratch/findings-$target"/*; do
+      [ -e "$f" ] && { echo "finding: $f"; od -c "$f" | head -n 20; }
+    done
+    status=1
+  else
+    grep -E '^(Done|stat::number_of_executed_units)' "$scratch/$target.log" || true
+  fi
+done
+exit $status
