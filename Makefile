@@ -6,7 +6,7 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build test test-sanitize fuzz clean
+.PHONY: all build test test-sanitize fuzz bench clean
 
 all: build
 
@@ -33,6 +33,11 @@ fuzz:
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine
 	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Benchmarks: the game in-process (Google Benchmark), then the whole process.
+bench: build
+	$(BUILD)/bench_cueva --benchmark_counters_tabular=true
+	bench/process.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
