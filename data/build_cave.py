@@ -47,8 +47,8 @@ MOTION_WORDS = [
     ("SE", ["SURESTE", "SE"]),
     ("SO", ["SUROESTE", "SO"]),
     ("NO", ["NOROESTE", "NO"]),
-    ("AR", ["ARRIBA", "SUBIR", "SUBE", "SUBO"]),
-    ("AB", ["ABAJO", "BAJAR", "BAJA", "BAJO", "DESCENDER"]),
+    ("AR", ["ARRIBA", "AR", "SUBIR", "SUBE", "SUBO"]),
+    ("AB", ["ABAJO", "AB", "BAJAR", "BAJA", "BAJO", "DESCENDER"]),
     ("EN", ["ENTRAR", "DENTRO", "ADENTRO", "ENTER", "PASAR"]),
     ("SA", ["SALIR", "SAL", "FUERA", "AFUERA"]),
     ("BACK", ["VOLVER", "VUELVE", "ATRAS", "REGRESAR"]),
@@ -823,7 +823,7 @@ loc(70, "Estás en una playa de arena en la otra orilla, frente al vado. Al "
         "al norte hacia el estruendo de la cascada y al sur hacia los "
         "rabiones.",
     "Estás en la playa de enfrente.",
-    [(68, ["S"]), (72, ["N"]), (39, ["O"])])
+    [(68, ["S"]), (72, ["N"]), (39, ["O", "CRUZAR"])])
 
 loc(39, "Estás en un islote en medio del vado, apenas una loma de arena con "
         "un tronco varado. Por el oeste, saltando de piedra en piedra, se "
