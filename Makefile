@@ -1,17 +1,20 @@
 # The two commands of the README, and the targets behind them.
-BUILD ?= build
+# Paths are taken from this file's place, so that `make -C` works from
+# anywhere in the checkout.
+TOP := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
+BUILD ?= $(TOP)/build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-SANITIZE_BUILD ?= build-sanitize
-FUZZ_BUILD ?= build-fuzz
+SANITIZE_BUILD ?= $(TOP)/build-sanitize
+FUZZ_BUILD ?= $(TOP)/build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build test test-sanitize fuzz bench clean
+.PHONY: all build test play test-sanitize fuzz bench clean
 
 all: build
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S $(TOP) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -19,25 +22,36 @@ build: $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Plays the shipped cave: the game reads grudat31.dat from its working
+# directory.  Its one byte of code page 850 (the inverted question mark)
+# shows right on a UTF-8 terminal only through luit.
+play: build
+	@cd $(TOP)/data && \
+	if [ -t 0 ] && [ "$$(locale charmap 2>/dev/null)" = UTF-8 ] && command -v luit >/dev/null 2>&1; then \
+	  exec luit -encoding CP850 $(BUILD)/cueva; \
+	else \
+	  exec $(BUILD)/cueva; \
+	fi
+
 # The whole test suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails.
 test-sanitize:
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCUEVA_SANITIZE=ON
+	cmake -S $(TOP) -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCUEVA_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # The libFuzzer targets (clang), each run for FUZZ_SECONDS.
 fuzz:
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCUEVA_FUZZ=ON \
+	cmake -S $(TOP) -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCUEVA_FUZZ=ON \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine
-	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	$(TOP)/tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Benchmarks: the game in-process (Google Benchmark), then the whole process.
 bench: build
 	$(BUILD)/bench_cueva --benchmark_counters_tabular=true
-	bench/process.sh $(BUILD)
+	$(TOP)/bench/process.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

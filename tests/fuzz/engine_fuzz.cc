@@ -1,6 +1,7 @@
 // Fuzzes the game on the shipped cave with arbitrary command input.  Every
 // pause is answered with "go" from the console, so the game goes on until
-// the input ends; the process endings come back as ProcessEnded.
+// the input ends; the process endings come back as ProcessEnded.  The cave
+// is loaded once and copied into each run's game.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,18 +13,29 @@
 #include "console/fake_platform.h"
 #include "console/record_io.h"
 #include "engine/game.h"
+#include "database/loader.h"
 #include "engine/gruf4-31.h"
 
 namespace {
 
-const std::string& Cave() {
-  static const std::string cave = [] {
+const cueva::Database& Cave() {
+  static const auto cave = [] {
     std::ifstream in(CUEVA_CAVE, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
-    return s.str();
+    cueva::FakePlatform platform;
+    platform.data_file = s.str();
+    cueva::RecordIo io(platform);
+    io.ConnectStandardUnits();
+    auto db = std::make_unique<cueva::Database>();
+    try {
+      cueva::loaddata(io, *db);
+    } catch (const cueva::ProcessEnded&) {
+      __builtin_trap();  // the shipped cave must load
+    }
+    return db;
   }();
-  return cave;
+  return *cave;
 }
 
 }  // namespace
@@ -31,15 +43,16 @@ const std::string& Cave() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace cueva;
+  static const Database& cave = Cave();
   FakePlatform platform;
-  platform.data_file = Cave();
   platform.stdin_bytes.assign(reinterpret_cast<const char*>(data), size);
   platform.console = "go\n";
   RecordIo io(platform);
   io.ConnectStandardUnits();
   auto game = std::make_unique<Game>(io);
+  game->db = cave;
   try {
-    Play(*game);
+    for (Point p = Point::GAME_START;;) p = Step(*game, p);
   } catch (const ProcessEnded&) {
   }
   return 0;

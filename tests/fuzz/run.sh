@@ -5,12 +5,21 @@ set -euo pipefail
 build=$1
 seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+# Besides the seeds kept here, the shipped cave seeds the loader, and the
+# walkthrough's input the game.
+mkdir -p "$scratch/loader" "$scratch/engine" "$scratch/record"
+cp "$top/data/grudat31.dat" "$scratch/loader/shipped-cave"
+for f in "$top"/tests/walkthrough/input.txt "$top"/data/walkthrough-draft.txt; do
+  [ -f "$f" ] && cp "$f" "$scratch/engine/$(basename "$f")"
+done
+
 status=0
 for target in record loader engine; do
-  mkdir -p "$scratch/$target" "$scratch/findings-$target"
+  mkdir -p "$scratch/findings-$target"
   echo "fuzz_$target: ${seconds}s"
   if ! "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 \
