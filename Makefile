@@ -2,7 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build test play clean
+CAVE ?= data/grudat31.dat
+
+.PHONY: all build test play map clean
 
 all: build
 
@@ -14,6 +16,12 @@ build: $(BUILD)/CMakeCache.txt
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The map of the shipped cave, drawn by Graphviz's dot.
+map: build
+	mkdir -p docs
+	$(BUILD)/cueva-map $(CAVE) > $(BUILD)/map.dot
+	dot -Tsvg $(BUILD)/map.dot -o docs/map.svg
 
 clean:
 	rm -rf $(BUILD)
