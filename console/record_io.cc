@@ -276,8 +276,7 @@ void RecordIo::EndOnSignal(Signal signal) {
   EndNormally(1);
 }
 
-void RecordIo::FailRead(ReadResult failure, int unit,
-                        std::string_view layout) {
+void RecordIo::FailRead(ReadResult failure, int unit, std::string_view layout) {
   assert(failure != ReadResult::kOk);
   std::string report;
   switch (failure) {

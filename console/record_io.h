@@ -20,10 +20,11 @@ inline constexpr int kErrorUnit = 0;   // standard error
 // How a read ended.  Every value but kOk is a failure of the fatal report.
 enum class ReadResult {
   kOk,
-  kEndInField,   // "fmt: end of file": the stream ended while a field was filled
-  kEndAtStart,   // "read start: end of file": the unit's end was already reached
-  kUnexpected,   // "fmt: read unexpected character" in an integer field
-  kCantRead,     // "read start: can't read file": the created file cannot be reopened
+  kEndInField,  // "fmt: end of file": the stream ended inside a field
+  kEndAtStart,  // "read start: end of file": the unit's end was reached before
+  kUnexpected,  // "fmt: read unexpected character" in an integer field
+  kCantRead,    // "read start: can't read file": the created file cannot be
+                // reopened
 };
 
 // One item of an output layout's field: `value` for an integer field,

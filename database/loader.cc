@@ -70,7 +70,8 @@ class Loader {
     io_.OpenDataFile(name_);
     for (;;) {
       int section;
-      ReadResult read = io_.TryRead(kDataUnit, kSectionLayout, &section, nullptr);
+      ReadResult read =
+          io_.TryRead(kDataUnit, kSectionLayout, &section, nullptr);
       if (read != ReadResult::kOk) {
         // An unreadable section number leaves no way to read what follows.
         listener_.ReadFailed(read, kSectionLayout, io_.data_line());

@@ -90,8 +90,8 @@ class CaveReader final : public LoadListener {
     }
     if (also_) also_->TextLine(section, entry, store_line, continues, line);
   }
-  void TravelRecord(const int (&fields)[12], int first, int count,
-                    bool extends, long line) override {
+  void TravelRecord(const int (&fields)[12], int first, int count, bool extends,
+                    long line) override {
     auto loc = static_cast<std::size_t>(fields[0]);
     if (cave_.travel_line[loc] == 0) cave_.travel_line[loc] = line;
     for (int p = first; p < first + count; ++p) {
@@ -171,7 +171,8 @@ std::string MotionWords(const CaveFile& cave, int motion) {
     }
     // A word already in the vocabulary is found at its first place.
     bool earlier = false;
-    for (int j = 1; j < i && !earlier; ++j) earlier = db.vword[j] == db.vword[i];
+    for (int j = 1; j < i && !earlier; ++j)
+      earlier = db.vword[j] == db.vword[i];
     if (earlier) continue;
     std::string w(View(db.vword[i]));
     while (!w.empty() && w.back() == ' ') w.pop_back();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -23,7 +24,9 @@ std::string SmallCave() {
   return DataFile()
       .Section(1)
       .Text(1, "ENTRADA LARGA")
-      .Text(2, "UNA \"SALA\" CON UNA PI\xA4" "ATA Y MUCHAS COSAS MAS QUE CONTAR")
+      .Text(2,
+            "UNA \"SALA\" CON UNA PI\xA4"
+            "ATA Y MUCHAS COSAS MAS QUE CONTAR")
       .End()
       .Section(2)
       .Text(1, "ENTRADA")
@@ -51,7 +54,8 @@ TEST(CaveMap, NodesAndEdges) {
   const std::string kLines[] = {
       "  L1 [label=\"1\\nENTRADA\"];\n",
       // No short description: the long one's first line, cut, as UTF-8.
-      "  L2 [label=\"2\\nUNA \\\"SALA\\\" CON UNA PI\xC3\xB1" "ATA Y MUCH"
+      "  L2 [label=\"2\\nUNA \\\"SALA\\\" CON UNA PI\xC3\xB1"
+      "ATA Y MUCH"
       "...\"];\n",
       "  L16 [label=\"16\\nTOBOGAN\", style=\"rounded,dashed\"];\n",
       "  L15 [label=\"15\", color=red, penwidth=2];\n",
@@ -82,17 +86,23 @@ TEST(CaveMap, NodesAndEdges) {
   EXPECT_EQ(nodes, 15u);
 }
 
+// A file name of this run's own: other runs of the tests may share the
+// temporary directory.
+std::string TempName(const std::string& name) {
+  return ::testing::TempDir() + name + "_" +
+         std::to_string(std::random_device{}());
+}
+
 // Graphviz reads the text and draws it.
 TEST(CaveMap, DotAcceptsTheMap) {
   ASSERT_EQ(std::system("command -v dot >/dev/null 2>&1"), 0)
       << "Graphviz's dot is needed: apt-get install graphviz";
-  std::string dir = ::testing::TempDir();
-  std::string in = dir + "cueva_map_test.dot";
-  std::string out = dir + "cueva_map_test.svg";
+  std::string in = TempName("cueva_map_test") + ".dot";
+  std::string out = in + ".svg";
   std::ofstream(in) << CaveMap(ReadCave(SmallCave()));
   std::remove(out.c_str());
-  std::string command = "dot -Tsvg '" + in + "' -o '" + out + "' 2>'" + in +
-                        ".err'";
+  std::string command =
+      "dot -Tsvg '" + in + "' -o '" + out + "' 2>'" + in + ".err'";
   EXPECT_EQ(std::system(command.c_str()), 0);
   std::ifstream err(in + ".err");
   std::stringstream messages;
@@ -103,17 +113,19 @@ TEST(CaveMap, DotAcceptsTheMap) {
   drawn << svg.rdbuf();
   EXPECT_NE(drawn.str().find("<svg"), std::string::npos);
   EXPECT_NE(drawn.str().find("TOBOGAN"), std::string::npos);
+  for (const std::string& file : {in, out, in + ".err"}) {
+    std::remove(file.c_str());
+  }
 }
 
 // The program writes the same text on standard output; a file it cannot
 // read gives status 2.
 TEST(CaveMap, Program) {
-  std::string dir = ::testing::TempDir();
-  std::string cave = dir + "cueva_map_program.dat";
+  std::string cave = TempName("cueva_map_program");
   std::ofstream(cave) << SmallCave();
   std::string command = "'" CUEVA_MAP_BINARY "' '" + cave + "' > '" + cave +
-                        ".dot' && '" CUEVA_MAP_BINARY "' '" + dir +
-                        "no such file' 2>/dev/null; echo $? > '" + cave +
+                        ".dot' && '" CUEVA_MAP_BINARY "' '" + cave +
+                        ".missing' 2>/dev/null; echo $? > '" + cave +
                         ".status'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::stringstream dot, status;
@@ -121,6 +133,9 @@ TEST(CaveMap, Program) {
   status << std::ifstream(cave + ".status").rdbuf();
   EXPECT_EQ(dot.str(), CaveMap(ReadCave(SmallCave())));
   EXPECT_EQ(status.str(), "2\n");
+  for (const char* suffix : {"", ".dot", ".status"}) {
+    std::remove((cave + suffix).c_str());
+  }
 }
 
 }  // namespace

@@ -41,9 +41,6 @@ std::string Trimmed(const Word& w) {
   return s;
 }
 
-
-
-
 // The locations a destination of the travel table can lead to.
 std::vector<int> Results(int destination) {
   if (const ComputedDestination* c = FindComputed(destination)) {
@@ -119,7 +116,9 @@ class Report {
   }
 
  private:
-  static long Key(const Diagnostic& d) { return d.line == 0 ? LONG_MAX : d.line; }
+  static long Key(const Diagnostic& d) {
+    return d.line == 0 ? LONG_MAX : d.line;
+  }
 
   void Add(long line, bool error, std::string text) {
     result_.diagnostics.push_back({line, error, std::move(text)});
@@ -193,16 +192,16 @@ class RecordChecks final : public LoadListener {
       words_.clear();
     }
     if (section == kTravelSection) travel_begun_ = true;
-    if (section != kTravelSection && travel_begun_) after_travel_section_ = true;
+    if (section != kTravelSection && travel_begun_)
+      after_travel_section_ = true;
     overlap_reported_ = false;
     if (section == kEndSection && lines_.TextAfter(line)) {
-      report_.Warning(line + 1, "lines after the section-0 record are never read");
+      report_.Warning(line + 1,
+                      "lines after the section-0 record are never read");
     }
   }
 
-  void SectionEnd(int /*section*/, long /*line*/) override {
-    current_.reset();
-  }
+  void SectionEnd(int /*section*/, long /*line*/) override { current_.reset(); }
 
   void TextLine(int section, int entry, int store_line, bool continues,
                 long line) override {
@@ -220,13 +219,15 @@ class RecordChecks final : public LoadListener {
       owner.line = line;
       if (before.head != first.head) {
         if (reported_.insert({table, index}).second) {
-          report_.Error(line, EntryName(section, entry) + " goes on here, but " +
-                                  "the line stored before this one belongs to " +
-                                  EntryName(before.section, before.entry) +
-                                  " (line " + Num(before.line) +
-                                  "): this line is printed with that entry, "
-                                  "not with " + EntryName(section, entry) +
-                                  " begun on line " + Num(first.line));
+          report_.Error(
+              line, EntryName(section, entry) + " goes on here, but " +
+                        "the line stored before this one belongs to " +
+                        EntryName(before.section, before.entry) + " (line " +
+                        Num(before.line) +
+                        "): this line is printed with that entry, "
+                        "not with " +
+                        EntryName(section, entry) + " begun on line " +
+                        Num(first.line));
         }
       } else if (first.entry != entry) {
         if (reported_.insert({table, index}).second) {
@@ -248,7 +249,8 @@ class RecordChecks final : public LoadListener {
       report_.Error(line, "text after the travel section is stored from line " +
                               Num(store_line) + " of the text store, over " +
                               "lines that texts before the travel section fill "
-                              "(up to line " + Num(filled_before_travel_) +
+                              "(up to line " +
+                              Num(filled_before_travel_) +
                               "): the earlier entries would print the later "
                               "text");
     }
@@ -264,8 +266,9 @@ class RecordChecks final : public LoadListener {
     if (extends && last_location_ != loc) {
       report_.Error(line, "travel records of location " + Num(loc) +
                               " are not together: this record extends the "
-                              "list of location " + Num(last_location_) +
-                              " (line " + Num(last_travel_line_) +
+                              "list of location " +
+                              Num(last_location_) + " (line " +
+                              Num(last_travel_line_) +
                               ") instead of location " + Num(loc) + "'s");
     }
     last_location_ = loc;
@@ -284,18 +287,21 @@ class RecordChecks final : public LoadListener {
                               "game with NO NO");
     } else if (kind == kVerbClass && (number < 1 || number > kHighestVerb)) {
       report_.Error(line, "verb word " + shown + " has verb number " +
-                              Num(number) + " outside 1 to 16: typing it "
+                              Num(number) +
+                              " outside 1 to 16: typing it "
                               "pauses the game with ERROR 5 or OOPS");
     }
     bool lower = std::any_of(word.begin(), word.end(),
                              [](char c) { return c >= 'a' && c <= 'z'; });
     bool blank = word == kBlankWord;
     if (lower) {
-      report_.Error(line, "word " + shown + " is not upper case: it can never "
-                          "match a command, which is upper-cased");
+      report_.Error(line, "word " + shown +
+                              " is not upper case: it can never "
+                              "match a command, which is upper-cased");
     } else if (word[0] == ' ' && !blank) {
-      report_.Error(line, "word " + shown + " begins with a blank: it can "
-                          "never match a command");
+      report_.Error(line, "word " + shown +
+                              " begins with a blank: it can "
+                              "never match a command");
     } else if (blank) {
       report_.Warning(line, "blank word: it matches an empty command line");
     }
@@ -351,9 +357,12 @@ class RecordChecks final : public LoadListener {
         }
         return;
       case ReadResult::kEndAtStart:
-        report_.Error(line, "the file ends after this line, which has no line "
-                            "end, " + where + ": the game ends with \"read "
-                            "start: end of file\"");
+        report_.Error(line,
+                      "the file ends after this line, which has no line "
+                      "end, " +
+                          where +
+                          ": the game ends with \"read "
+                          "start: end of file\"");
         return;
       case ReadResult::kOk:
       case ReadResult::kCantRead:
@@ -421,7 +430,8 @@ class RecordChecks final : public LoadListener {
 // begun with a blank unless all blank, and not already at an earlier place.
 bool Usable(const Database& db, int i) {
   const Word& w = db.vword[i];
-  if (std::any_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+  if (std::any_of(w.begin(), w.end(),
+                  [](char c) { return c >= 'a' && c <= 'z'; })) {
     return false;
   }
   if (w[0] == ' ' && w != kBlankWord) return false;
@@ -478,9 +488,13 @@ class Travel {
     Pass(&taken_);
   }
 
-  bool Reached(int loc) const { return reached_[static_cast<std::size_t>(loc)]; }
+  bool Reached(int loc) const {
+    return reached_[static_cast<std::size_t>(loc)];
+  }
   bool Dwarves() const { return Reached(kArmingLocation); }
-  bool Taken(int place) const { return taken_[static_cast<std::size_t>(place)]; }
+  bool Taken(int place) const {
+    return taken_[static_cast<std::size_t>(place)];
+  }
   // The motions the travel search of `loc` runs with: the player's at a
   // location where commands are read, those that bring him in at a
   // forced-motion location.  Back, look and 67 read no entry and are left
@@ -544,13 +558,17 @@ class Travel {
 class WorldChecks {
  public:
   WorldChecks(const CaveFile& cave, Report& report)
-      : cave_(cave), db_(*cave.db), report_(report), words_(cave),
+      : cave_(cave),
+        db_(*cave.db),
+        report_(report),
+        words_(cave),
         travel_(cave, words_) {}
 
   void Run(bool vocabulary_seen) {
     if (!vocabulary_seen) {
-      report_.Error(0, "the file has no vocabulary: every command pauses the "
-                       "game with ERROR 6");
+      report_.Error(0,
+                    "the file has no vocabulary: every command pauses the "
+                    "game with ERROR 6");
     }
     MessageWords();
     EngineMessages();
@@ -612,7 +630,8 @@ class WorldChecks {
   }
 
   bool Defined(int message) const {
-    return message >= 1 && message <= kMessages && db_.text.msgstart[message] != 0;
+    return message >= 1 && message <= kMessages &&
+           db_.text.msgstart[message] != 0;
   }
 
   void MessageWords() {
@@ -634,14 +653,17 @@ class WorldChecks {
   void EngineMessages() {
     std::set<int> reported;
     for (const EngineMessage& m : kEngineMessages) {
-      if (Defined(m.message) || reported.count(m.message) || !Holds(m)) continue;
+      if (Defined(m.message) || reported.count(m.message) || !Holds(m))
+        continue;
       reported.insert(m.message);
-      report_.Error(0, "message " + Num(m.message) + ", which the game speaks " +
-                           std::string(m.what) + ", is not defined");
+      report_.Error(0, "message " + Num(m.message) +
+                           ", which the game speaks " + std::string(m.what) +
+                           ", is not defined");
     }
     for (int v = 1; v <= kHighestVerb; ++v) {
       int m = jspkt(v);
-      if (m == 0 || !words_.Verb(v) || Defined(m) || reported.count(m)) continue;
+      if (m == 0 || !words_.Verb(v) || Defined(m) || reported.count(m))
+        continue;
       reported.insert(m);
       report_.Error(0, "message " + Num(m) + ", the default reply of verb " +
                            Num(v) + ", is not defined");
@@ -650,8 +672,10 @@ class WorldChecks {
 
   void UnusedMessages() {
     std::bitset<kMessages + 1> used;
-    for (const EngineMessage& m : kEngineMessages) used[static_cast<std::size_t>(m.message)] = true;
-    for (int v = 1; v <= kHighestVerb; ++v) used[static_cast<std::size_t>(jspkt(v))] = true;
+    for (const EngineMessage& m : kEngineMessages)
+      used[static_cast<std::size_t>(m.message)] = true;
+    for (int v = 1; v <= kHighestVerb; ++v)
+      used[static_cast<std::size_t>(jspkt(v))] = true;
     for (int i = 1; i <= cave_.words; ++i) {
       int n = db_.vcode[i] % 1000;
       if (db_.vcode[i] / 1000 == kMessageClass && n >= 1 && n <= kMessages) {
@@ -671,7 +695,8 @@ class WorldChecks {
     if (loc == kStartLocation) return true;
     for (int place = 1; place < kTravel; ++place) {
       if (!travel_.Taken(place)) continue;
-      const ComputedDestination* c = FindComputed(Destination(db_.trvent[place]));
+      const ComputedDestination* c =
+          FindComputed(Destination(db_.trvent[place]));
       if (c && std::find(c->leads_to.begin(), c->leads_to.end(), loc) !=
                    c->leads_to.end()) {
         return true;
@@ -705,16 +730,16 @@ class WorldChecks {
       if (!travel_.Reached(loc)) {
         if (!InWorld(loc)) continue;
         if (OnRoute(loc)) {
-          report_.Error(LineOf(loc), "location " + Num(loc) +
-                                         " on the dwarves' route cannot be "
-                                         "reached from location 1" +
-                                         (loc == kArmingLocation
-                                              ? ": the dwarves never wake"
-                                              : ""));
+          report_.Error(
+              LineOf(loc),
+              "location " + Num(loc) +
+                  " on the dwarves' route cannot be "
+                  "reached from location 1" +
+                  (loc == kArmingLocation ? ": the dwarves never wake" : ""));
         } else if (cave_.LocationLine(loc) != 0) {
-          report_.Warning(cave_.LocationLine(loc),
-                          "location " + Num(loc) +
-                              " cannot be reached from location 1");
+          report_.Warning(
+              cave_.LocationLine(loc),
+              "location " + Num(loc) + " cannot be reached from location 1");
         }
         continue;
       }
@@ -740,7 +765,8 @@ class WorldChecks {
     if (IsForced(loc) && !engine) {
       report_.Warning(line, "forced-motion location " + Num(loc) + what);
     } else {
-      report_.Error(line, "location " + Num(loc) + " can be reached but" + what);
+      report_.Error(line,
+                    "location " + Num(loc) + " can be reached but" + what);
     }
   }
 
@@ -777,7 +803,9 @@ class WorldChecks {
           if (i > 0) list += ", ";
           list += MotionName(missing[i]);
         }
-        if (missing.size() > 8) list += " and " + Num(static_cast<long>(missing.size() - 8)) + " more";
+        if (missing.size() > 8)
+          list +=
+              " and " + Num(static_cast<long>(missing.size() - 8)) + " more";
         report_.Error(line, "forced-motion location " + Num(loc) +
                                 " has no entry for motion " + list +
                                 ", by which the player can arrive: he gets the "
@@ -795,18 +823,21 @@ class WorldChecks {
       if (motions.size() > 5) {
         by += " and " + Num(static_cast<long>(motions.size() - 5)) + " more";
       }
-      long line = cave_.travel_line[static_cast<std::size_t>(locations.front())];
+      long line =
+          cave_.travel_line[static_cast<std::size_t>(locations.front())];
       report_.Error(line,
                     "forced moves go round in a circle without a command "
-                    "read: " + path + ", by " + by);
+                    "read: " +
+                        path + ", by " + by);
     }
   }
 
   // Follows the forced moves by motion `m` from forced-motion location
   // `start` and notes each circle it can run into.  The motion stays the
   // same all along a chain.
-  void FollowChain(int start, int m,
-                   std::map<std::vector<int>, std::vector<int>>& circles) const {
+  void FollowChain(
+      int start, int m,
+      std::map<std::vector<int>, std::vector<int>>& circles) const {
     std::vector<int> path{start};
     Walk(path, m, circles);
   }
@@ -868,7 +899,8 @@ class WorldChecks {
         }
         report_.Warning(cave_.entry_line[static_cast<std::size_t>(place)],
                         "travel entry of location " + Num(loc) +
-                            " for motion " + Num(m) + " is never taken: " + why);
+                            " for motion " + Num(m) +
+                            " is never taken: " + why);
       }
     }
   }
@@ -889,8 +921,9 @@ class WorldChecks {
     std::set<int> warned;
     for (int obj = 1; obj <= kObjects; ++obj) {
       auto o = static_cast<std::size_t>(obj);
-      bool changes = std::any_of(std::begin(kStateChanges), std::end(kStateChanges),
-                                 [&](const StateChange& c) { return c.object == obj; });
+      bool changes =
+          std::any_of(std::begin(kStateChanges), std::end(kStateChanges),
+                      [&](const StateChange& c) { return c.object == obj; });
       int start = obj == WEAPON ? 0 : iplt[o];
       if (!InCave(obj)) {
         if (t.objtext[o] != 0 || (obj < kObjects && t.objtext[o + 100] != 0)) {
@@ -903,10 +936,12 @@ class WorldChecks {
       }
       if (start != 0 && !travel_.Reached(start)) continue;
       if (t.objtext[o] == 0) {
-        report_.Error(0, "object " + Num(obj) +
-                             (start != 0 ? ", which starts at location " + Num(start) + ","
-                                         : ", which the dwarves leave where they wake,") +
-                             " has no description: it is there unseen");
+        report_.Error(
+            0,
+            "object " + Num(obj) +
+                (start != 0 ? ", which starts at location " + Num(start) + ","
+                            : ", which the dwarves leave where they wake,") +
+                " has no description: it is there unseen");
       }
       for (const StateChange& c : kStateChanges) {
         if (c.object != obj || !StateChanges(c) || t.objtext[o + 100] != 0 ||
@@ -915,14 +950,16 @@ class WorldChecks {
         }
         report_.Warning(0, "object " + Num(obj) +
                                " has no description in state 1, which verb " +
-                               Num(c.verb) + " gives it: it is then there "
+                               Num(c.verb) +
+                               " gives it: it is then there "
                                "unseen");
       }
       if (!changes && obj < kObjects && t.objtext[o + 100] != 0 &&
           t.objtext[o + 100] != t.objtext[o]) {
         report_.Warning(cave_.object_line[o + 100],
-                        "object " + Num(obj) + " has a description in state "
-                        "1, which it never reaches");
+                        "object " + Num(obj) +
+                            " has a description in state "
+                            "1, which it never reaches");
       }
     }
   }

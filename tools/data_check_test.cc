@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,8 +53,8 @@ struct Cave {
     for (int obj : {9, 11, 12, 13, 14, 16, 21}) {
       objects[obj] = "OBJETO " + std::to_string(obj);
     }
-    for (int m : {1, 2, 3, 4, 5, 6, 7, 12, 13, 16, 17, 20, 21, 23, 52, 53, 54,
-                  60, 61, 65, 70}) {
+    for (int m : {1,  2,  3,  4,  5,  6,  7,  12, 13, 16, 17,
+                  20, 21, 23, 52, 53, 54, 60, 61, 65, 70}) {
       messages[m] = "MENSAJE " + std::to_string(m);
     }
     words = {{2, "NORTE"}, {3, "SUR"}, {4, "ESTE"}};
@@ -130,7 +131,8 @@ long TextLines(const Cave& c) {
 }
 long TravelEntries(const Cave& c) {
   long n = 0;
-  for (const Cave::Record& r : c.travel) n += static_cast<long>(r.motions.size());
+  for (const Cave::Record& r : c.travel)
+    n += static_cast<long>(r.motions.size());
   return n;
 }
 
@@ -264,28 +266,32 @@ TEST(DataCheck, ReadFailures) {
   std::string no_end = full.substr(0, full.size() - 8);  // no section-0 record
   long last = std::count(no_end.begin(), no_end.end(), '\n');
   EXPECT_EQ(Diagnostics(no_end),
-            Lines{At(last, "error: the file ends before the section-0 record: "
-                           "the game ends with \"fmt: end of file\"")});
+            Lines{At(last,
+                     "error: the file ends before the section-0 record: "
+                     "the game ends with \"fmt: end of file\"")});
 
   // The last record complete in its 12 columns, without a line end.
   std::string unended = no_end.substr(0, no_end.size() - 1) + "     ";
   EXPECT_EQ(Diagnostics(unended),
-            Lines{At(last, "error: the file ends after this line, which has no "
-                           "line end, before the section-0 record: the game "
-                           "ends with \"read start: end of file\"")});
+            Lines{At(last,
+                     "error: the file ends after this line, which has no "
+                     "line end, before the section-0 record: the game "
+                     "ends with \"read start: end of file\"")});
 
   std::string in_section = I7(6) + "\n" + I7(99) + "X\n";
   EXPECT_EQ(Diagnostics(in_section),
-            Lines{At(2, "error: the file ends inside section 6, before its "
-                        "end record: the game ends with \"fmt: end of "
-                        "file\"")});
+            Lines{At(2,
+                     "error: the file ends inside section 6, before its "
+                     "end record: the game ends with \"fmt: end of "
+                     "file\"")});
 
   std::string short_record = I7(6) + "\n" + "     99";
   EXPECT_EQ(Diagnostics(short_record),
-            Lines{At(2, "error: the file ends inside this text record, which "
-                        "is shorter than its layout (1I7,100A) and has no "
-                        "line end: the game ends with \"fmt: end of "
-                        "file\"")});
+            Lines{At(2,
+                     "error: the file ends inside this text record, which "
+                     "is shorter than its layout (1I7,100A) and has no "
+                     "line end: the game ends with \"fmt: end of "
+                     "file\"")});
 
   EXPECT_EQ(Diagnostics(""),
             Lines{World("error: the file ends before the section-0 record: the "
@@ -299,9 +305,10 @@ TEST(DataCheck, Limits) {
   for (int i = 1; i <= 999; ++i) lines.Text(1, "LINEA " + std::to_string(i));
   Lines text = Diagnostics(lines.str() + "not read\n");
   ASSERT_FALSE(text.empty());
-  EXPECT_EQ(text[0], At(1000, "error: text store full: this line fills the "
-                              "last of its 999 lines; the game pauses with "
-                              "DEMASI. LINEAS and reads no further"));
+  EXPECT_EQ(text[0], At(1000,
+                        "error: text store full: this line fills the "
+                        "last of its 999 lines; the game pauses with "
+                        "DEMASI. LINEAS and reads no further"));
 
   DataFile travel;
   travel.Section(3);
@@ -310,9 +317,10 @@ TEST(DataCheck, Limits) {
   }
   // A travel table that fills stops the game: there is no world to check.
   EXPECT_EQ(Diagnostics(travel.str()),
-            Lines{At(101, "error: travel table full: this record stores a "
-                          "999th travel entry (998 fit), and the game stops "
-                          "here without a word")});
+            Lines{At(101,
+                     "error: travel table full: this record stores a "
+                     "999th travel entry (998 fit), and the game stops "
+                     "here without a word")});
 
   DataFile words;
   words.Section(4);
@@ -320,17 +328,19 @@ TEST(DataCheck, Limits) {
   Lines vocabulary = Diagnostics(words.str() + "not read\n");
   ASSERT_FALSE(vocabulary.empty());
   EXPECT_EQ(vocabulary[0],
-            At(1001, "error: vocabulary full: 1000 words without the end "
-                     "record (999 fit); the game pauses with DEMAS.PALABRAS "
-                     "and reads no further"));
+            At(1001,
+               "error: vocabulary full: 1000 words without the end "
+               "record (999 fit); the game pauses with DEMAS.PALABRAS "
+               "and reads no further"));
 }
 
 // Text entries given out of order chain lines across entries; and a text
 // section after the travel section can fall on lines used before it.
 TEST(DataCheck, TextOrder) {
   Cave out_of_order;
-  out_of_order.before_travel = I7(6) + "\n" + I7(98) + "UNO\n" + I7(99) + "DOS\n" +
-                        I7(98) + "UNO OTRA VEZ\n" + I7(-1) + "\n";
+  out_of_order.before_travel = I7(6) + "\n" + I7(98) + "UNO\n" + I7(99) +
+                               "DOS\n" + I7(98) + "UNO OTRA VEZ\n" + I7(-1) +
+                               "\n";
   out_of_order.words.push_back({3098, "UNO"});
   out_of_order.words.push_back({3099, "DOS"});
   std::string data = out_of_order.Text();
@@ -362,7 +372,8 @@ TEST(DataCheck, TextOrder) {
   EXPECT_EQ(Diagnostics(data),
             Lines{At(RecordLine(data, I7(99) + "TARDE"),
                      "error: text after the travel section is stored from "
-                     "line " + std::to_string(TravelEntries(after_travel) + 1) +
+                     "line " +
+                         std::to_string(TravelEntries(after_travel) + 1) +
                          " of the text store, over lines that texts before "
                          "the travel section fill (up to line " +
                          std::to_string(TextLines(after_travel)) +
@@ -381,16 +392,18 @@ TEST(DataCheck, RecordRules) {
                      "(section 2)")});
 
   Cave two_vocabularies;
-  two_vocabularies.at_end =
-      I7(4) + "\n" + I7(2) + "NORTE\n" + I7(3) + "SUR\n" + I7(4) + "ESTE\n" +
-      I7(-1) + "\n";  // the same words again
+  two_vocabularies.at_end = I7(4) + "\n" + I7(2) + "NORTE\n" + I7(3) + "SUR\n" +
+                            I7(4) + "ESTE\n" + I7(-1) +
+                            "\n";  // the same words again
   data = two_vocabularies.Text();
   long first = LineOf(data, I7(2) + "NORTE") - 1;
   long second = LineAt(data, data.rfind(two_vocabularies.at_end));
   EXPECT_EQ(Diagnostics(data),
-            Lines{At(second, "error: a second vocabulary section: its words "
-                             "are stored from place 1 over those of the "
-                             "section on line " + std::to_string(first))});
+            Lines{At(second,
+                     "error: a second vocabulary section: its words "
+                     "are stored from place 1 over those of the "
+                     "section on line " +
+                         std::to_string(first))});
 
   Cave after_end;
   data = after_end.Text() + "\n" + I7(6) + "\n";
@@ -417,15 +430,17 @@ TEST(DataCheck, TravelRecordRules) {
   apart.words.push_back({5, "OESTE"});
   data = apart.Text();
   long line = RecordLine(data, I7(1) + I7(16) + I7(5));
-  EXPECT_EQ(Diagnostics(data),
-            (Lines{At(line, "error: travel records of location 1 are not "
-                           "together: this record extends the list of "
-                           "location 16 (line " +
-                               std::to_string(line - 1) +
-                               ") instead of location 1's"),
-                  At(line, "warning: travel entry of location 16 for motion 5 "
-                           "is never taken: an entry on line " +
-                               std::to_string(line - 1) + " takes it first")}));
+  EXPECT_EQ(
+      Diagnostics(data),
+      (Lines{At(line,
+                "error: travel records of location 1 are not "
+                "together: this record extends the list of "
+                "location 16 (line " +
+                    std::to_string(line - 1) + ") instead of location 1's"),
+             At(line,
+                "warning: travel entry of location 16 for motion 5 "
+                "is never taken: an entry on line " +
+                    std::to_string(line - 1) + " takes it first")}));
 }
 
 // Words the game takes but cannot use as they stand.
@@ -435,28 +450,37 @@ TEST(DataCheck, WordRules) {
     std::string word;  // as written from column 8
     std::string message;
   } cases[] = {
-      {4001, "RARO", "error: word \"RARO\" has code 4001, which is of no "
-                     "class: typing it pauses the game with NO NO"},
-      {2017, "HAZLO", "error: verb word \"HAZLO\" has verb number 17 outside "
-                      "1 to 16: typing it pauses the game with ERROR 5 or "
-                      "OOPS"},
-      {2000, "NADA", "error: verb word \"NADA\" has verb number 0 outside 1 "
-                     "to 16: typing it pauses the game with ERROR 5 or OOPS"},
-      {3101, "GRITA", "error: message word \"GRITA\" speaks message 101, "
-                      "outside 1 to 100"},
-      {3099, "CALLA", "error: message word \"CALLA\" speaks message 99, which "
-                      "is not defined"},
-      {3, "abajo", "error: word \"abajo\" is not upper case: it can never "
-                   "match a command, which is upper-cased"},
-      {3, " BAJA", "error: word \" BAJA\" begins with a blank: it can never "
-                   "match a command"},
+      {4001, "RARO",
+       "error: word \"RARO\" has code 4001, which is of no "
+       "class: typing it pauses the game with NO NO"},
+      {2017, "HAZLO",
+       "error: verb word \"HAZLO\" has verb number 17 outside "
+       "1 to 16: typing it pauses the game with ERROR 5 or "
+       "OOPS"},
+      {2000, "NADA",
+       "error: verb word \"NADA\" has verb number 0 outside 1 "
+       "to 16: typing it pauses the game with ERROR 5 or OOPS"},
+      {3101, "GRITA",
+       "error: message word \"GRITA\" speaks message 101, "
+       "outside 1 to 100"},
+      {3099, "CALLA",
+       "error: message word \"CALLA\" speaks message 99, which "
+       "is not defined"},
+      {3, "abajo",
+       "error: word \"abajo\" is not upper case: it can never "
+       "match a command, which is upper-cased"},
+      {3, " BAJA",
+       "error: word \" BAJA\" begins with a blank: it can never "
+       "match a command"},
       {9, "", "warning: blank word: it matches an empty command line"},
-      {4, "NORTE\xA5O", "error: word \"NORTE\xA5O\" (read as \"NORTE\") is "
-                        "the same as the word on line NORTE, which has code 2: "
-                        "only that one is ever found"},
+      {4, "NORTE\xA5O",
+       "error: word \"NORTE\xA5O\" (read as \"NORTE\") is "
+       "the same as the word on line NORTE, which has code 2: "
+       "only that one is ever found"},
       {2, "NORTH", ""},
-      {2, "NORTEAMERICA", "warning: word \"NORTEAMERICA\" (read as "
-                          "\"NORTE\") repeats the word on line NORTE"},
+      {2, "NORTEAMERICA",
+       "warning: word \"NORTEAMERICA\" (read as "
+       "\"NORTE\") repeats the word on line NORTE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -526,13 +550,16 @@ TEST(DataCheck, Locations) {
     bool long_text, short_text, entries;
     std::string message;
   } cases[] = {
-      {false, false, true, "error: location 50 can be reached but has no "
-                           "description: nothing is printed there"},
-      {false, true, true, "error: location 50 can be reached but has a short "
-                          "description but no long one: the first visit "
-                          "prints nothing"},
-      {true, false, false, "warning: location 50 has no travel entries: a "
-                           "player who comes there cannot leave"},
+      {false, false, true,
+       "error: location 50 can be reached but has no "
+       "description: nothing is printed there"},
+      {false, true, true,
+       "error: location 50 can be reached but has a short "
+       "description but no long one: the first visit "
+       "prints nothing"},
+      {true, false, false,
+       "warning: location 50 has no travel entries: a "
+       "player who comes there cannot leave"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -581,13 +608,15 @@ TEST(DataCheck, ForcedMotion) {
   std::string data = wrong_motion.Text();
   long line = RecordLine(data, I7(16) + I7(1) + I7(3));
   EXPECT_EQ(Diagnostics(data),
-            (Lines{At(line, "error: forced-motion location 16 has no entry for "
-                            "motion 4 (ESTE), by which the player can arrive: "
-                            "he gets the failure reply and is left there (an "
-                            "entry with motion 1 takes every motion)"),
-                   At(line, "warning: travel entry of location 16 for motion "
-                            "3 is never taken: no player arrives at this "
-                            "forced-motion location by motion 3")}));
+            (Lines{At(line,
+                      "error: forced-motion location 16 has no entry for "
+                      "motion 4 (ESTE), by which the player can arrive: "
+                      "he gets the failure reply and is left there (an "
+                      "entry with motion 1 takes every motion)"),
+                   At(line,
+                      "warning: travel entry of location 16 for motion "
+                      "3 is never taken: no player arrives at this "
+                      "forced-motion location by motion 3")}));
 
   Cave no_entries;
   no_entries.SetTravel(16, {});
@@ -699,8 +728,12 @@ ProgramRun RunCheck(const std::string& dir, const std::string& args) {
 }
 
 TEST(CuevaCheckProgram, ExitStatus) {
-  std::string dir = ::testing::TempDir() + "cueva_check_program/";
-  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "sub'").c_str()), 0);
+  // Of its own: other runs of the tests may share the temporary directory.
+  std::string dir = ::testing::TempDir() + "cueva_check_program_" +
+                    std::to_string(std::random_device{}()) + "/";
+  ASSERT_EQ(std::system(
+                ("rm -rf '" + dir + "' && mkdir -p '" + dir + "sub'").c_str()),
+            0);
   std::ofstream(dir + "clean.dat") << Cave().Text();
   Cave bad;
   bad.messages.erase(60);
@@ -730,6 +763,7 @@ TEST(CuevaCheckProgram, ExitStatus) {
   ProgramRun directory = RunCheck(dir, "sub");
   EXPECT_EQ(directory.status, 2);
   EXPECT_EQ(directory.err, "sub: error: cannot be read: it is a directory\n");
+  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

@@ -15,16 +15,22 @@
 
 namespace cueva::tools {
 
-inline constexpr int kStartLocation = 1;     // turn_loop.cc: every game starts here
-inline constexpr int kArmingLocation = 15;   // dwarves.cc: standing here arms the dwarves
-inline constexpr int kChanceLocation = 33;   // turn_loop.cc: message 8 may be heard here
+// Locations: every game starts at kStartLocation (turn_loop.cc); standing at
+// kArmingLocation arms the dwarves (dwarves.cc); message 8 may be heard at
+// kChanceLocation (turn_loop.cc).
+inline constexpr int kStartLocation = 1;
+inline constexpr int kArmingLocation = 15;
+inline constexpr int kChanceLocation = 33;
 
 // Motions with a meaning of their own (motion.cc, command.cc, dwarves.cc).
-inline constexpr int kAnyMotion = 1;    // an entry with motion 1 matches every motion
-inline constexpr int kBackMotion = 8;   // back to `prevloc`; reads no entry
-inline constexpr int kLookMotion = 57;  // look; reads no entry
-inline constexpr int kWhereMotion = 67; // answers 57 or 58; reads no entry
-inline constexpr int kAttackMotion = 21;  // the move after an attack on a dwarf
+// An entry with kAnyMotion matches every motion; back, look and 67 read no
+// entry (back goes to `prevloc`, 67 answers 57 or 58); kAttackMotion is the
+// move after an attack on a dwarf.
+inline constexpr int kAnyMotion = 1;
+inline constexpr int kBackMotion = 8;
+inline constexpr int kLookMotion = 57;
+inline constexpr int kWhereMotion = 67;
+inline constexpr int kAttackMotion = 21;
 // The object word of BARRIER while it is not at hand moves the player.
 inline constexpr int kBarrierMotionNear = 49;  // at locations 1, 4 and 7
 inline constexpr int kBarrierMotionFar = 50;   // at locations 10 to 14
@@ -53,10 +59,12 @@ inline constexpr std::array<ComputedDestination, 14> kComputed = {{
     {309, {30, 32, 0}, {"GUARD driven off", "GUARD there", ""}},
     {310, {8, 9, 0}, {"BARRIER open", "BARRIER closed", ""}},
     {311, {65, 68, 0}, {"chance > 0.2, message 56", "else", ""}},
-    {312, {65, 70, 39}, {"chance > 0.2, message 56", "then chance > 0.5",
-                         "else"}},
-    {313, {66, 72, 71}, {"chance > 0.4, message 56", "then chance > 0.25",
-                         "else"}},
+    {312,
+     {65, 70, 39},
+     {"chance > 0.2, message 56", "then chance > 0.5", "else"}},
+    {313,
+     {66, 72, 71},
+     {"chance > 0.4, message 56", "then chance > 0.25", "else"}},
 }};
 
 // The computed destination of that number, or nullptr.
@@ -75,7 +83,8 @@ constexpr bool IsForced(int loc) {
 
 // Whether the dwarves' route passes `loc`.
 constexpr bool OnRoute(int loc) {
-  return loc != 0 && std::find(dtrav.begin() + 1, dtrav.end(), loc) != dtrav.end();
+  return loc != 0 &&
+         std::find(dtrav.begin() + 1, dtrav.end(), loc) != dtrav.end();
 }
 
 // When the engine can speak a message, as far as the data file decides it.
@@ -108,6 +117,7 @@ struct EngineMessage {
 // Every message the engine speaks, with every way it comes to speak it.  The
 // verbs' default replies are not here: they are jspkt (world/tables.h),
 // spoken for a verb word of that number.
+// clang-format off
 inline constexpr EngineMessage kEngineMessages[] = {
     // turn_loop.cc
     {65, Need::kAlways, {}, 0, "as the instructions question at the start"},
