@@ -59,36 +59,46 @@ int RecordIo::Peek(ByteStream& s) {
 }
 
 void RecordIo::Read(int unit, const InLayout& layout, int* ints, char* chars) {
+  ReadResult result = TryRead(unit, layout, ints, chars);
+  if (result != ReadResult::kOk) FailRead(result, unit, layout.text);
+}
+
+ReadResult RecordIo::TryRead(int unit, const InLayout& layout, int* ints,
+                             char* chars) {
   assert(unit == kDataUnit || unit == kInputUnit);
   Unit& u = UnitFor(unit);
   ByteStream& s = StreamFor(unit);
-  if (u.end_reached) Fatal(Failure::kStartEnd, unit, layout.text);
+  if (u.end_reached) return ReadResult::kEndAtStart;
   if (u.last_was_write) {
-    if (!platform_.ReopenDataFile(u.name)) {
-      Fatal(Failure::kCantRead, unit, layout.text);
-    }
+    if (!platform_.ReopenDataFile(u.name)) return ReadResult::kCantRead;
     u.last_was_write = false;
     s.Reset();
   }
   if (unit == kDataUnit) data_record_line_ = s.lines() + 1;
 
-  Failure failure;
   for (int f = 0; f < layout.field_count; ++f) {
     const InField& field = layout.fields[static_cast<std::size_t>(f)];
     for (int n = 0; n < field.count; ++n) {
-      bool ok;
+      ReadResult result;
       if (field.kind == 'I') {
-        ok = ReadIntField(s, field.width, ints++, &failure);
+        result = ReadIntField(s, field.width, ints++);
       } else {
-        ok = ReadCharField(s, field.width, chars, &failure);
+        result = ReadCharField(s, field.width, chars);
         chars += field.width;
       }
-      if (!ok) Fatal(failure, unit, layout.text);
+      if (result != ReadResult::kOk) return result;
     }
   }
 
   // The rest of the line is skipped unread.  A last line without a line end
   // is accepted, and the next read of the unit fails.
+  SkipRecord(unit);
+  return ReadResult::kOk;
+}
+
+void RecordIo::SkipRecord(int unit) {
+  Unit& u = UnitFor(unit);
+  ByteStream& s = StreamFor(unit);
   for (;;) {
     int c = Peek(s);
     if (c == ByteStream::kEnd) {
@@ -104,25 +114,21 @@ void RecordIo::Read(int unit, const InLayout& layout, int* ints, char* chars) {
 // between and after digits count for nothing, and a comma or the line end
 // ends the field early (a comma is taken, the line end is not).  A field of
 // blanks, or a sign without digits, reads 0.
-bool RecordIo::ReadIntField(ByteStream& s, int width, int* value,
-                            Failure* failure) {
+ReadResult RecordIo::ReadIntField(ByteStream& s, int width, int* value) {
   int col = 0;
   int c = 0;
   while (col < width) {
     c = Peek(s);
-    if (c == ByteStream::kEnd) {
-      *failure = Failure::kFmtEnd;
-      return false;
-    }
+    if (c == ByteStream::kEnd) return ReadResult::kEndInField;
     if (c != ' ') break;
     s.Skip();
     ++col;
   }
   *value = 0;
-  if (col == width || c == '\n') return true;
+  if (col == width || c == '\n') return ReadResult::kOk;
   if (c == ',') {
     s.Skip();
-    return true;
+    return ReadResult::kOk;
   }
 
   bool negative = false;
@@ -135,18 +141,14 @@ bool RecordIo::ReadIntField(ByteStream& s, int width, int* value,
   } else {
     // The first character alone decides: the field is not read on, so the
     // end of the stream right after it changes nothing.
-    *failure = Failure::kUnexpected;
-    return false;
+    return ReadResult::kUnexpected;
   }
   s.Skip();
   ++col;
 
   for (; col < width; ++col) {
     c = Peek(s);
-    if (c == ByteStream::kEnd) {
-      *failure = Failure::kFmtEnd;
-      return false;
-    }
+    if (c == ByteStream::kEnd) return ReadResult::kEndInField;
     if (c == '\n') break;
     s.Skip();
     if (bad) continue;  // the rest of a bad field is read and dropped
@@ -158,24 +160,17 @@ bool RecordIo::ReadIntField(ByteStream& s, int width, int* value,
       bad = true;
     }
   }
-  if (bad) {
-    *failure = Failure::kUnexpected;
-    return false;
-  }
+  if (bad) return ReadResult::kUnexpected;
   *value = static_cast<int>(negative ? -v : v);
-  return true;
+  return ReadResult::kOk;
 }
 
 // Character input: the next `width` bytes exactly as they are; columns beyond
 // the line end read as blanks.
-bool RecordIo::ReadCharField(ByteStream& s, int width, char* out,
-                             Failure* failure) {
+ReadResult RecordIo::ReadCharField(ByteStream& s, int width, char* out) {
   for (int col = 0; col < width; ++col) {
     int c = Peek(s);
-    if (c == ByteStream::kEnd) {
-      *failure = Failure::kFmtEnd;
-      return false;
-    }
+    if (c == ByteStream::kEnd) return ReadResult::kEndInField;
     if (c == '\n') {
       out[col] = ' ';
     } else {
@@ -183,7 +178,7 @@ bool RecordIo::ReadCharField(ByteStream& s, int width, char* out,
       s.Skip();
     }
   }
-  return true;
+  return ReadResult::kOk;
 }
 
 void RecordIo::Write(OutLayout layout, std::span<const OutItem> items) {
@@ -281,19 +276,21 @@ void RecordIo::EndOnSignal(Signal signal) {
   EndNormally(1);
 }
 
-void RecordIo::Fatal(Failure failure, int unit, std::string_view layout) {
+void RecordIo::FailRead(ReadResult failure, int unit, std::string_view layout) {
+  assert(failure != ReadResult::kOk);
   std::string report;
   switch (failure) {
-    case Failure::kFmtEnd:
+    case ReadResult::kOk:
+    case ReadResult::kEndInField:
       report = "fmt: end of file\n";
       break;
-    case Failure::kStartEnd:
+    case ReadResult::kEndAtStart:
       report = "read start: end of file\n";
       break;
-    case Failure::kUnexpected:
+    case ReadResult::kUnexpected:
       report = "fmt: read unexpected character\n";
       break;
-    case Failure::kCantRead:
+    case ReadResult::kCantRead:
       report = "read start: can't read file\n";
       break;
   }
