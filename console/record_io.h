@@ -113,9 +113,8 @@ class RecordIo {
   // The next byte of a stream, ending the process on a signal.
   int Peek(ByteStream& s);
 
-  // The field rules.  Each returns kOk, or the failure of the read.
-  ReadResult ReadIntField(ByteStream& s, int width, int* value);
-  ReadResult ReadCharField(ByteStream& s, int width, char* out);
+  // Reads a stream byte by byte for the field rules.
+  class StreamCursor;
 
   void EndRecord(std::string& record);
   void CheckSignal();
