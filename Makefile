@@ -8,8 +8,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZE_BUILD ?= $(TOP)/build-sanitize
 FUZZ_BUILD ?= $(TOP)/build-fuzz
 FUZZ_SECONDS ?= 60
+CAVE ?= $(TOP)/data/grudat31.dat
 
-.PHONY: all build test play test-sanitize fuzz bench clean
+.PHONY: all build test play map test-sanitize fuzz bench clean
 
 all: build
 
@@ -47,6 +48,11 @@ fuzz:
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine
 	$(TOP)/tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The map of the shipped cave, drawn by Graphviz's dot.
+map: build
+	$(BUILD)/cueva-map $(CAVE) > $(BUILD)/map.dot
+	dot -Tsvg $(BUILD)/map.dot -o $(TOP)/docs/map.svg
 
 # Benchmarks: the game in-process (Google Benchmark), then the whole process.
 bench: build

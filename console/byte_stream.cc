@@ -4,6 +4,22 @@
 
 namespace cueva {
 
+long ByteStream::Refill() {
+  std::size_t have = len_ - pos_;
+  if (pos_ > 0) {
+    std::memmove(buffer_, buffer_ + pos_, have);
+    pos_ = 0;
+    len_ = have;
+  }
+  long got = platform_.Read(source_, buffer_ + len_, kSize - len_);
+  if (got > 0) {
+    len_ += static_cast<std::size_t>(got);
+  } else if (got == 0) {
+    at_end_ = true;
+  }
+  return got;
+}
+
 // Makes sure the buffer holds the next byte and, when that is a carriage
 // return, the byte after it too, so that a CR LF pair is seen as one line feed.
 int ByteStream::SlowPeek() {
@@ -11,24 +27,30 @@ int ByteStream::SlowPeek() {
     std::size_t have = len_ - pos_;
     bool enough = have >= 2 || (have == 1 && buffer_[pos_] != '\r');
     if (enough || at_end_) break;
-    if (pos_ > 0) {
-      std::memmove(buffer_, buffer_ + pos_, have);
-      pos_ = 0;
-      len_ = have;
-    }
-    long got = platform_.Read(source_, buffer_ + len_, kSize - len_);
-    if (got == Platform::kInterrupted) return kInterrupted;
-    if (got <= 0) {
-      at_end_ = true;
-    } else {
-      len_ += static_cast<std::size_t>(got);
-    }
+    if (Refill() == Platform::kInterrupted) return kInterrupted;
   }
   if (pos_ == len_) return kEnd;
   if (buffer_[pos_] == '\r' && pos_ + 1 < len_ && buffer_[pos_ + 1] == '\n') {
     return '\n';
   }
   return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+ByteStream::LineStatus ByteStream::FindLine(std::string_view* line) {
+  std::size_t searched = pos_;
+  for (;;) {
+    const void* nl = std::memchr(buffer_ + searched, '\n', len_ - searched);
+    if (nl != nullptr) {
+      std::size_t end = static_cast<std::size_t>(static_cast<const char*>(nl) - buffer_);
+      line_end_ = end + 1;
+      if (end > pos_ && buffer_[end - 1] == '\r') --end;
+      *line = std::string_view(buffer_ + pos_, end - pos_);
+      return LineStatus::kLine;
+    }
+    if (at_end_ || (pos_ == 0 && len_ == kSize)) return LineStatus::kNoLine;
+    searched = len_ - pos_;  // where the bytes just searched end, after Refill
+    if (Refill() == Platform::kInterrupted) return LineStatus::kInterrupted;
+  }
 }
 
 }  // namespace cueva

@@ -2,6 +2,7 @@
 #define CONSOLE_BYTE_STREAM_H_
 
 #include <cstddef>
+#include <string_view>
 
 #include "console/platform.h"
 
@@ -35,6 +36,22 @@ class ByteStream {
     ++pos_;
   }
 
+  // Makes the whole current line visible at once, when it fits in the
+  // buffer: kLine with *line set to its bytes, without its line feed and
+  // without a carriage return right before that.  kNoLine when the stream
+  // ends before a line feed or the line is longer than the buffer; the
+  // byte-by-byte reading then takes over.  kInterrupted on a signal.
+  enum class LineStatus { kLine, kNoLine, kInterrupted };
+  LineStatus FindLine(std::string_view* line);
+
+  // Takes the first n bytes of the line FindLine showed.
+  void Advance(std::size_t n) { pos_ += n; }
+  // Takes the whole line FindLine showed, its line end included.
+  void TakeLine() {
+    pos_ = line_end_;
+    ++lines_;
+  }
+
   // Forgets what is buffered, for a stream that was closed and opened again.
   void Reset() {
     pos_ = len_ = 0;
@@ -46,6 +63,9 @@ class ByteStream {
 
  private:
   int SlowPeek();
+  // Moves what is left to the start of the buffer and reads more after it.
+  // Returns what Platform::Read returned.
+  long Refill();
 
   static constexpr std::size_t kSize = 4096;
   Platform& platform_;
@@ -54,6 +74,7 @@ class ByteStream {
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   bool at_end_ = false;
+  std::size_t line_end_ = 0;  // just past the line feed FindLine found
   long lines_ = 0;
 };
 

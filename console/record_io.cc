@@ -1,6 +1,8 @@
 #include "console/record_io.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -59,70 +61,70 @@ int RecordIo::Peek(ByteStream& s) {
 }
 
 void RecordIo::Read(int unit, const InLayout& layout, int* ints, char* chars) {
-  assert(unit == kDataUnit || unit == kInputUnit);
-  Unit& u = UnitFor(unit);
-  ByteStream& s = StreamFor(unit);
-  if (u.end_reached) Fatal(Failure::kStartEnd, unit, layout.text);
-  if (u.last_was_write) {
-    if (!platform_.ReopenDataFile(u.name)) {
-      Fatal(Failure::kCantRead, unit, layout.text);
-    }
-    u.last_was_write = false;
-    s.Reset();
-  }
-  if (unit == kDataUnit) data_record_line_ = s.lines() + 1;
-
-  Failure failure;
-  for (int f = 0; f < layout.field_count; ++f) {
-    const InField& field = layout.fields[static_cast<std::size_t>(f)];
-    for (int n = 0; n < field.count; ++n) {
-      bool ok;
-      if (field.kind == 'I') {
-        ok = ReadIntField(s, field.width, ints++, &failure);
-      } else {
-        ok = ReadCharField(s, field.width, chars, &failure);
-        chars += field.width;
-      }
-      if (!ok) Fatal(failure, unit, layout.text);
-    }
-  }
-
-  // The rest of the line is skipped unread.  A last line without a line end
-  // is accepted, and the next read of the unit fails.
-  for (;;) {
-    int c = Peek(s);
-    if (c == ByteStream::kEnd) {
-      u.end_reached = true;
-      break;
-    }
-    s.Skip();
-    if (c == '\n') break;
-  }
+  ReadResult result = TryRead(unit, layout, ints, chars);
+  if (result != ReadResult::kOk) FailRead(result, unit, layout.text);
 }
+
+// The field rules read through a cursor: the stream itself, byte by byte, or
+// a line already whole in the stream's buffer.  A cursor's Peek shows the
+// next byte, '\n' for the line end (which no field takes) or
+// ByteStream::kEnd at the end of the stream; Skip takes the byte.
+
+class RecordIo::StreamCursor {
+ public:
+  StreamCursor(RecordIo& io, ByteStream& s) : io_(io), s_(s) {}
+  int Peek() { return io_.Peek(s_); }
+  void Skip() { s_.Skip(); }
+
+ private:
+  RecordIo& io_;
+  ByteStream& s_;
+};
+
+namespace {
+
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view line) : line_(line) {}
+  int Peek() const {
+    return pos_ < line_.size() ? static_cast<unsigned char>(line_[pos_]) : '\n';
+  }
+  void Skip() { ++pos_; }
+  std::size_t taken() const { return pos_; }
+  // The next bytes for a character field of `width` columns, blanks past the
+  // line end.
+  void Copy(char* out, int width) {
+    std::size_t n = std::min(static_cast<std::size_t>(width), line_.size() - pos_);
+    std::memcpy(out, line_.data() + pos_, n);
+    std::memset(out + n, ' ', static_cast<std::size_t>(width) - n);
+    pos_ += n;
+  }
+
+ private:
+  std::string_view line_;
+  std::size_t pos_ = 0;
+};
 
 // Integer input: leading blanks are skipped, a sign may come first, blanks
 // between and after digits count for nothing, and a comma or the line end
 // ends the field early (a comma is taken, the line end is not).  A field of
 // blanks, or a sign without digits, reads 0.
-bool RecordIo::ReadIntField(ByteStream& s, int width, int* value,
-                            Failure* failure) {
+template <class Cursor>
+ReadResult ReadIntField(Cursor& s, int width, int* value) {
   int col = 0;
   int c = 0;
   while (col < width) {
-    c = Peek(s);
-    if (c == ByteStream::kEnd) {
-      *failure = Failure::kFmtEnd;
-      return false;
-    }
+    c = s.Peek();
+    if (c == ByteStream::kEnd) return ReadResult::kEndInField;
     if (c != ' ') break;
     s.Skip();
     ++col;
   }
   *value = 0;
-  if (col == width || c == '\n') return true;
+  if (col == width || c == '\n') return ReadResult::kOk;
   if (c == ',') {
     s.Skip();
-    return true;
+    return ReadResult::kOk;
   }
 
   bool negative = false;
@@ -135,18 +137,14 @@ bool RecordIo::ReadIntField(ByteStream& s, int width, int* value,
   } else {
     // The first character alone decides: the field is not read on, so the
     // end of the stream right after it changes nothing.
-    *failure = Failure::kUnexpected;
-    return false;
+    return ReadResult::kUnexpected;
   }
   s.Skip();
   ++col;
 
   for (; col < width; ++col) {
-    c = Peek(s);
-    if (c == ByteStream::kEnd) {
-      *failure = Failure::kFmtEnd;
-      return false;
-    }
+    c = s.Peek();
+    if (c == ByteStream::kEnd) return ReadResult::kEndInField;
     if (c == '\n') break;
     s.Skip();
     if (bad) continue;  // the rest of a bad field is read and dropped
@@ -158,24 +156,18 @@ bool RecordIo::ReadIntField(ByteStream& s, int width, int* value,
       bad = true;
     }
   }
-  if (bad) {
-    *failure = Failure::kUnexpected;
-    return false;
-  }
+  if (bad) return ReadResult::kUnexpected;
   *value = static_cast<int>(negative ? -v : v);
-  return true;
+  return ReadResult::kOk;
 }
 
 // Character input: the next `width` bytes exactly as they are; columns beyond
 // the line end read as blanks.
-bool RecordIo::ReadCharField(ByteStream& s, int width, char* out,
-                             Failure* failure) {
+template <class Cursor>
+ReadResult ReadCharField(Cursor& s, int width, char* out) {
   for (int col = 0; col < width; ++col) {
-    int c = Peek(s);
-    if (c == ByteStream::kEnd) {
-      *failure = Failure::kFmtEnd;
-      return false;
-    }
+    int c = s.Peek();
+    if (c == ByteStream::kEnd) return ReadResult::kEndInField;
     if (c == '\n') {
       out[col] = ' ';
     } else {
@@ -183,7 +175,89 @@ bool RecordIo::ReadCharField(ByteStream& s, int width, char* out,
       s.Skip();
     }
   }
-  return true;
+  return ReadResult::kOk;
+}
+
+ReadResult ReadCharField(LineCursor& s, int width, char* out) {
+  s.Copy(out, width);
+  return ReadResult::kOk;
+}
+
+// Fills the layout's items from the cursor, in order.
+template <class Cursor>
+ReadResult ReadFields(Cursor& s, const InLayout& layout, int* ints,
+                      char* chars) {
+  for (int f = 0; f < layout.field_count; ++f) {
+    const InField& field = layout.fields[static_cast<std::size_t>(f)];
+    for (int n = 0; n < field.count; ++n) {
+      ReadResult result;
+      if (field.kind == 'I') {
+        result = ReadIntField(s, field.width, ints++);
+      } else {
+        result = ReadCharField(s, field.width, chars);
+        chars += field.width;
+      }
+      if (result != ReadResult::kOk) return result;
+    }
+  }
+  return ReadResult::kOk;
+}
+
+}  // namespace
+
+ReadResult RecordIo::TryRead(int unit, const InLayout& layout, int* ints,
+                             char* chars) {
+  assert(unit == kDataUnit || unit == kInputUnit);
+  Unit& u = UnitFor(unit);
+  ByteStream& s = StreamFor(unit);
+  if (u.end_reached) return ReadResult::kEndAtStart;
+  if (u.last_was_write) {
+    if (!platform_.ReopenDataFile(u.name)) return ReadResult::kCantRead;
+    u.last_was_write = false;
+    s.Reset();
+  }
+  if (unit == kDataUnit) data_record_line_ = s.lines() + 1;
+
+  // Nearly every record is a whole line in the buffer: read it from there.
+  std::string_view line;
+  switch (s.FindLine(&line)) {
+    case ByteStream::LineStatus::kLine: {
+      LineCursor cursor(line);
+      ReadResult result = ReadFields(cursor, layout, ints, chars);
+      if (result == ReadResult::kOk) {
+        s.TakeLine();  // what follows the last field is ignored
+      } else {
+        s.Advance(cursor.taken());
+      }
+      return result;
+    }
+    case ByteStream::LineStatus::kInterrupted:
+      EndOnSignal(platform_.PendingSignal());
+    case ByteStream::LineStatus::kNoLine:
+      break;
+  }
+
+  StreamCursor cursor(*this, s);
+  ReadResult result = ReadFields(cursor, layout, ints, chars);
+  if (result != ReadResult::kOk) return result;
+  // The rest of the line is skipped unread.  A last line without a line end
+  // is accepted, and the next read of the unit fails.
+  SkipRecord(unit);
+  return ReadResult::kOk;
+}
+
+void RecordIo::SkipRecord(int unit) {
+  Unit& u = UnitFor(unit);
+  ByteStream& s = StreamFor(unit);
+  for (;;) {
+    int c = Peek(s);
+    if (c == ByteStream::kEnd) {
+      u.end_reached = true;
+      break;
+    }
+    s.Skip();
+    if (c == '\n') break;
+  }
 }
 
 void RecordIo::Write(OutLayout layout, std::span<const OutItem> items) {
@@ -281,19 +355,21 @@ void RecordIo::EndOnSignal(Signal signal) {
   EndNormally(1);
 }
 
-void RecordIo::Fatal(Failure failure, int unit, std::string_view layout) {
+void RecordIo::FailRead(ReadResult failure, int unit, std::string_view layout) {
+  assert(failure != ReadResult::kOk);
   std::string report;
   switch (failure) {
-    case Failure::kFmtEnd:
+    case ReadResult::kOk:
+    case ReadResult::kEndInField:
       report = "fmt: end of file\n";
       break;
-    case Failure::kStartEnd:
+    case ReadResult::kEndAtStart:
       report = "read start: end of file\n";
       break;
-    case Failure::kUnexpected:
+    case ReadResult::kUnexpected:
       report = "fmt: read unexpected character\n";
       break;
-    case Failure::kCantRead:
+    case ReadResult::kCantRead:
       report = "read start: can't read file\n";
       break;
   }

@@ -17,6 +17,16 @@ inline constexpr int kInputUnit = 5;   // standard input
 inline constexpr int kOutputUnit = 6;  // standard output
 inline constexpr int kErrorUnit = 0;   // standard error
 
+// How a read ended.  Every value but kOk is a failure of the fatal report.
+enum class ReadResult {
+  kOk,
+  kEndInField,  // "fmt: end of file": the stream ended inside a field
+  kEndAtStart,  // "read start: end of file": the unit's end was reached before
+  kUnexpected,  // "fmt: read unexpected character" in an integer field
+  kCantRead,    // "read start: can't read file": the created file cannot be
+                // reopened
+};
+
 // One item of an output layout's field: `value` for an integer field,
 // `chars` (exactly as wide as the field) for a character field.
 struct OutItem {
@@ -42,8 +52,22 @@ class RecordIo {
   void OpenDataFile(std::string_view name);
 
   // Reads one record of unit 1 or 5 with an input layout.  Integer fields go
-  // to `ints` in order, character fields to `chars` one after another.
+  // to `ints` in order, character fields to `chars` one after another.  A
+  // failure writes the fatal report and ends the process.
   void Read(int unit, const InLayout& layout, int* ints, char* chars);
+
+  // The same read, but a failure is returned instead: the items are then
+  // partly filled, and the stream stands where the failure was met (after an
+  // unexpected character, SkipRecord goes on with the next line).
+  ReadResult TryRead(int unit, const InLayout& layout, int* ints, char* chars);
+
+  // Skips the rest of the current line of the unit, its line feed included.
+  void SkipRecord(int unit);
+
+  // The fatal report of a failed read of the unit with the layout, and the
+  // abnormal end.
+  [[noreturn]] void FailRead(ReadResult failure, int unit,
+                             std::string_view layout);
 
   // The line number (from 1) of the record last read from unit 1.
   long data_line() const { return data_record_line_; }
@@ -81,8 +105,6 @@ class RecordIo {
     std::string name;  // unit 1 only
   };
 
-  enum class Failure { kFmtEnd, kStartEnd, kUnexpected, kCantRead };
-
   Unit& UnitFor(int unit) { return unit == kDataUnit ? data_ : input_; }
   ByteStream& StreamFor(int unit) {
     return unit == kDataUnit ? data_stream_ : input_stream_;
@@ -91,15 +113,12 @@ class RecordIo {
   // The next byte of a stream, ending the process on a signal.
   int Peek(ByteStream& s);
 
-  // The field rules.  Each returns false with *failure set when the read
-  // fails.
-  bool ReadIntField(ByteStream& s, int width, int* value, Failure* failure);
-  bool ReadCharField(ByteStream& s, int width, char* out, Failure* failure);
+  // Reads a stream byte by byte for the field rules.
+  class StreamCursor;
 
   void EndRecord(std::string& record);
   void CheckSignal();
 
-  [[noreturn]] void Fatal(Failure failure, int unit, std::string_view layout);
   [[noreturn]] void FatalOpen(const std::string& error);
   [[noreturn]] void EndOnSignal(Signal signal);
 

@@ -129,6 +129,37 @@ TEST(RecordIo, ReadSkipsRestOfLine) {
   EXPECT_EQ(layer.io.data_line(), 2);
 }
 
+// TryRead returns the failure instead of ending the process, and writes no
+// report; after an unexpected character SkipRecord goes on with the next
+// line, and the end of the file is then met at the start of a read.
+TEST(RecordIo, TryReadReturnsTheFailure) {
+  Layer layer;
+  layer.OpenData("      1    2.0      3\n      4\n      5");
+  Fields f;
+  auto& io = layer.io;
+  EXPECT_EQ(io.TryRead(kDataUnit, kTravelLayout, f.ints.data(), nullptr),
+            ReadResult::kUnexpected);
+  EXPECT_EQ(f.ints[0], 1);
+  io.SkipRecord(kDataUnit);
+  EXPECT_EQ(io.TryRead(kDataUnit, kSectionLayout, f.ints.data(), nullptr),
+            ReadResult::kOk);
+  EXPECT_EQ(f.ints[0], 4);
+  EXPECT_EQ(io.data_line(), 2);
+  EXPECT_EQ(io.TryRead(kDataUnit, kSectionLayout, f.ints.data(), nullptr),
+            ReadResult::kOk);
+  EXPECT_EQ(f.ints[0], 5);
+  EXPECT_EQ(io.TryRead(kDataUnit, kSectionLayout, f.ints.data(), nullptr),
+            ReadResult::kEndAtStart);
+
+  Layer short_record;
+  short_record.OpenData("     1");
+  EXPECT_EQ(short_record.io.TryRead(kDataUnit, kSectionLayout, f.ints.data(),
+                                    nullptr),
+            ReadResult::kEndInField);
+  EXPECT_EQ(layer.platform.err, "");
+  EXPECT_EQ(short_record.platform.err, "");
+}
+
 // How the end of the data file meets a read: two reads of the layout, the
 // file ending as given.  An empty `first` means the first read succeeds.
 struct EndCase {

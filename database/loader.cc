@@ -22,34 +22,94 @@ int MotionCount(const int (&fields)[12]) {
   return count;
 }
 
+// The listener of the game itself: every problem ends the process, or
+// pauses, exactly where the loader meets it.
+class GameListener final : public LoadListener {
+ public:
+  GameListener(RecordIo& io, std::string_view name) : io_(io), name_(name) {}
+
+  void Problem(LoadProblem problem, const std::string& what,
+               long line) override {
+    switch (problem) {
+      case LoadProblem::kBadData:
+        io_.WriteError(std::string(name_) + ":" + std::to_string(line) + ": " +
+                       what + "\n");
+        io_.EndNormally(2);
+      case LoadProblem::kBlankLine:
+      case LoadProblem::kTravelFull:
+        stop(io_);
+      case LoadProblem::kTextStoreFull:
+        pause(io_, "DEMASI. LINEAS");
+        return;
+      case LoadProblem::kVocabularyFull:
+        pause(io_, "DEMAS.PALABRAS");
+        return;
+    }
+  }
+
+  void ReadFailed(ReadResult failure, const InLayout& layout,
+                  long /*line*/) override {
+    io_.FailRead(failure, kDataUnit, layout.text);
+  }
+
+ private:
+  RecordIo& io_;
+  std::string_view name_;
+};
+
+// How a section ended.
+enum class SectionResult { kGoOn, kFull, kBroken };
+
 class Loader {
  public:
-  Loader(RecordIo& io, Database& db, std::string_view name)
-      : io_(io), db_(db), name_(name) {}
+  Loader(RecordIo& io, Database& db, std::string_view name,
+         LoadListener& listener)
+      : io_(io), db_(db), name_(name), listener_(listener) {}
 
-  void Run() {
+  LoadOutcome Run() {
     io_.OpenDataFile(name_);
     for (;;) {
       int section;
-      io_.Read(kDataUnit, kSectionLayout, &section, nullptr);
-      bool go_on;
-      if (section == kEndSection) return;
-      if (section == kTravelSection) {
-        go_on = Travel();
-      } else if (section == kWordSection) {
-        go_on = Vocabulary();
-      } else {
-        go_on = Text(section);
+      ReadResult read =
+          io_.TryRead(kDataUnit, kSectionLayout, &section, nullptr);
+      if (read != ReadResult::kOk) {
+        // An unreadable section number leaves no way to read what follows.
+        listener_.ReadFailed(read, kSectionLayout, io_.data_line());
+        return LoadOutcome::kBroken;
       }
-      if (!go_on) return;
+      listener_.Section(section, io_.data_line());
+      if (section == kEndSection) return LoadOutcome::kComplete;
+      SectionResult result;
+      if (section == kTravelSection) {
+        result = Travel();
+      } else if (section == kWordSection) {
+        result = Vocabulary();
+      } else {
+        result = Text(section);
+      }
+      if (result == SectionResult::kFull) return LoadOutcome::kFull;
+      if (result == SectionResult::kBroken) return LoadOutcome::kBroken;
     }
   }
 
  private:
-  [[noreturn]] void Reject(const std::string& what) {
-    io_.WriteError(std::string(name_) + ":" + std::to_string(io_.data_line()) +
-                   ": " + what + "\n");
-    io_.EndNormally(2);
+  void Problem(LoadProblem problem, const std::string& what) {
+    listener_.Problem(problem, what, io_.data_line());
+  }
+
+  // Reads one record; false when it is to be left out.  *broken is set when
+  // nothing more can be read.
+  bool ReadRecord(const InLayout& layout, int* ints, char* chars,
+                  bool* broken) {
+    ReadResult read = io_.TryRead(kDataUnit, layout, ints, chars);
+    if (read == ReadResult::kOk) return true;
+    listener_.ReadFailed(read, layout, io_.data_line());
+    if (read == ReadResult::kUnexpected) {
+      io_.SkipRecord(kDataUnit);
+    } else {
+      *broken = true;
+    }
+    return false;
   }
 
   int& Slot(int section, int entry) {
@@ -66,83 +126,147 @@ class Loader {
     }
   }
 
-  // Returns false when loading ends early (a full store answered with "go").
-  bool Text(int section) {
+  SectionResult Text(int section) {
     TextStore& t = db_.text;
     for (;;) {
       int entry;
+      // Every record, the end record too, is read into the next free line;
+      // only a stored line moves fillpos on.
       char* line = t.txtbuf[fillpos_].data();
-      io_.Read(kDataUnit, kTextLayout, &entry, line);
-      if (entry == kSectionEnd) return true;
+      bool broken = false;
+      if (!ReadRecord(kTextLayout, &entry, line, &broken)) {
+        if (broken) return SectionResult::kBroken;
+        continue;
+      }
+      if (entry == kSectionEnd) {
+        listener_.SectionEnd(section, io_.data_line());
+        return SectionResult::kGoOn;
+      }
       int length = kTextWidth;
       while (length > 0 && line[length - 1] == ' ') --length;
-      if (length == 0) stop(io_);
-      if (std::string problem = CheckTextEntry(section, entry); !problem.empty()) {
-        Reject(problem);
+      if (length == 0) {
+        Problem(LoadProblem::kBlankLine,
+                "text line blank in all its 100 text columns: the game stops "
+                "here without a word");
+        continue;
+      }
+      if (std::string problem = CheckTextEntry(section, entry);
+          !problem.empty()) {
+        Problem(LoadProblem::kBadData, problem);
+        continue;
+      }
+      int& slot = Slot(section, entry);
+      bool continues = slot != 0;
+      if (continues && fillpos_ == 1) {
+        Problem(LoadProblem::kBadData,
+                "line continues an entry but no line comes before it");
+        continue;
       }
       t.txtlen[fillpos_] = length;
       t.txtmore[fillpos_] = 0;
-      int& slot = Slot(section, entry);
-      if (slot == 0) {
+      if (!continues) {
         slot = fillpos_;
         if (section == kObjectSection && entry > 200) {
           t.objtext[entry - 200] = fillpos_;
         }
       } else {
-        if (fillpos_ == 1) Reject("line continues an entry but no line comes before it");
         t.txtmore[fillpos_ - 1] = fillpos_;
       }
+      listener_.TextLine(section, entry, fillpos_, continues, io_.data_line());
       ++fillpos_;
       if (fillpos_ == kTextLines) {
-        pause(io_, "DEMASI. LINEAS");
-        return false;
+        Problem(LoadProblem::kTextStoreFull,
+                "text store full: this line fills the last of its 999 lines; "
+                "the game pauses with DEMASI. LINEAS and reads no further");
+        return SectionResult::kFull;
       }
     }
   }
 
-  bool Travel() {
-    if (travel_seen_) Reject("a second travel section");
+  SectionResult Travel() {
+    // The records of a second travel section are read and checked, but not
+    // stored: the fill counter would start again over the first one.
+    bool second = travel_seen_;
+    if (second) Problem(LoadProblem::kBadData, "a second travel section");
     travel_seen_ = true;
-    fillpos_ = 1;
+    if (!second) fillpos_ = 1;
     for (;;) {
       int f[12];
-      io_.Read(kDataUnit, kTravelLayout, f, nullptr);
+      bool broken = false;
+      if (!ReadRecord(kTravelLayout, f, nullptr, &broken)) {
+        if (broken) return SectionResult::kBroken;
+        continue;
+      }
       int location = f[0];
-      if (location == kSectionEnd) return true;
+      if (location == kSectionEnd) {
+        listener_.SectionEnd(kTravelSection, io_.data_line());
+        return SectionResult::kGoOn;
+      }
       bool has_entries = location >= 1 && location <= kLocations &&
                          db_.trvfirst[location] != 0;
-      if (std::string problem = CheckTravelRecord(f, has_entries); !problem.empty()) {
-        Reject(problem);
+      if (std::string problem = CheckTravelRecord(f, has_entries);
+          !problem.empty()) {
+        Problem(LoadProblem::kBadData, problem);
+        continue;
       }
+      if (second) continue;
+      int first = fillpos_;
       if (!has_entries) {
         db_.trvfirst[location] = fillpos_;
       } else {
         db_.trvent[fillpos_ - 1] = -db_.trvent[fillpos_ - 1];
       }
-      for (int m = 0; m < MotionCount(f); ++m) {
+      int count = MotionCount(f);
+      for (int m = 0; m < count; ++m) {
         db_.trvent[fillpos_] = f[1] * kMotionModulus + f[2 + m];
         ++fillpos_;
-        if (fillpos_ == kTravel) stop(io_);
+        if (fillpos_ == kTravel) {
+          Problem(LoadProblem::kTravelFull,
+                  "travel table full: this record stores a 999th travel entry "
+                  "(998 fit), and the game stops here without a word");
+          return SectionResult::kBroken;
+        }
       }
       db_.trvent[fillpos_ - 1] = -db_.trvent[fillpos_ - 1];
+      listener_.TravelRecord(f, first, count, has_entries, io_.data_line());
     }
   }
 
-  bool Vocabulary() {
-    for (int v = 1; v <= kVocabulary; ++v) {
-      io_.Read(kDataUnit, kWordLayout, &db_.vcode[v], db_.vword[v].data());
-      if (db_.vcode[v] == kVocabularyEnd) return true;
-      if (std::string problem = CheckWordCode(db_.vcode[v]); !problem.empty()) {
-        Reject(problem);
+  SectionResult Vocabulary() {
+    // A record left out takes no place.
+    for (int v = 1; v <= kVocabulary;) {
+      int code;
+      Word word;
+      bool broken = false;
+      if (!ReadRecord(kWordLayout, &code, word.data(), &broken)) {
+        if (broken) return SectionResult::kBroken;
+        continue;
       }
+      if (code != kVocabularyEnd) {
+        if (std::string problem = CheckWordCode(code); !problem.empty()) {
+          Problem(LoadProblem::kBadData, problem);
+          continue;
+        }
+      }
+      db_.vcode[v] = code;
+      db_.vword[v] = word;
+      listener_.WordRecord(v, code, word, io_.data_line());
+      if (code == kVocabularyEnd) {
+        listener_.SectionEnd(kWordSection, io_.data_line());
+        return SectionResult::kGoOn;
+      }
+      ++v;
     }
-    pause(io_, "DEMAS.PALABRAS");
-    return false;
+    Problem(LoadProblem::kVocabularyFull,
+            "vocabulary full: 1000 words without the end record (999 fit); "
+            "the game pauses with DEMAS.PALABRAS and reads no further");
+    return SectionResult::kFull;
   }
 
   RecordIo& io_;
   Database& db_;
   std::string_view name_;
+  LoadListener& listener_;
   int fillpos_ = 1;
   bool travel_seen_ = false;
 };
@@ -203,8 +327,14 @@ std::string CheckWordCode(int code) {
   return "";
 }
 
+LoadOutcome LoadData(RecordIo& io, Database& db, std::string_view name,
+                     LoadListener& listener) {
+  return Loader(io, db, name, listener).Run();
+}
+
 void loaddata(RecordIo& io, Database& db, std::string_view name) {
-  Loader(io, db, name).Run();
+  GameListener listener(io, name);
+  LoadData(io, db, name, listener);
 }
 
 }  // namespace cueva

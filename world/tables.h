@@ -32,6 +32,15 @@ inline constexpr std::array<int, 25> dtrav = {
     0, 36, 28, 19, 30, 62, 60, 41, 27, 17, 15, 19, 28,
     36, 300, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
+// Locations 1 to kLastLitLocation are lit; every other location is dark
+// unless it is a forced-motion location.
+inline constexpr int kLastLitLocation = 10;
+
+// The forced-motion locations: a player who arrives at one is moved on at
+// once by its travel entries, with the motion that brought him in.
+inline constexpr std::array<int, 11> kForcedLocations = {
+    16, 20, 21, 22, 23, 24, 25, 26, 31, 32, 79};
+
 // `jspkt`: each verb's default reply, verbs 1-16; 0 = no reply.
 inline constexpr std::array<int, 17> kJspktTable = {
     0, 24, 29, 0, 31, 0, 31, 38, 38, 42, 42, 43, 46, 77, 71, 73, 75};

@@ -38,10 +38,8 @@ void newgame(World& w) {
     w.roomvis[loc] = 0;
     w.roomobj[loc] = 0;
   }
-  for (int loc = 1; loc <= 10; ++loc) w.roomflag[loc] = kLit;
-  for (int loc : {16, 20, 21, 22, 23, 24, 25, 26, 31, 32, 79}) {
-    w.roomflag[loc] = kForced;
-  }
+  for (int loc = 1; loc <= kLastLitLocation; ++loc) w.roomflag[loc] = kLit;
+  for (int loc : kForcedLocations) w.roomflag[loc] = kForced;
   // Lists in increasing object number: each object goes at the end.
   std::array<int, kLocations + 1> last{};
   for (int obj = 1; obj <= kObjects; ++obj) {

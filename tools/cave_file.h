@@ -1,0 +1,61 @@
+#ifndef TOOLS_CAVE_FILE_H_
+#define TOOLS_CAVE_FILE_H_
+
+// A data file read by the game's own record layer and loader, for the tools
+// that look at a cave: the tables the game would hold, and the line of the
+// file behind each of their entries.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "database/database.h"
+#include "database/loader.h"
+
+namespace cueva::tools {
+
+struct CaveFile {
+  std::string bytes;  // the whole file
+  std::unique_ptr<Database> db = std::make_unique<Database>();
+  LoadOutcome outcome = LoadOutcome::kBroken;
+
+  // The file line (from 1) of the first text line of each entry; 0: none.
+  std::array<long, kMessages + 1> message_line{};
+  std::array<long, kLocations + 1> long_line{};
+  std::array<long, kLocations + 1> short_line{};
+  std::array<long, kObjectTexts + 1> object_line{};
+  // The file line of each location's first travel record; 0: none.
+  std::array<long, kLocations + 1> travel_line{};
+  // The file line of the record behind each place of trvent, and of the
+  // vocabulary.
+  std::array<long, kTravel + 1> entry_line{};
+  std::array<long, kVocabulary + 1> word_line{};
+  // How many words the lookup sees: places 1 to `words` (the end record, if
+  // stored, follows them).
+  int words = 0;
+
+  // The line that best names location `loc`: its first description, else its
+  // first travel record; 0 when the file has neither.
+  long LocationLine(int loc) const;
+};
+
+// Reads the whole named file into *bytes.  On failure returns false with
+// *error saying why.
+bool ReadWholeFile(const std::string& name, std::string* bytes,
+                   std::string* error);
+
+// Reads `bytes` as the game reads its data file.  `also`, when given, is
+// told of every record and problem as well; without it problems are passed
+// over as the loader allows.
+CaveFile ReadCave(std::string bytes, LoadListener* also = nullptr);
+
+// The words of the vocabulary that carry motion `motion`, in vocabulary
+// order, as they are stored (trailing blanks cut).
+std::string MotionWords(const CaveFile& cave, int motion);
+
+// The first line of a text entry, trailing blanks cut; "" for entry 0.
+std::string FirstLine(const TextStore& text, int k);
+
+}  // namespace cueva::tools
+
+#endif  // TOOLS_CAVE_FILE_H_

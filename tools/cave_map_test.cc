@@ -1,0 +1,142 @@
+#include "tools/cave_map.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "test_util.h"
+
+namespace cueva::tools {
+namespace {
+
+using cueva::testing::DataFile;
+
+// Location 1 leads north to 2 and by 301 to 23 or 9; 2 has only a long
+// description (with a quote and an n with tilde in code page 850) and goes
+// on to forced-motion location 16, which sends the player on to 15, on the
+// dwarves' route.
+std::string SmallCave() {
+  return DataFile()
+      .Section(1)
+      .Text(1, "ENTRADA LARGA")
+      .Text(2,
+            "UNA \"SALA\" CON UNA PI\xA4"
+            "ATA Y MUCHAS COSAS MAS QUE CONTAR")
+      .End()
+      .Section(2)
+      .Text(1, "ENTRADA")
+      .Text(16, "TOBOGAN")
+      .End()
+      .Section(3)
+      .Travel(1, 2, {2, 5})
+      .Travel(1, 301, {3})
+      .Travel(2, 16, {1})
+      .Travel(16, 15, {1})
+      .End()
+      .Section(4)
+      .Word(2, "NORTE")
+      .Word(2, "N")
+      .Word(3, "PUERT")
+      .Word(-1, "")
+      .Section(0)
+      .str();
+}
+
+TEST(CaveMap, NodesAndEdges) {
+  std::string dot = CaveMap(ReadCave(SmallCave()));
+  EXPECT_EQ(dot.rfind("digraph cueva {\n", 0), 0u) << dot;
+  EXPECT_EQ(dot.substr(dot.size() - 2), "}\n");
+  const std::string kLines[] = {
+      "  L1 [label=\"1\\nENTRADA\"];\n",
+      // No short description: the long one's first line, cut, as UTF-8.
+      "  L2 [label=\"2\\nUNA \\\"SALA\\\" CON UNA PI\xC3\xB1"
+      "ATA Y MUCH"
+      "...\"];\n",
+      "  L16 [label=\"16\\nTOBOGAN\", style=\"rounded,dashed\"];\n",
+      "  L15 [label=\"15\", color=red, penwidth=2];\n",
+      "  L23 [label=\"23\", style=\"rounded,dashed\"];\n",
+      "  C301 [shape=diamond, style=solid, label=\"301\"];\n",
+      "  C301 -> L23 [style=dashed, label=\"BARRIER closed\"];\n",
+      "  C301 -> L9 [style=dashed, label=\"BARRIER open\"];\n",
+      "  L1 -> L2 [label=\"NORTE N\"];\n",
+      "  L1 -> L2 [label=\"motion 5\"];\n",
+      "  L1 -> C301 [label=\"PUERT\"];\n",
+      "  L2 -> L16 [label=\"any\"];\n",
+      "  L16 -> L15 [label=\"any\"];\n",
+      "  L17 -> L15 [color=red, style=dotted, constraint=false, "
+      "arrowsize=0.5];\n",
+  };
+  for (const std::string& line : kLines) {
+    EXPECT_NE(dot.find(line), std::string::npos) << line << "\nin\n" << dot;
+  }
+  // Every location the data names, and the route's, gets a node; no other.
+  EXPECT_EQ(dot.find("L3 ["), std::string::npos);
+  EXPECT_EQ(dot.find("C300"), std::string::npos);
+  std::size_t nodes = 0;
+  std::istringstream lines(dot);
+  for (std::string line; std::getline(lines, line);) {
+    nodes += line.rfind("  L", 0) == 0 && line.find("->") == std::string::npos;
+  }
+  // 1, 2, 16, 23, 9 and the ten locations of the route.
+  EXPECT_EQ(nodes, 15u);
+}
+
+// A file name of this run's own: other runs of the tests may share the
+// temporary directory.
+std::string TempName(const std::string& name) {
+  return ::testing::TempDir() + name + "_" +
+         std::to_string(std::random_device{}());
+}
+
+// Graphviz reads the text and draws it.
+TEST(CaveMap, DotAcceptsTheMap) {
+  ASSERT_EQ(std::system("command -v dot >/dev/null 2>&1"), 0)
+      << "Graphviz's dot is needed: apt-get install graphviz";
+  std::string in = TempName("cueva_map_test") + ".dot";
+  std::string out = in + ".svg";
+  std::ofstream(in) << CaveMap(ReadCave(SmallCave()));
+  std::remove(out.c_str());
+  std::string command =
+      "dot -Tsvg '" + in + "' -o '" + out + "' 2>'" + in + ".err'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::ifstream err(in + ".err");
+  std::stringstream messages;
+  messages << err.rdbuf();
+  EXPECT_EQ(messages.str(), "");  // not even a warning
+  std::ifstream svg(out);
+  std::stringstream drawn;
+  drawn << svg.rdbuf();
+  EXPECT_NE(drawn.str().find("<svg"), std::string::npos);
+  EXPECT_NE(drawn.str().find("TOBOGAN"), std::string::npos);
+  for (const std::string& file : {in, out, in + ".err"}) {
+    std::remove(file.c_str());
+  }
+}
+
+// The program writes the same text on standard output; a file it cannot
+// read gives status 2.
+TEST(CaveMap, Program) {
+  std::string cave = TempName("cueva_map_program");
+  std::ofstream(cave) << SmallCave();
+  std::string command = "'" CUEVA_MAP_BINARY "' '" + cave + "' > '" + cave +
+                        ".dot' && '" CUEVA_MAP_BINARY "' '" + cave +
+                        ".missing' 2>/dev/null; echo $? > '" + cave +
+                        ".status'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::stringstream dot, status;
+  dot << std::ifstream(cave + ".dot").rdbuf();
+  status << std::ifstream(cave + ".status").rdbuf();
+  EXPECT_EQ(dot.str(), CaveMap(ReadCave(SmallCave())));
+  EXPECT_EQ(status.str(), "2\n");
+  for (const char* suffix : {"", ".dot", ".status"}) {
+    std::remove((cave + suffix).c_str());
+  }
+}
+
+}  // namespace
+}  // namespace cueva::tools

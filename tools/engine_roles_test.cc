@@ -1,0 +1,71 @@
+#include "tools/engine_roles.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "console/fake_platform.h"
+#include "engine/handlers.h"
+
+namespace cueva::tools {
+namespace {
+
+// The tools' table of computed destinations against the engine's own travel
+// search: from a location whose one entry leads to the destination, every
+// place the search sends the player to, over many chance values and with the
+// objects it looks at in both states, is one the table names, and each one
+// the table names comes up.
+TEST(EngineRoles, ComputedDestinationsLeadWhereTheEngineSends) {
+  constexpr int kFrom = 40;
+  for (const ComputedDestination& c : kComputed) {
+    SCOPED_TRACE(c.number);
+    std::set<int> expected;
+    for (int loc : c.leads_to) {
+      if (loc != 0) expected.insert(loc);
+    }
+    std::set<int> seen;
+    for (int state = 0; state <= 1; ++state) {
+      FakePlatform platform;
+      platform.stdin_terminal = true;
+      platform.stdin_bytes = "go\n";
+      RecordIo io(platform);
+      io.ConnectStandardUnits();
+      auto g = std::make_unique<Game>(io);
+      g->db.trvfirst[kFrom] = 1;
+      g->db.trvent[1] = -(c.number * kMotionModulus + kAnyMotion);
+      for (int obj : {BARRIER, GUARD, 12}) g->w.objstate[obj] = state;
+      g->w.objloc[HEAVY] = state == 1 ? kCarried : 18;
+      for (int draw = 0; draw < 200; ++draw) {
+        g->here = g->dest = kFrom;
+        g->wordnum = 2;
+        Point next = Travel(*g);
+        if (c.number == kNewGameDestination) {
+          EXPECT_EQ(next, Point::GAME_START);
+          seen.insert(kStartLocation);
+          break;
+        }
+        EXPECT_EQ(next, Point::NEXT_TURN);
+        seen.insert(g->dest);
+      }
+    }
+    EXPECT_EQ(seen, expected);
+  }
+}
+
+// The roles the tools read from the engine's tables.
+TEST(EngineRoles, ForcedLocationsAndRoute) {
+  EXPECT_TRUE(IsForced(16));
+  EXPECT_TRUE(IsForced(79));
+  EXPECT_FALSE(IsForced(15));
+  EXPECT_TRUE(OnRoute(kArmingLocation));
+  EXPECT_TRUE(OnRoute(62));
+  EXPECT_FALSE(OnRoute(0));
+  EXPECT_FALSE(OnRoute(16));
+  ASSERT_NE(FindComputed(312), nullptr);
+  EXPECT_EQ(FindComputed(312)->leads_to[2], 39);
+  EXPECT_EQ(FindComputed(299), nullptr);
+}
+
+}  // namespace
+}  // namespace cueva::tools
