@@ -189,15 +189,19 @@ ReadResult ReadFields(Cursor& s, const InLayout& layout, int* ints,
                       char* chars) {
   for (int f = 0; f < layout.field_count; ++f) {
     const InField& field = layout.fields[static_cast<std::size_t>(f)];
-    for (int n = 0; n < field.count; ++n) {
-      ReadResult result;
-      if (field.kind == 'I') {
-        result = ReadIntField(s, field.width, ints++);
-      } else {
-        result = ReadCharField(s, field.width, chars);
-        chars += field.width;
+    if (field.kind == 'A') {
+      // Repeated character fields take consecutive columns: one run.
+      int width = field.width * field.count;
+      if (ReadResult r = ReadCharField(s, width, chars); r != ReadResult::kOk) {
+        return r;
       }
-      if (result != ReadResult::kOk) return result;
+      chars += width;
+      continue;
+    }
+    for (int n = 0; n < field.count; ++n) {
+      if (ReadResult r = ReadIntField(s, field.width, ints++); r != ReadResult::kOk) {
+        return r;
+      }
     }
   }
   return ReadResult::kOk;
