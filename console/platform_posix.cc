@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,6 +99,7 @@ class PosixPlatform final : public Platform {
       return OpenResult::kFailed;
     }
     g_data_fd = fd;
+    NoteDataKind();
     return result;
   }
 
@@ -106,6 +108,7 @@ class PosixPlatform final : public Platform {
     int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     g_data_fd = fd;
+    NoteDataKind();
     return fd >= 0;
   }
 
@@ -131,6 +134,13 @@ class PosixPlatform final : public Platform {
     if (fd < 0) return 0;
     for (;;) {
       if (g_signal != 0) return kInterrupted;
+      // A regular file never keeps a read waiting.
+      if (source == Source::kDataFile && data_is_regular_) {
+        ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0) return static_cast<long>(n);
+        if (errno == EINTR) continue;
+        return 0;
+      }
       // Wait for input or for a signal; the wake pipe closes the gap between
       // testing g_signal and blocking in read.
       struct pollfd fds[2] = {{fd, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
@@ -222,7 +232,14 @@ class PosixPlatform final : public Platform {
     return done;
   }
 
+  void NoteDataKind() {
+    struct stat st;
+    data_is_regular_ = g_data_fd >= 0 && ::fstat(g_data_fd, &st) == 0 &&
+                       S_ISREG(st.st_mode);
+  }
+
   int console_fd_ = -1;
+  bool data_is_regular_ = false;
 };
 
 }  // namespace

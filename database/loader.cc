@@ -1,6 +1,7 @@
 #include "database/loader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,21 @@
 namespace cueva {
 
 namespace {
+
+// The column of a text line's last character that is not a blank, 0 for a
+// line of blanks.  Eight columns at a time: most lines end well before 100.
+int TextLength(const char* line) {
+  constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+  int length = kTextWidth;
+  while (length >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, line + length - 8, 8);
+    if (word != kBlanks) break;
+    length -= 8;
+  }
+  while (length > 0 && line[length - 1] == ' ') --length;
+  return length;
+}
 
 std::string Outside(std::string_view what, int value, int low, int high) {
   return std::string(what) + " " + std::to_string(value) + " outside " +
@@ -142,8 +158,7 @@ class Loader {
         listener_.SectionEnd(section, io_.data_line());
         return SectionResult::kGoOn;
       }
-      int length = kTextWidth;
-      while (length > 0 && line[length - 1] == ' ') --length;
+      int length = TextLength(line);
       if (length == 0) {
         Problem(LoadProblem::kBlankLine,
                 "text line blank in all its 100 text columns: the game stops "
