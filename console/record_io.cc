@@ -91,6 +91,11 @@ class LineCursor {
   }
   void Skip() { ++pos_; }
   std::size_t taken() const { return pos_; }
+  // Up to n bytes from here, fewer where the line ends.
+  std::string_view Ahead(std::size_t n) const {
+    return line_.substr(pos_, std::min(n, line_.size() - pos_));
+  }
+  void Advance(std::size_t n) { pos_ += n; }
   // The next bytes for a character field of `width` columns, blanks past the
   // line end.
   void Copy(char* out, int width) {
@@ -180,6 +185,27 @@ ReadResult ReadCharField(Cursor& s, int width, char* out) {
 
 ReadResult ReadCharField(LineCursor& s, int width, char* out) {
   s.Copy(out, width);
+  return ReadResult::kOk;
+}
+
+// The integer rule on a whole line, for the common field of blanks and
+// digits: the bytes it can reach are all there, so they are looked at
+// directly.  Any other field goes by the rule above.
+ReadResult ReadIntField(LineCursor& s, int width, int* value) {
+  std::string_view field = s.Ahead(static_cast<std::size_t>(width));
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  int v = 0;
+  for (std::size_t j = i; j < field.size(); ++j) {
+    char c = field[j];
+    if (IsDigit(c)) {
+      v = v * 10 + (c - '0');
+    } else if (c != ' ' || j == i) {
+      return ReadIntField<LineCursor>(s, width, value);
+    }
+  }
+  s.Advance(field.size());
+  *value = v;
   return ReadResult::kOk;
 }
 
