@@ -1,6 +1,8 @@
 #include "console/record_io.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cassert>
 #include <cstring>
 #include <cstdlib>
@@ -188,13 +190,30 @@ ReadResult ReadCharField(LineCursor& s, int width, char* out) {
   return ReadResult::kOk;
 }
 
+// How many blanks a field begins with; eight columns at a time where the
+// bytes allow it, since most fields are mostly blanks.
+std::size_t LeadingBlanks(std::string_view field) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (field.size() <= 8) {
+      constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+      std::uint64_t word = kBlanks;
+      std::memcpy(&word, field.data(), field.size());
+      std::uint64_t differs = word ^ kBlanks;
+      if (differs == 0) return field.size();
+      return static_cast<std::size_t>(std::countr_zero(differs)) / 8;
+    }
+  }
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  return i;
+}
+
 // The integer rule on a whole line, for the common field of blanks and
 // digits: the bytes it can reach are all there, so they are looked at
 // directly.  Any other field goes by the rule above.
 ReadResult ReadIntField(LineCursor& s, int width, int* value) {
   std::string_view field = s.Ahead(static_cast<std::size_t>(width));
-  std::size_t i = 0;
-  while (i < field.size() && field[i] == ' ') ++i;
+  std::size_t i = LeadingBlanks(field);
   int v = 0;
   for (std::size_t j = i; j < field.size(); ++j) {
     char c = field[j];
