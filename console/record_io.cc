@@ -98,6 +98,8 @@ class LineCursor {
     return line_.substr(pos_, std::min(n, line_.size() - pos_));
   }
   void Advance(std::size_t n) { pos_ += n; }
+  // How many bytes of the line are left from here.
+  std::size_t Room() const { return line_.size() - pos_; }
   // The next bytes for a character field of `width` columns, blanks past the
   // line end.
   void Copy(char* out, int width) {
@@ -190,17 +192,19 @@ ReadResult ReadCharField(LineCursor& s, int width, char* out) {
   return ReadResult::kOk;
 }
 
-// How many blanks a field begins with; eight columns at a time where the
-// bytes allow it, since most fields are mostly blanks.
-std::size_t LeadingBlanks(std::string_view field) {
+// How many blanks a field begins with.  `room` is how many bytes may be
+// read from the field's start on; with eight of them the blanks are found
+// in one step, since most fields are mostly blanks.
+std::size_t LeadingBlanks(std::string_view field, std::size_t room) {
   if constexpr (std::endian::native == std::endian::little) {
-    if (field.size() <= 8) {
+    if (room >= 8 && field.size() <= 8) {
       constexpr std::uint64_t kBlanks = 0x2020202020202020u;
-      std::uint64_t word = kBlanks;
-      std::memcpy(&word, field.data(), field.size());
+      std::uint64_t word;
+      std::memcpy(&word, field.data(), 8);
       std::uint64_t differs = word ^ kBlanks;
-      if (differs == 0) return field.size();
-      return static_cast<std::size_t>(std::countr_zero(differs)) / 8;
+      std::size_t blanks =
+          differs == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(differs)) / 8;
+      return std::min(blanks, field.size());
     }
   }
   std::size_t i = 0;
@@ -213,7 +217,7 @@ std::size_t LeadingBlanks(std::string_view field) {
 // directly.  Any other field goes by the rule above.
 ReadResult ReadIntField(LineCursor& s, int width, int* value) {
   std::string_view field = s.Ahead(static_cast<std::size_t>(width));
-  std::size_t i = LeadingBlanks(field);
+  std::size_t i = LeadingBlanks(field, s.Room());
   int v = 0;
   for (std::size_t j = i; j < field.size(); ++j) {
     char c = field[j];
