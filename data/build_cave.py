@@ -268,8 +268,11 @@ MESSAGES = {
     54: "De acuerdo.",
     55: "La manivela sirve para subir y bajar compuertas; ella misma no se "
         "abre ni se cierra.",
+    # 311 and 312 leave the player at the gravel beach (65), 313 at the
+    # eddy (66): both downstream on the bank he set out from.
     56: "La corriente te arranca del fondo, te revuelca entre las piedras y "
-        "al final te escupe, medio ahogado, en una orilla de grava.",
+        "al final te escupe, medio ahogado, río abajo y en la misma orilla "
+        "de la que saliste.",
     57: "Oyes el viento en las encinas y, a lo lejos, las esquilas de las "
         "cabras del pueblo. No se oye correr ninguna agua.",
     58: "Del fondo del cerro llega el goteo de la piedra y, muy hondo, un "
@@ -289,9 +292,11 @@ MESSAGES = {
     74: "Te bebes toda el agua de la cantimplora.",
     75: "El candil está lleno de aceite: no hace falta llenarlo.",
     76: "No tienes con qué llenar eso.",
-    77: "Vacías la cantimplora y el agua se pierde entre las piedras.",
-    78: "Eso no se puede vaciar. Lo que sí se ha vaciado, no me preguntes "
-        "cómo, es la cantimplora.",
+    # Verb 13 speaks 77 or 78 whether or not the flask still holds water.
+    77: "Pones la cantimplora boca abajo y la sacudes hasta que no queda en "
+        "ella ni una gota.",
+    78: "Eso no se puede vaciar. La cantimplora, en cambio, no me preguntes "
+        "cómo, se ha quedado sin una gota.",
     80: "Aquí no hay por dónde trepar.",
     # Message words.
     14: "No llevo la cuenta de lo que cargas: tendrás que acordarte tú.",
@@ -799,8 +804,8 @@ loc(66, "Estás en un remanso donde el agua gira despacio, cubierta de "
 
 # --- The far bank ----------------------------------------------------------
 loc(68, "Estás en la otra orilla del río, frente a los rabiones. Desde aquí "
-        "la corriente parece todavía más brava y no te atreves a cruzarla "
-        "otra vez. Un camino de arena sube al norte y al este se ve un "
+        "la corriente parece todavía más brava: no te atreverías a "
+        "cruzarla. Un camino de arena sube al norte y al este se ve un "
         "bosque de columnas.",
     "Estás en la orilla de enfrente.",
     [(70, ["N"]), (69, ["E"])])
