@@ -3,6 +3,8 @@
 // replaying the walkthrough's commands, beside only copying the same output.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -47,9 +49,49 @@ const std::string& Commands() {
   return commands;
 }
 
-// What loading costs at the least: the same bytes, handed over in the same
-// chunks the record layer asks for, split into lines.
+// What loading costs at the least: the same file read in the same chunks
+// the record layer asks for, and split into lines.
 void BM_ReadAndSplitLines(benchmark::State& state) {
+  char buffer[4096];
+  for (auto _ : state) {
+    int fd = ::open(CUEVA_CAVE, O_RDONLY | O_CLOEXEC);
+    std::size_t lines = 0;
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+      const char* end = buffer + n;
+      for (const char* p = buffer;
+           (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));
+           ++p) {
+        ++lines;
+      }
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Cave().size()));
+}
+BENCHMARK(BM_ReadAndSplitLines);
+
+// The loader reading the same file through the real platform.
+void BM_LoadData(benchmark::State& state) {
+  auto db = std::make_unique<Database>();
+  RecordIo io(Platform::Default());
+  for (auto _ : state) {
+    // The loader starts from zero tables, as they are at program start.
+    state.PauseTiming();
+    std::memset(static_cast<void*>(db.get()), 0, sizeof(Database));
+    state.ResumeTiming();
+    io.ConnectStandardUnits();
+    loaddata(io, *db, CUEVA_CAVE);
+    io.CloseAll();
+    benchmark::DoNotOptimize(db->trvfirst[1]);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Cave().size()));
+}
+BENCHMARK(BM_LoadData);
+
+// The same two from memory, without the system calls: what parsing alone
+// costs beside splitting.
+void BM_SplitLinesInMemory(benchmark::State& state) {
   const std::string& cave = Cave();
   char buffer[4096];
   for (auto _ : state) {
@@ -66,14 +108,12 @@ void BM_ReadAndSplitLines(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(lines);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * cave.size()));
 }
-BENCHMARK(BM_ReadAndSplitLines);
+BENCHMARK(BM_SplitLinesInMemory);
 
-void BM_LoadData(benchmark::State& state) {
+void BM_LoadDataInMemory(benchmark::State& state) {
   auto db = std::make_unique<Database>();
   for (auto _ : state) {
-    // The loader starts from zero tables, as they are at program start.
     state.PauseTiming();
     std::memset(static_cast<void*>(db.get()), 0, sizeof(Database));
     state.ResumeTiming();
@@ -84,9 +124,8 @@ void BM_LoadData(benchmark::State& state) {
     loaddata(io, *db);
     benchmark::DoNotOptimize(db->trvfirst[1]);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Cave().size()));
 }
-BENCHMARK(BM_LoadData);
+BENCHMARK(BM_LoadDataInMemory);
 
 // The game, loaded once, plays the walkthrough over and over; one iteration
 // is one command line read and carried out.
