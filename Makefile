@@ -7,10 +7,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 SANITIZE_BUILD ?= $(TOP)/build-sanitize
 FUZZ_BUILD ?= $(TOP)/build-fuzz
+VALGRIND_BUILD ?= $(TOP)/build-valgrind
 FUZZ_SECONDS ?= 60
 CAVE ?= $(TOP)/data/grudat31.dat
 
-.PHONY: all build test play map test-sanitize fuzz bench clean
+.PHONY: all build test play map test-sanitize test-valgrind fuzz bench clean
 
 all: build
 
@@ -42,6 +43,19 @@ test-sanitize:
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The walkthrough played under valgrind's memcheck, on a dynamically linked
+# build: any error, leak or read of uninitialised memory fails it.
+VALGRIND_OPTIONS = --quiet --error-exitcode=99 --leak-check=full \
+  --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
+  --track-origins=yes --log-file=$(VALGRIND_BUILD)/valgrind-%p.log
+test-valgrind:
+	cmake -S $(TOP) -B $(VALGRIND_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCUEVA_STATIC=OFF
+	cmake --build $(VALGRIND_BUILD) -j $(JOBS) --target cueva e2e_tests
+	rm -f $(VALGRIND_BUILD)/valgrind-*.log
+	CUEVA_TEST_WRAPPER="$$(command -v valgrind) $(VALGRIND_OPTIONS)" \
+	  $(VALGRIND_BUILD)/e2e_tests --gtest_filter='Walkthrough.*' || \
+	  { cat $(VALGRIND_BUILD)/valgrind-*.log; exit 1; }
+
 # The libFuzzer targets (clang), each run for FUZZ_SECONDS.
 fuzz:
 	cmake -S $(TOP) -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCUEVA_FUZZ=ON \
@@ -60,4 +74,4 @@ bench: build
 	$(TOP)/bench/process.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(VALGRIND_BUILD)

@@ -68,8 +68,9 @@ int StdinFile(const std::string& directory, const std::string& bytes) {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void RunChild(const ChildOptions& options, int stdin_fd, int slave,
-                           int out_write, int err_write) {
+[[noreturn]] void RunChild(const ChildOptions& options, char* const* argv,
+                           int stdin_fd, int slave, int out_write,
+                           int err_write) {
   ::setsid();
   if (options.input != Input::kFileNoTerminal) {
     if (::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(126);
@@ -93,8 +94,7 @@ int StdinFile(const std::string& directory, const std::string& bytes) {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  const char* program = options.program.c_str();
-  ::execl(program, program, static_cast<char*>(nullptr));
+  ::execv(argv[0], argv);
   ::_exit(127);
 }
 
@@ -134,10 +134,18 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
           "fill pipe");
   }
 
+  // The command line is built before the fork: the child may only make
+  // async-signal-safe calls.
+  std::vector<std::string> words = options.wrapper;
+  words.push_back(options.program);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
   pid_ = ::fork();
   Check(pid_ >= 0, "fork");
   if (pid_ == 0) {
-    RunChild(options, stdin_fd, slave_, out_pipe[1], err_pipe[1]);
+    RunChild(options, argv.data(), stdin_fd, slave_, out_pipe[1], err_pipe[1]);
   }
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cueva::e2e {
 
@@ -36,6 +37,9 @@ inline constexpr std::size_t kFullPipeFill = 4096;
 
 struct ChildOptions {
   std::string program;
+  // A command that runs the program, such as valgrind with its options:
+  // the program and its arguments follow it.  Empty: the program alone.
+  std::vector<std::string> wrapper;
   std::string directory;  // the working directory
   Input input = Input::kTerminal;
   std::string stdin_file;  // what the file holds, for the file inputs

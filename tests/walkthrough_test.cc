@@ -12,6 +12,7 @@
 #include <stdlib.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -98,6 +99,21 @@ std::vector<std::string_view> Lines(std::string_view text) {
          << "\n  actual:   " << show(got, i);
 }
 
+// CUEVA_TEST_WRAPPER, when set, is a command that runs the game, split at
+// its blanks: `make test-valgrind` plays the walkthrough under valgrind.
+std::vector<std::string> Wrapper() {
+  std::vector<std::string> words;
+  const char* wrapper = std::getenv("CUEVA_TEST_WRAPPER");
+  std::string_view rest = wrapper == nullptr ? "" : wrapper;
+  while (!rest.empty()) {
+    std::size_t end = rest.find(' ');
+    if (end != 0) words.emplace_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return words;
+}
+
 // What one game run wrote and how it ended.
 struct Played {
   std::string out;
@@ -111,6 +127,7 @@ Played Play(const std::string& input) {
   CaveDir dir;
   ChildOptions options;
   options.program = CUEVA_BINARY;
+  options.wrapper = Wrapper();
   options.directory = dir.path();
   options.input = Input::kTerminal;
   ChildProcess child(options);
