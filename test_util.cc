@@ -21,6 +21,12 @@ std::string PauseNotice(std::string_view text) {
   return notice + " EJECUCION PAUSADA  ";
 }
 
+std::string Repeat(const std::string& s, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += s;
+  return all;
+}
+
 DataFile& DataFile::Section(int number) { return Raw(I7(number)); }
 
 DataFile& DataFile::Text(int entry, std::string_view text) {

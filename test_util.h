@@ -54,6 +54,9 @@ inline constexpr std::string_view kPauseResumed =
 // The integer right-aligned in seven columns.
 std::string I7(int value);
 
+// `s` written `times` times over.
+std::string Repeat(const std::string& s, int times);
+
 // Runs `f`, which is expected to end the process on the fake platform, and
 // returns how it ended; nullopt when `f` returned instead.
 template <class F>

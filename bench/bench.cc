@@ -127,16 +127,26 @@ void BM_LoadDataInMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDataInMemory);
 
+// The game on the shipped cave, loaded, about to start, with the
+// walkthrough's commands as its input for ever.
+struct LoadedGame {
+  LoadedGame() {
+    platform.data_file = Cave();
+    platform.commands = Commands();
+    io.ConnectStandardUnits();
+    loaddata(io, game->db);
+  }
+  BenchPlatform platform;
+  RecordIo io{platform};
+  std::unique_ptr<Game> game = std::make_unique<Game>(io);
+};
+
 // The game, loaded once, plays the walkthrough over and over; one iteration
 // is one command line read and carried out.
 void BM_Commands(benchmark::State& state) {
-  BenchPlatform platform;
-  platform.data_file = Cave();
-  platform.commands = Commands();
-  RecordIo io(platform);
-  io.ConnectStandardUnits();
-  auto game = std::make_unique<Game>(io);
-  loaddata(io, game->db);
+  LoadedGame loaded;
+  BenchPlatform& platform = loaded.platform;
+  Game* game = loaded.game.get();
   Point p = Point::GAME_START;
   std::size_t bytes_before = platform.out_bytes;
   for (auto _ : state) {
@@ -155,14 +165,10 @@ BENCHMARK(BM_Commands);
 // The floor of the command loop: only the output of those commands, copied
 // into a sink record by record.
 void BM_CopyOutputOnly(benchmark::State& state) {
-  // Capture one pass of the walkthrough's output, record by record.
-  BenchPlatform platform;
-  platform.data_file = Cave();
-  platform.commands = Commands();
-  RecordIo io(platform);
-  io.ConnectStandardUnits();
-  auto game = std::make_unique<Game>(io);
-  loaddata(io, game->db);
+  // Capture one pass of the walkthrough's output, command by command.
+  LoadedGame loaded;
+  BenchPlatform& platform = loaded.platform;
+  Game* game = loaded.game.get();
   long lines = 0;
   for (char c : platform.commands) lines += c == '\n';
   std::vector<std::string> per_command;

@@ -22,13 +22,9 @@ using testing::Msg;
 using testing::Obj;
 using testing::PauseGo;
 using testing::PauseStop;
+using testing::Repeat;
 using testing::Short;
 
-std::string Repeat(const std::string& s, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += s;
-  return all;
-}
 
 TEST(TurnLoop, StartPauseQuestionAndFirstTurn) {
   struct Case {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "console/platform.h"
@@ -119,6 +120,21 @@ class CaveReader final : public LoadListener {
 };
 
 }  // namespace
+
+bool ReadArgumentFile(int argc, char** argv, const char* program,
+                      std::string* name, std::string* bytes) {
+  if (argc > 2) {
+    std::cerr << "usage: " << program << " [FILE]\n";
+    return false;
+  }
+  *name = argc == 2 ? argv[1] : std::string(kDataFileName);
+  std::string error;
+  if (!ReadWholeFile(*name, bytes, &error)) {
+    std::cerr << *name << ": error: cannot be read: " << error << "\n";
+    return false;
+  }
+  return true;
+}
 
 bool ReadWholeFile(const std::string& name, std::string* bytes,
                    std::string* error) {

@@ -41,6 +41,13 @@ struct CaveFile {
 
 // Reads the whole named file into *bytes.  On failure returns false with
 // *error saying why.
+// For a program called `program` with an optional FILE argument
+// (grudat31.dat without one): reads that file.  Returns false, after saying
+// why on standard error, for a wrong command line or a file that cannot be
+// read; the program then exits with status 2.
+bool ReadArgumentFile(int argc, char** argv, const char* program,
+                      std::string* name, std::string* bytes);
+
 bool ReadWholeFile(const std::string& name, std::string* bytes,
                    std::string* error);
 

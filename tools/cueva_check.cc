@@ -6,19 +6,12 @@
 #include <iostream>
 #include <string>
 
-#include "database/loader.h"
 #include "tools/cave_file.h"
 #include "tools/data_check.h"
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::cerr << "usage: cueva-check [FILE]\n";
-    return 2;
-  }
-  std::string name = argc == 2 ? argv[1] : std::string(cueva::kDataFileName);
-  std::string bytes, error;
-  if (!cueva::tools::ReadWholeFile(name, &bytes, &error)) {
-    std::cerr << name << ": error: cannot be read: " << error << "\n";
+  std::string name, bytes;
+  if (!cueva::tools::ReadArgumentFile(argc, argv, "cueva-check", &name, &bytes)) {
     return 2;
   }
   cueva::tools::CheckResult result = cueva::tools::CheckData(std::move(bytes));

@@ -5,19 +5,12 @@
 #include <iostream>
 #include <string>
 
-#include "database/loader.h"
 #include "tools/cave_file.h"
 #include "tools/cave_map.h"
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::cerr << "usage: cueva-map [FILE]\n";
-    return 2;
-  }
-  std::string name = argc == 2 ? argv[1] : std::string(cueva::kDataFileName);
-  std::string bytes, error;
-  if (!cueva::tools::ReadWholeFile(name, &bytes, &error)) {
-    std::cerr << name << ": error: cannot be read: " << error << "\n";
+  std::string name, bytes;
+  if (!cueva::tools::ReadArgumentFile(argc, argv, "cueva-map", &name, &bytes)) {
     return 2;
   }
   std::cout << cueva::tools::CaveMap(cueva::tools::ReadCave(std::move(bytes)));
