@@ -37,7 +37,7 @@ M = {
 }
 
 # Motion words.  Only the first five letters count; the generator stores
-# those, and check_cave.py makes sure no two words share them.
+# those, and cueva-check makes sure no two words share them.
 MOTION_WORDS = [
     ("N", ["NORTE", "N"]),
     ("S", ["SUR", "S"]),
