@@ -47,7 +47,7 @@ void WriteAll(int fd, const char* bytes, std::size_t size) {
 
 void OnRequest(int sig) {
   int saved = errno;
-  g_signal = sig;
+  if (g_signal == 0) g_signal = sig;  // the first request decides the ending
   if (g_wake[1] >= 0) {
     char byte = 0;
     [[maybe_unused]] ssize_t n = ::write(g_wake[1], &byte, 1);

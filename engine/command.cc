@@ -17,6 +17,12 @@ constexpr int kEnterStreamMessage = 70;
 constexpr int kWestMessage = 17;
 constexpr int kWestTimes = 10;
 constexpr int kHighestVerb = 16;
+// The replies to a command that cannot be used: the usual one, and the two
+// that each of two draws above 0.8 puts in its place.
+constexpr int kNotUnderstoodMessage = 60;
+constexpr int kRephraseMessage = 61;
+constexpr int kNoWayMessage = 13;
+constexpr int kScarerHintMessage = 22;  // SCARER named on the third one
 
 // What a verb does, by `verbnum` 0-16: `vtrans` when an object is named,
 // `vintrans` when none is.  Keep in the order of the verb numbers.
@@ -164,9 +170,9 @@ Point Lookup(Game& g) {
 }
 
 Point Unrecognised(Game& g) {
-  g.msgnum = 60;
-  if (g.chance.ran() > 0.8f) g.msgnum = 61;
-  if (g.chance.ran() > 0.8f) g.msgnum = 13;
+  g.msgnum = kNotUnderstoodMessage;
+  if (g.chance.ran() > 0.8f) g.msgnum = kRephraseMessage;
+  if (g.chance.ran() > 0.8f) g.msgnum = kNoWayMessage;
   g.Speak(g.msgnum);
   if (++g.failcount != 3) return Point::MORE_COMMAND;
   Hint hint;
@@ -175,7 +181,9 @@ Point Unrecognised(Game& g) {
                ? Point::MORE_COMMAND
                : Point::NEW_COMMAND;
   }
-  if (AtHand(g.w, SCARER, g.here) && g.objnum == SCARER) g.Speak(22);
+  if (AtHand(g.w, SCARER, g.here) && g.objnum == SCARER) {
+    g.Speak(kScarerHintMessage);
+  }
   return Point::MORE_COMMAND;
 }
 

@@ -12,6 +12,28 @@ constexpr int BARRIER2 = 8;  // its state follows BARRIER's
 constexpr int SWITCHOBJ = 12;
 constexpr int DUMMYOBJ = 18;  // taking or dropping it only says "ok"
 
+// The replies of the handlers.
+constexpr int kFixedMessage = 25;         // it cannot be taken
+constexpr int kScaredMessage = 26;        // CRITTER shies from SCARER
+constexpr int kNoHolderMessage = 27;      // CRITTER bites without HOLDER
+constexpr int kNothingToOpenMessage = 28;
+constexpr int kGuardDrivenOffMessage = 30;
+constexpr int kHolderNotOpenedMessage = 32;
+constexpr int kNotOpenableMessage = 33;
+constexpr int kAlreadyClosedMessage = 34;
+constexpr int kClosedMessage = 35;
+constexpr int kAlreadyOpenMessage = 36;
+constexpr int kOpenedMessage = 37;
+constexpr int kLitMessage = 39;
+constexpr int kPutOutMessage = 40;
+constexpr int kNotAttackableMessage = 44;
+constexpr int kCritterKilledMessage = 45;
+constexpr int kOpenerNotOpenedMessage = 55;
+constexpr int kAteMessage = 72;
+constexpr int kDrankMessage = 74;
+constexpr int kNotTheLightMessage = 76;
+constexpr int kEmptiedOtherMessage = 78;  // and DRINK is emptied all the same
+
 bool AtHand(const Game& g, int obj) { return AtHand(g.w, obj, g.here); }
 
 Point Say(Game& g, int message) {
@@ -31,10 +53,10 @@ Point DoTake(Game& g) {
   int obj = g.objnum;
   if (obj == DUMMYOBJ) return Point::OK_REPLY;
   if (w.objloc[obj] != g.here) return Point::SPEAK_DEFAULT;
-  if (w.objfix[obj] != 0) return Say(g, 25);
+  if (w.objfix[obj] != 0) return Say(g, kFixedMessage);
   if (obj == CRITTER) {
-    if (w.objloc[SCARER] == kCarried) return Say(g, 26);
-    if (!AtHand(g, HOLDER)) return Say(g, 27);
+    if (w.objloc[SCARER] == kCarried) return Say(g, kScaredMessage);
+    if (!AtHand(g, HOLDER)) return Say(g, kNoHolderMessage);
   }
   w.objloc[obj] = kCarried;
   unlinkobj(w, obj, g.here);
@@ -57,7 +79,7 @@ Point DoDrop(Game& g) {
   if (obj == DUMMYOBJ) return Point::OK_REPLY;
   if (w.objloc[obj] != kCarried) return Point::SPEAK_DEFAULT;
   if (obj == CRITTER && g.here == 19 && w.objstate[GUARD] != 1) {
-    g.Speak(30);
+    g.Speak(kGuardDrivenOffMessage);
     w.objstate[GUARD] = 1;
   } else {
     g.Speak(kOkMessage);
@@ -71,37 +93,37 @@ Point DoOpenCloseAlone(Game& g) {
     g.objnum = BARRIER;
     return Point::DO_OPEN_CLOSE;
   }
-  return Say(g, 28);
+  return Say(g, kNothingToOpenMessage);
 }
 
 Point DoOpenClose(Game& g) {
   int obj = g.objnum;
   if (!AtHand(g, OPENER)) return Point::SPEAK_DEFAULT;
-  if (obj == HOLDER) return Say(g, 32);
-  if (obj == OPENER) return Say(g, 55);
-  if (obj != BARRIER) return Say(g, 33);
+  if (obj == HOLDER) return Say(g, kHolderNotOpenedMessage);
+  if (obj == OPENER) return Say(g, kOpenerNotOpenedMessage);
+  if (obj != BARRIER) return Say(g, kNotOpenableMessage);
   bool open = g.w.objstate[BARRIER] != 0;
   if (g.verbnum == 4) {
-    if (open) return Say(g, 36);
+    if (open) return Say(g, kAlreadyOpenMessage);
     SetBarrier(g, 1);
-    return Say(g, 37);
+    return Say(g, kOpenedMessage);
   }
-  if (!open) return Say(g, 34);
+  if (!open) return Say(g, kAlreadyClosedMessage);
   SetBarrier(g, 0);
-  return Say(g, 35);
+  return Say(g, kClosedMessage);
 }
 
 Point DoLightOn(Game& g) {
   if (!AtHand(g, LIGHTSRC)) return Point::SPEAK_DEFAULT;
   g.w.objstate[LIGHTSRC] = 1;
   g.darkflag = 0;
-  return Say(g, 39);
+  return Say(g, kLitMessage);
 }
 
 Point DoLightOff(Game& g) {
   if (!AtHand(g, LIGHTSRC)) return Point::SPEAK_DEFAULT;
   g.w.objstate[LIGHTSRC] = 0;
-  return Say(g, 40);
+  return Say(g, kPutOutMessage);
 }
 
 Point DoSwitch(Game& g) {
@@ -114,8 +136,8 @@ Point DoAttack(Game& g) {
   if (int dwarf = SeenDwarf(g); dwarf != 0) return AttackDwarf(g, dwarf);
   if (g.objnum == 0) return Point::WHAT_REPLY;
   if (g.objnum == GUARD) return Point::SPEAK_DEFAULT;
-  if (g.objnum != CRITTER) return Say(g, 44);
-  g.Speak(45);
+  if (g.objnum != CRITTER) return Say(g, kNotAttackableMessage);
+  g.Speak(kCritterKilledMessage);
   // Named before the verb, CRITTER may lie elsewhere; it leaves the list it
   // is in, so that a destroyed object is never listed.
   int where = g.w.objloc[CRITTER];
@@ -125,7 +147,7 @@ Point DoAttack(Game& g) {
 }
 
 Point DoEmptyDrink(Game& g) {
-  if (g.objnum != DRINK) g.msgnum = 78;
+  if (g.objnum != DRINK) g.msgnum = kEmptiedOtherMessage;
   g.w.objstate[DRINK] = 1;
   return Point::SPEAK_DEFAULT;
 }
@@ -133,7 +155,7 @@ Point DoEmptyDrink(Game& g) {
 Point DoConsumeEdible(Game& g) {
   if (AtHand(g, EDIBLE) && g.w.objstate[EDIBLE] == 0 && g.objnum == EDIBLE) {
     g.w.objstate[EDIBLE] = 1;
-    g.msgnum = 72;
+    g.msgnum = kAteMessage;
   }
   return Point::SPEAK_DEFAULT;
 }
@@ -141,13 +163,13 @@ Point DoConsumeEdible(Game& g) {
 Point DoConsumeDrink(Game& g) {
   if (AtHand(g, DRINK) && g.w.objstate[DRINK] == 0 && g.objnum == DRINK) {
     g.w.objstate[DRINK] = 1;
-    g.msgnum = 74;
+    g.msgnum = kDrankMessage;
   }
   return Point::SPEAK_DEFAULT;
 }
 
 Point DoLightsrcReply(Game& g) {
-  if (g.objnum != LIGHTSRC) g.msgnum = 76;
+  if (g.objnum != LIGHTSRC) g.msgnum = kNotTheLightMessage;
   return Point::SPEAK_DEFAULT;
 }
 

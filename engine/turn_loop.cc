@@ -91,7 +91,8 @@ Point SpeakDefault(Game& g) {
 
 Point OkReply(Game& g) {
   g.msgnum = kOkMessage;
-  return SpeakDefault(g);
+  g.Speak(g.msgnum);
+  return Point::NEW_COMMAND;
 }
 
 }  // namespace cueva
