@@ -7,6 +7,7 @@
 #include "console/layouts.h"
 #include "console/pause.h"
 #include "engine/handlers.h"
+#include "engine/roles.h"
 #include "world/tables.h"
 
 namespace cueva {
@@ -90,11 +91,11 @@ Point ObjectWord(Game& g) {
   }
   if (g.objnum == BARRIER) {
     if (g.here == 1 || g.here == 4 || g.here == 7) {
-      g.wordnum = 49;
+      g.wordnum = kBarrierMotionNear;
       return Point::DO_MOTION;
     }
     if (g.here >= 10 && g.here <= 14) {
-      g.wordnum = 50;
+      g.wordnum = kBarrierMotionFar;
       return Point::DO_MOTION;
     }
   }

@@ -4,13 +4,13 @@
 #include "console/layouts.h"
 #include "console/pause.h"
 #include "engine/handlers.h"
+#include "engine/roles.h"
 #include "world/tables.h"
 
 namespace cueva {
 
 namespace {
 
-constexpr int kArmingLocation = 15;   // standing here arms the dwarves
 constexpr int kFollowAbove = 14;      // they follow the player above this
 constexpr int kLastRoutePosition = 15;
 constexpr int kBlockMessage = 2;
@@ -22,7 +22,6 @@ constexpr int kAllMissedMessage = 7;  // of several knives, none hit
 constexpr int kMissMessage = 52;      // 52 + hits: 53 when the knife hit
 constexpr int kKilledDwarfMessage = 47;
 constexpr int kMissedDwarfMessage = 48;
-constexpr int kAfterAttackMotion = 21;
 // Past this phase every dwarf that is not with the player has finished and
 // every route position is nowhere, so counting further changes nothing; the
 // cap keeps the count from overflowing in an endless game.
@@ -142,7 +141,7 @@ Point AttackDwarf(Game& g, int dwarf) {
     w.dwseen[dwarf] = w.dwlast[dwarf] = w.dwnow[dwarf] = 0;
     g.Speak(kKilledDwarfMessage);
   }
-  g.wordnum = kAfterAttackMotion;
+  g.wordnum = kAttackMotion;
   return Point::DO_MOTION;
 }
 

@@ -5,14 +5,12 @@
 
 #include "console/pause.h"
 #include "engine/handlers.h"
+#include "engine/roles.h"
 
 namespace cueva {
 
 namespace {
 
-constexpr int kLook = 57;
-constexpr int kWhereAmI = 67;  // answers 57 or 58, by where the player is
-constexpr int kBack = 8;
 constexpr int kNoWayMessage = 13;
 constexpr int kFallMessage = 23;
 constexpr int kLookMessage = 15;
@@ -83,8 +81,8 @@ Point Failed(Game& g) {
 }
 
 Point Arrived(Game& g) {
-  if (g.dest >= 300 && g.dest <= 313) {
-    if (g.dest == 305) {
+  if (g.dest >= kFirstComputed && g.dest <= kLastComputed) {
+    if (g.dest == kNewGameDestination) {
       pause(g.io, "FIN DE JUEGO");
       return Point::GAME_START;
     }
@@ -113,15 +111,15 @@ Point Travel(Game& g) {
     return Stay(g);
   }
   switch (g.wordnum) {
-    case kLook:
+    case kLookMotion:
       if (g.w.lookcount <= 2) g.Speak(kLookMessage);
       ++g.w.lookcount;
       g.w.roomvis[g.here] = 0;
       return Stay(g);
-    case kWhereAmI:
+    case kWhereMotion:
       g.Speak(g.here <= 7 ? 57 : 58);
       return Stay(g);
-    case kBack:
+    case kBackMotion:
       if (g.prevloc == 0) {  // no move made yet: nowhere to go back to
         g.prevloc = g.here;
         return Failed(g);
@@ -135,7 +133,7 @@ Point Travel(Game& g) {
   for (int i = db.trvfirst[g.here]; i <= kTravel; ++i) {
     int entry = std::abs(db.trvent[i]);
     int motion = entry % kMotionModulus;
-    if (motion == 1 || motion == g.wordnum) {
+    if (motion == kAnyMotion || motion == g.wordnum) {
       g.dest = entry / kMotionModulus;
       return Arrived(g);
     }

@@ -3,15 +3,14 @@
 
 #include "console/pause.h"
 #include "engine/handlers.h"
+#include "engine/roles.h"
 
 namespace cueva {
 
 namespace {
 
-constexpr int kStartLocation = 1;
 constexpr int kInstructionsQuestion = 65;
 constexpr int kInstructions = 1;
-constexpr int kChanceLocation = 33;  // where message 8 may be heard
 constexpr int kChanceMessage = 8;
 constexpr int kDarkMessage = 16;
 

@@ -2,38 +2,22 @@
 #define TOOLS_ENGINE_ROLES_H_
 
 // The numbers to which the turn engine gives a role of its own, as the tools
-// need them to hold a data file against the engine.  What the engine keeps
-// in world/tables.h (iplt, ifixt, dtrav, jspkt, kForcedLocations,
-// kLastLitLocation) is used from there.  What follows lives only as local
-// constants inside engine/*.cc: keep it in step with that code.
+// need them to hold a data file against the engine.  The tables of
+// world/tables.h (iplt, ifixt, dtrav, jspkt, kForcedLocations,
+// kLastLitLocation) and the locations and motions of engine/roles.h are used
+// from there.  What follows, where the computed destinations lead and which
+// messages the handlers speak, is spread through the handlers of engine/*.cc:
+// keep it in step with that code (engine_roles_test.cc runs the engine's own
+// travel search to hold the destinations to it).
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "engine/roles.h"
 #include "world/tables.h"
 
 namespace cueva::tools {
-
-// Locations: every game starts at kStartLocation (turn_loop.cc); standing at
-// kArmingLocation arms the dwarves (dwarves.cc); message 8 may be heard at
-// kChanceLocation (turn_loop.cc).
-inline constexpr int kStartLocation = 1;
-inline constexpr int kArmingLocation = 15;
-inline constexpr int kChanceLocation = 33;
-
-// Motions with a meaning of their own (motion.cc, command.cc, dwarves.cc).
-// An entry with kAnyMotion matches every motion; back, look and 67 read no
-// entry (back goes to `prevloc`, 67 answers 57 or 58); kAttackMotion is the
-// move after an attack on a dwarf.
-inline constexpr int kAnyMotion = 1;
-inline constexpr int kBackMotion = 8;
-inline constexpr int kLookMotion = 57;
-inline constexpr int kWhereMotion = 67;
-inline constexpr int kAttackMotion = 21;
-// The object word of BARRIER while it is not at hand moves the player.
-inline constexpr int kBarrierMotionNear = 49;  // at locations 1, 4 and 7
-inline constexpr int kBarrierMotionFar = 50;   // at locations 10 to 14
 
 // Computed destinations (motion.cc, Resolve): where each can lead, and on
 // what.  305 leads to no location: it ends the game, and the next one starts
@@ -43,9 +27,6 @@ struct ComputedDestination {
   std::array<int, 3> leads_to;
   std::array<std::string_view, 3> when;
 };
-inline constexpr int kFirstComputed = 300;
-inline constexpr int kLastComputed = 313;
-inline constexpr int kNewGameDestination = 305;
 inline constexpr std::array<ComputedDestination, 14> kComputed = {{
     {300, {5, 6, 0}, {"chance > 0.5", "else", ""}},
     {301, {23, 9, 0}, {"BARRIER closed", "BARRIER open", ""}},
