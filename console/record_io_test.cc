@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -94,11 +95,28 @@ const IntCase kIntCases[] = {
     {"      1      x", 0, 0, true},
 };
 
+// A record is read from the buffer as a whole line when it fits there, and
+// byte by byte from the stream when it does not: blanks past the buffer's
+// size send each case down the second way too, where the rule must read the
+// same.
+constexpr std::size_t kLongerThanBuffer = 5000;
+
 TEST(RecordIo, IntegerFieldRule) {
+  for (bool whole_line : {true, false})
   for (const IntCase& c : kIntCases) {
-    SCOPED_TRACE(::testing::PrintToString(std::string(c.line)));
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.line)) +
+                 (whole_line ? " as a whole line" : " byte by byte"));
     Layer layer;
-    layer.OpenData(std::string(c.line) + "\n");
+    std::string line(c.line);
+    if (!whole_line) {
+      // Blanks after the fields, and before a carriage return that ends
+      // the line, read as the line end reads.
+      bool cr = line.ends_with('\r');
+      if (cr) line.pop_back();
+      line.resize(kLongerThanBuffer, ' ');
+      if (cr) line += '\r';
+    }
+    layer.OpenData(line + "\n");
     Fields f;
     auto ended =
         RunToEnd([&] { ReadInto(layer.io, kDataUnit, kTravelLayout, f); });
@@ -254,10 +272,19 @@ TEST(RecordIo, CharacterFieldRule) {
       {"\xA4\xA5 x\x1A", "\xA4\xA5 x\x1A               "},
       {"columns one to twenty, not more", "columns one to twent"},
   };
+  for (bool whole_line : {true, false})
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(std::string(c.line)));
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.line)) +
+                 (whole_line ? " as a whole line" : " byte by byte"));
     Layer layer;
-    layer.platform.stdin_bytes = std::string(c.line) + "\nnext\n";
+    std::string line(c.line);
+    if (!whole_line) {
+      // Blanks up to column 20 read as the line end reads; what follows
+      // them is skipped.
+      line.resize(std::max<std::size_t>(line.size(), 20), ' ');
+      line.resize(std::max(line.size(), kLongerThanBuffer), '.');
+    }
+    layer.platform.stdin_bytes = line + "\nnext\n";
     Fields f;
     ReadInto(layer.io, kInputUnit, kCommandLayout, f);
     EXPECT_EQ(f.Chars(20), c.items);

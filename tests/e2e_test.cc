@@ -37,6 +37,13 @@ std::string ReadReport(std::string_view failure, std::string_view unit,
          "\nlately reading sequential formatted external IO\n";
 }
 
+// The report of the open failure, with the system's text for the refusal.
+std::string OpenReport(std::string_view error) {
+  return "open: " + std::string(error) +
+         "\napparent state: unit 1 named grudat31.dat\n"
+         "lately writing direct unformatted external IO\n";
+}
+
 std::string I7(int value) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%7d", value);
@@ -324,10 +331,7 @@ TEST(Cueva, DataFileCannotBeCreated) {
   ChildProcess child(dir.Options());
   Ending ending = child.Finish();
   EXPECT_TRUE(KilledBy(ending, SIGABRT));
-  EXPECT_EQ(child.err(),
-            "open: No such file or directory\n"
-            "apparent state: unit 1 named grudat31.dat\n"
-            "lately writing direct unformatted external IO\n");
+  EXPECT_EQ(child.err(), OpenReport("No such file or directory"));
   EXPECT_EQ(child.out(), "");
 }
 
@@ -371,10 +375,7 @@ TEST(Cueva, ReadOnlyDirectory) {
   ChildProcess child(options);
   Ending ending = child.Finish();
   EXPECT_TRUE(KilledBy(ending, SIGABRT));
-  EXPECT_EQ(child.err(),
-            "open: Permission denied\n"
-            "apparent state: unit 1 named grudat31.dat\n"
-            "lately writing direct unformatted external IO\n");
+  EXPECT_EQ(child.err(), OpenReport("Permission denied"));
   EXPECT_FALSE(fs::exists(dir.DataPath()));
 }
 
