@@ -75,7 +75,6 @@ void FakePlatform::Write(Sink sink, std::string_view bytes) {
 
 void FakePlatform::Flush(Sink sink) {
   if (sink != Sink::kStdout) return;
-  ++flushes;
   out += pending_out_;
   pending_out_.clear();
 }

@@ -40,7 +40,6 @@ class FakePlatform final : public Platform {
   // What the process wrote.
   std::string out;  // standard output, as flushed
   std::string err;
-  int flushes = 0;
   bool data_open = false;
   bool console_open = false;
   // How many bytes of standard input the program has taken.
