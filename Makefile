@@ -11,7 +11,8 @@ VALGRIND_BUILD ?= $(TOP)/build-valgrind
 FUZZ_SECONDS ?= 60
 CAVE ?= $(TOP)/data/grudat31.dat
 
-.PHONY: all build test play map test-sanitize test-valgrind fuzz bench clean
+.PHONY: all build test play map test-sanitize test-valgrind fuzz bench clean \
+  format check-format
 
 all: build
 
@@ -72,6 +73,15 @@ map: build
 bench: build
 	$(BUILD)/bench_cueva --benchmark_counters_tabular=true
 	$(TOP)/bench/process.sh $(BUILD)
+
+# The C and C++ sources against .clang-format: `format` rewrites them,
+# `check-format` lists the files that drift and fails.
+FORMAT_FILES = git -C $(TOP) ls-files -z '*.cc' '*.h' '*.c'
+format:
+	cd $(TOP) && $(FORMAT_FILES) | xargs -0 clang-format -i
+
+check-format:
+	@cd $(TOP) && $(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(VALGRIND_BUILD)

@@ -59,15 +59,15 @@ void BM_ReadAndSplitLines(benchmark::State& state) {
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
       const char* end = buffer + n;
       for (const char* p = buffer;
-           (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));
-           ++p) {
+           (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) {
         ++lines;
       }
     }
     ::close(fd);
     benchmark::DoNotOptimize(lines);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Cave().size()));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * Cave().size()));
 }
 BENCHMARK(BM_ReadAndSplitLines);
 
@@ -85,7 +85,8 @@ void BM_LoadData(benchmark::State& state) {
     io.CloseAll();
     benchmark::DoNotOptimize(db->trvfirst[1]);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Cave().size()));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * Cave().size()));
 }
 BENCHMARK(BM_LoadData);
 
@@ -100,8 +101,8 @@ void BM_SplitLinesInMemory(benchmark::State& state) {
       std::size_t n = std::min(sizeof buffer, cave.size() - pos);
       std::memcpy(buffer, cave.data() + pos, n);
       pos += n;
-      for (const char* p = buffer; (p = static_cast<const char*>(
-                                        std::memchr(p, '\n', buffer + n - p)));
+      for (const char* p = buffer;
+           (p = static_cast<const char*>(std::memchr(p, '\n', buffer + n - p)));
            ++p) {
         ++lines;
       }
@@ -153,9 +154,8 @@ void BM_Commands(benchmark::State& state) {
     long target = platform.lines_served + 1;
     while (platform.lines_served < target) p = Step(*game, p);
   }
-  state.counters["commands/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  state.counters["commands/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["out_bytes/cmd"] = benchmark::Counter(
       static_cast<double>(platform.out_bytes - bytes_before) /
       static_cast<double>(state.iterations()));
@@ -187,9 +187,8 @@ void BM_CopyOutputOnly(benchmark::State& state) {
     if (++i == per_command.size()) i = 0;
     benchmark::DoNotOptimize(sink.data());
   }
-  state.counters["commands/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  state.counters["commands/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CopyOutputOnly);
 

@@ -44,10 +44,8 @@ class BenchPlatform final : public Platform {
 
   long Read(Source source, char* buffer, std::size_t size) override {
     switch (source) {
-      case Source::kDataFile:
-        return Copy(data_file, data_pos_, buffer, size);
-      case Source::kConsole:
-        return Copy(kGo, console_pos_, buffer, size);
+      case Source::kDataFile: return Copy(data_file, data_pos_, buffer, size);
+      case Source::kConsole: return Copy(kGo, console_pos_, buffer, size);
       case Source::kStdin: {
         // One line at a time, so that lines_served counts what was read.
         if (stdin_pos_ == commands.size()) stdin_pos_ = 0;

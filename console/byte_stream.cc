@@ -41,7 +41,8 @@ ByteStream::LineStatus ByteStream::FindLine(std::string_view* line) {
   for (;;) {
     const void* nl = std::memchr(buffer_ + searched, '\n', len_ - searched);
     if (nl != nullptr) {
-      std::size_t end = static_cast<std::size_t>(static_cast<const char*>(nl) - buffer_);
+      std::size_t end =
+          static_cast<std::size_t>(static_cast<const char*>(nl) - buffer_);
       line_end_ = end + 1;
       if (end > pos_ && buffer_[end - 1] == '\r') --end;
       *line = std::string_view(buffer_ + pos_, end - pos_);

@@ -35,8 +35,8 @@ inline constexpr InLayout kTextLayout{
 // Travel record: location, destination, ten motion numbers, 7 columns each.
 inline constexpr InLayout kTravelLayout{"(12I7)", {{{'I', 7, 12}}}, 1};
 // Vocabulary record: word code in 1-7, the word in 8-12.
-inline constexpr InLayout kWordLayout{"(I7,A5)", {{{'I', 7, 1}, {'A', 5, 1}}},
-                                      2};
+inline constexpr InLayout kWordLayout{
+    "(I7,A5)", {{{'I', 7, 1}, {'A', 5, 1}}}, 2};
 // Command line: four five-column words, columns 1-20.
 inline constexpr InLayout kCommandLayout{"(4A5)", {{{'A', 5, 4}}}, 1};
 

@@ -185,7 +185,8 @@ class PosixPlatform final : public Platform {
   }
 
   void InstallSignalHandlers() override {
-    if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+    if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0)
+      g_wake[0] = g_wake[1] = -1;
     struct sigaction old {};
     sigaction(SIGINT, nullptr, &old);
     if (old.sa_handler != SIG_IGN) Handle(SIGINT, OnRequest);
@@ -197,12 +198,9 @@ class PosixPlatform final : public Platform {
 
   Signal PendingSignal() override {
     switch (g_signal) {
-      case 0:
-        return Signal::kNone;
-      case SIGINT:
-        return Signal::kInterrupt;
-      default:
-        return Signal::kTerminate;
+      case 0: return Signal::kNone;
+      case SIGINT: return Signal::kInterrupt;
+      default: return Signal::kTerminate;
     }
   }
 
@@ -234,8 +232,8 @@ class PosixPlatform final : public Platform {
 
   void NoteDataKind() {
     struct stat st;
-    data_is_regular_ = g_data_fd >= 0 && ::fstat(g_data_fd, &st) == 0 &&
-                       S_ISREG(st.st_mode);
+    data_is_regular_ =
+        g_data_fd >= 0 && ::fstat(g_data_fd, &st) == 0 && S_ISREG(st.st_mode);
   }
 
   int console_fd_ = -1;

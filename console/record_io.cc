@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cassert>
-#include <cstring>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace cueva {
@@ -103,7 +103,8 @@ class LineCursor {
   // The next bytes for a character field of `width` columns, blanks past the
   // line end.
   void Copy(char* out, int width) {
-    std::size_t n = std::min(static_cast<std::size_t>(width), line_.size() - pos_);
+    std::size_t n =
+        std::min(static_cast<std::size_t>(width), line_.size() - pos_);
     std::memcpy(out, line_.data() + pos_, n);
     std::memset(out + n, ' ', static_cast<std::size_t>(width) - n);
     pos_ += n;
@@ -203,7 +204,9 @@ std::size_t LeadingBlanks(std::string_view field, std::size_t room) {
       std::memcpy(&word, field.data(), 8);
       std::uint64_t differs = word ^ kBlanks;
       std::size_t blanks =
-          differs == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(differs)) / 8;
+          differs == 0
+              ? 8
+              : static_cast<std::size_t>(std::countr_zero(differs)) / 8;
       return std::min(blanks, field.size());
     }
   }
@@ -248,7 +251,8 @@ ReadResult ReadFields(Cursor& s, const InLayout& layout, int* ints,
       continue;
     }
     for (int n = 0; n < field.count; ++n) {
-      if (ReadResult r = ReadIntField(s, field.width, ints++); r != ReadResult::kOk) {
+      if (ReadResult r = ReadIntField(s, field.width, ints++);
+          r != ReadResult::kOk) {
         return r;
       }
     }
@@ -286,8 +290,7 @@ ReadResult RecordIo::TryRead(int unit, const InLayout& layout, int* ints,
     }
     case ByteStream::LineStatus::kInterrupted:
       EndOnSignal(platform_.PendingSignal());
-    case ByteStream::LineStatus::kNoLine:
-      break;
+    case ByteStream::LineStatus::kNoLine: break;
   }
 
   StreamCursor cursor(*this, s);
@@ -325,12 +328,8 @@ void RecordIo::Write(OutLayout layout, std::span<const OutItem> items) {
     }
     const OutPiece& piece = layout[i];
     switch (piece.kind) {
-      case OutPiece::kLiteral:
-        record_ += piece.text;
-        break;
-      case OutPiece::kRecordEnd:
-        EndRecord(record_);
-        break;
+      case OutPiece::kLiteral: record_ += piece.text; break;
+      case OutPiece::kRecordEnd: EndRecord(record_); break;
       case OutPiece::kInt:
       case OutPiece::kChars:
         if (next_item == items.size()) {
@@ -413,18 +412,12 @@ void RecordIo::FailRead(ReadResult failure, int unit, std::string_view layout) {
   std::string report;
   switch (failure) {
     case ReadResult::kOk:
-    case ReadResult::kEndInField:
-      report = "fmt: end of file\n";
-      break;
-    case ReadResult::kEndAtStart:
-      report = "read start: end of file\n";
-      break;
+    case ReadResult::kEndInField: report = "fmt: end of file\n"; break;
+    case ReadResult::kEndAtStart: report = "read start: end of file\n"; break;
     case ReadResult::kUnexpected:
       report = "fmt: read unexpected character\n";
       break;
-    case ReadResult::kCantRead:
-      report = "read start: can't read file\n";
-      break;
+    case ReadResult::kCantRead: report = "read start: can't read file\n"; break;
   }
   report += "apparent state: unit " + std::to_string(unit);
   report += unit == kDataUnit ? " named " + data_.name + "\n" : " (unnamed)\n";
@@ -438,8 +431,8 @@ void RecordIo::FailRead(ReadResult failure, int unit, std::string_view layout) {
 }
 
 void RecordIo::FatalOpen(const std::string& error) {
-  WriteError("open: " + error + "\napparent state: unit 1 named " +
-             data_.name + "\nlately writing direct unformatted external IO\n");
+  WriteError("open: " + error + "\napparent state: unit 1 named " + data_.name +
+             "\nlately writing direct unformatted external IO\n");
   CloseAll();
   platform_.Abort();
   std::abort();  // Not reached: Abort does not return.

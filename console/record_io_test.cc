@@ -103,35 +103,36 @@ constexpr std::size_t kLongerThanBuffer = 5000;
 
 TEST(RecordIo, IntegerFieldRule) {
   for (bool whole_line : {true, false})
-  for (const IntCase& c : kIntCases) {
-    SCOPED_TRACE(::testing::PrintToString(std::string(c.line)) +
-                 (whole_line ? " as a whole line" : " byte by byte"));
-    Layer layer;
-    std::string line(c.line);
-    if (!whole_line) {
-      // Blanks after the fields, and before a carriage return that ends
-      // the line, read as the line end reads.
-      bool cr = line.ends_with('\r');
-      if (cr) line.pop_back();
-      line.resize(kLongerThanBuffer, ' ');
-      if (cr) line += '\r';
+    for (const IntCase& c : kIntCases) {
+      SCOPED_TRACE(::testing::PrintToString(std::string(c.line)) +
+                   (whole_line ? " as a whole line" : " byte by byte"));
+      Layer layer;
+      std::string line(c.line);
+      if (!whole_line) {
+        // Blanks after the fields, and before a carriage return that ends
+        // the line, read as the line end reads.
+        bool cr = line.ends_with('\r');
+        if (cr) line.pop_back();
+        line.resize(kLongerThanBuffer, ' ');
+        if (cr) line += '\r';
+      }
+      layer.OpenData(line + "\n");
+      Fields f;
+      auto ended =
+          RunToEnd([&] { ReadInto(layer.io, kDataUnit, kTravelLayout, f); });
+      if (c.fails) {
+        ASSERT_TRUE(ended);
+        EXPECT_TRUE(ended->aborted);
+        EXPECT_EQ(
+            layer.platform.err,
+            ReadReport("fmt: read unexpected character", kData, "(12I7)"));
+      } else {
+        ASSERT_FALSE(ended) << layer.platform.err;
+        EXPECT_EQ(f.ints[0], c.first);
+        EXPECT_EQ(f.ints[1], c.second);
+        for (std::size_t i = 2; i < 12; ++i) EXPECT_EQ(f.ints[i], 0);
+      }
     }
-    layer.OpenData(line + "\n");
-    Fields f;
-    auto ended =
-        RunToEnd([&] { ReadInto(layer.io, kDataUnit, kTravelLayout, f); });
-    if (c.fails) {
-      ASSERT_TRUE(ended);
-      EXPECT_TRUE(ended->aborted);
-      EXPECT_EQ(layer.platform.err,
-                ReadReport("fmt: read unexpected character", kData, "(12I7)"));
-    } else {
-      ASSERT_FALSE(ended) << layer.platform.err;
-      EXPECT_EQ(f.ints[0], c.first);
-      EXPECT_EQ(f.ints[1], c.second);
-      for (std::size_t i = 2; i < 12; ++i) EXPECT_EQ(f.ints[i], 0);
-    }
-  }
 }
 
 // Each record is one line: what lies beyond the layout is skipped with its
@@ -273,24 +274,24 @@ TEST(RecordIo, CharacterFieldRule) {
       {"columns one to twenty, not more", "columns one to twent"},
   };
   for (bool whole_line : {true, false})
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(std::string(c.line)) +
-                 (whole_line ? " as a whole line" : " byte by byte"));
-    Layer layer;
-    std::string line(c.line);
-    if (!whole_line) {
-      // Blanks up to column 20 read as the line end reads; what follows
-      // them is skipped.
-      line.resize(std::max<std::size_t>(line.size(), 20), ' ');
-      line.resize(std::max(line.size(), kLongerThanBuffer), '.');
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::PrintToString(std::string(c.line)) +
+                   (whole_line ? " as a whole line" : " byte by byte"));
+      Layer layer;
+      std::string line(c.line);
+      if (!whole_line) {
+        // Blanks up to column 20 read as the line end reads; what follows
+        // them is skipped.
+        line.resize(std::max<std::size_t>(line.size(), 20), ' ');
+        line.resize(std::max(line.size(), kLongerThanBuffer), '.');
+      }
+      layer.platform.stdin_bytes = line + "\nnext\n";
+      Fields f;
+      ReadInto(layer.io, kInputUnit, kCommandLayout, f);
+      EXPECT_EQ(f.Chars(20), c.items);
+      ReadInto(layer.io, kInputUnit, kCommandLayout, f);
+      EXPECT_EQ(f.Chars(20), "next                ");
     }
-    layer.platform.stdin_bytes = line + "\nnext\n";
-    Fields f;
-    ReadInto(layer.io, kInputUnit, kCommandLayout, f);
-    EXPECT_EQ(f.Chars(20), c.items);
-    ReadInto(layer.io, kInputUnit, kCommandLayout, f);
-    EXPECT_EQ(f.Chars(20), "next                ");
-  }
 }
 
 // A line end met by a field ends every later field of the record too.
@@ -326,7 +327,9 @@ TEST(RecordIo, OutputLayouts) {
     std::string expected;
   } cases[] = {
       {"(/)", kBlankPairLayout, {}, "\n\n"},
-      {"(100A) 3 items", kLineLayout, {word("a"), word(" "), word("c")},
+      {"(100A) 3 items",
+       kLineLayout,
+       {word("a"), word(" "), word("c")},
        "a c\n"},
       {"(100A) no items", kLineLayout, {}, "\n"},
       {"dwarves 2",

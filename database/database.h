@@ -8,9 +8,11 @@
 
 namespace cueva {
 
-inline constexpr int kObjects = 100;      // objects 1-100
-inline constexpr int kVocabulary = 1000;  // places 1-1000, the end record included
-inline constexpr int kTravel = 1000;      // entries 1-1000; a data file loads at most 998
+inline constexpr int kObjects = 100;  // objects 1-100
+inline constexpr int kVocabulary =
+    1000;  // places 1-1000, the end record included
+inline constexpr int kTravel =
+    1000;  // entries 1-1000; a data file loads at most 998
 
 // A vocabulary code is kind x 1000 + number.
 inline constexpr int kVocabularyEnd = -1;  // the code of the end record

@@ -52,14 +52,9 @@ class GameListener final : public LoadListener {
                        what + "\n");
         io_.EndNormally(2);
       case LoadProblem::kBlankLine:
-      case LoadProblem::kTravelFull:
-        stop(io_);
-      case LoadProblem::kTextStoreFull:
-        pause(io_, "DEMASI. LINEAS");
-        return;
-      case LoadProblem::kVocabularyFull:
-        pause(io_, "DEMAS.PALABRAS");
-        return;
+      case LoadProblem::kTravelFull: stop(io_);
+      case LoadProblem::kTextStoreFull: pause(io_, "DEMASI. LINEAS"); return;
+      case LoadProblem::kVocabularyFull: pause(io_, "DEMAS.PALABRAS"); return;
     }
   }
 
@@ -131,14 +126,10 @@ class Loader {
   int& Slot(int section, int entry) {
     TextStore& t = db_.text;
     switch (section) {
-      case kMessageSection:
-        return t.msgstart[entry];
-      case kObjectSection:
-        return t.objtext[entry <= 199 ? entry : entry - 100];
-      case kLongSection:
-        return t.roomlong[entry];
-      default:
-        return t.roomshort[entry];
+      case kMessageSection: return t.msgstart[entry];
+      case kObjectSection: return t.objtext[entry <= 199 ? entry : entry - 100];
+      case kLongSection: return t.roomlong[entry];
+      default: return t.roomshort[entry];
     }
   }
 

@@ -106,7 +106,8 @@ void loaddata(RecordIo& io, Database& db,
 // The checks behind the rejections, one per kind of record; each returns what
 // is wrong, or an empty string.
 std::string CheckTextEntry(int section, int entry);
-std::string CheckTravelRecord(const int (&fields)[12], bool location_has_entries);
+std::string CheckTravelRecord(const int (&fields)[12],
+                              bool location_has_entries);
 std::string CheckWordCode(int code);
 
 }  // namespace cueva

@@ -7,11 +7,12 @@
 
 namespace cueva {
 
-inline constexpr int kTextLines = 1000;  // lines 1-1000; a data file fills at most 999
-inline constexpr int kTextWidth = 100;   // characters per line
-inline constexpr int kMessages = 100;    // messages 1-100
-inline constexpr int kLocations = 300;   // locations 1-300
-inline constexpr int kObjectTexts = 200; // object + 100 x state, 1-200
+inline constexpr int kTextLines =
+    1000;  // lines 1-1000; a data file fills at most 999
+inline constexpr int kTextWidth = 100;    // characters per line
+inline constexpr int kMessages = 100;     // messages 1-100
+inline constexpr int kLocations = 300;    // locations 1-300
+inline constexpr int kObjectTexts = 200;  // object + 100 x state, 1-200
 
 // Every text the game prints from the data file: fixed-width lines, and the
 // index tables that lead from a message, a location or an object state to the

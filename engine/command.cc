@@ -28,19 +28,30 @@ constexpr int kScarerHintMessage = 22;  // SCARER named on the third one
 // What a verb does, by `verbnum` 0-16: `vtrans` when an object is named,
 // `vintrans` when none is.  Keep in the order of the verb numbers.
 constexpr std::array<Point, kHighestVerb + 1> vtrans = {
-    Point::ERROR_5,           Point::DO_TAKE,           Point::DO_DROP,
-    Point::UNRECOGNISED,      Point::DO_OPEN_CLOSE,     Point::OK_REPLY,
-    Point::DO_OPEN_CLOSE,     Point::DO_LIGHT_ON,       Point::DO_LIGHT_OFF,
-    Point::DO_SWITCH,         Point::SPEAK_DEFAULT,     Point::SPEAK_DEFAULT,
-    Point::DO_ATTACK,         Point::DO_EMPTY_DRINK,    Point::DO_CONSUME_EDIBLE,
-    Point::DO_CONSUME_DRINK,  Point::DO_LIGHTSRC_REPLY};
+    Point::ERROR_5,          Point::DO_TAKE,          Point::DO_DROP,
+    Point::UNRECOGNISED,     Point::DO_OPEN_CLOSE,    Point::OK_REPLY,
+    Point::DO_OPEN_CLOSE,    Point::DO_LIGHT_ON,      Point::DO_LIGHT_OFF,
+    Point::DO_SWITCH,        Point::SPEAK_DEFAULT,    Point::SPEAK_DEFAULT,
+    Point::DO_ATTACK,        Point::DO_EMPTY_DRINK,   Point::DO_CONSUME_EDIBLE,
+    Point::DO_CONSUME_DRINK, Point::DO_LIGHTSRC_REPLY};
 constexpr std::array<Point, kHighestVerb + 1> vintrans = {
-    Point::OOPS,          Point::DO_TAKE_ALONE,       Point::WHAT_REPLY,
-    Point::WHAT_REPLY,    Point::DO_OPEN_CLOSE_ALONE, Point::OK_REPLY,
-    Point::DO_OPEN_CLOSE_ALONE, Point::DO_LIGHT_ON,   Point::DO_LIGHT_OFF,
-    Point::WHAT_REPLY,    Point::WHAT_REPLY,          Point::SPEAK_DEFAULT,
-    Point::DO_ATTACK,     Point::WHAT_REPLY,          Point::WHAT_REPLY,
-    Point::WHAT_REPLY,    Point::WHAT_REPLY};
+    Point::OOPS,
+    Point::DO_TAKE_ALONE,
+    Point::WHAT_REPLY,
+    Point::WHAT_REPLY,
+    Point::DO_OPEN_CLOSE_ALONE,
+    Point::OK_REPLY,
+    Point::DO_OPEN_CLOSE_ALONE,
+    Point::DO_LIGHT_ON,
+    Point::DO_LIGHT_OFF,
+    Point::WHAT_REPLY,
+    Point::WHAT_REPLY,
+    Point::SPEAK_DEFAULT,
+    Point::DO_ATTACK,
+    Point::WHAT_REPLY,
+    Point::WHAT_REPLY,
+    Point::WHAT_REPLY,
+    Point::WHAT_REPLY};
 static_assert(vtrans.size() == 17 && vintrans.size() == 17);
 
 // The handler for the command built so far; a verb number without a
@@ -150,19 +161,17 @@ Point Lookup(Game& g) {
     if (db.vword[i] != g.word1) continue;
     g.wordnum = db.vcode[i] % 1000;
     switch (db.vcode[i] / 1000) {
-      case kMotionClass:
-        return Point::DO_MOTION;
-      case kObjectClass:
-        return ObjectWord(g);
-      case kVerbClass:
-        return VerbWord(g);
+      case kMotionClass: return Point::DO_MOTION;
+      case kObjectClass: return ObjectWord(g);
+      case kVerbClass: return VerbWord(g);
       case kMessageClass:
         g.msgnum = g.wordnum;
         g.Speak(g.msgnum);
         return Point::NEW_COMMAND;
       default:
         pause(g.io, "NO NO");
-        if (g.wordnum < 1 || g.wordnum > kHighestVerb) return Point::NEW_COMMAND;
+        if (g.wordnum < 1 || g.wordnum > kHighestVerb)
+          return Point::NEW_COMMAND;
         return VerbWord(g);
     }
   }

@@ -11,7 +11,7 @@ namespace cueva {
 
 namespace {
 
-constexpr int kFollowAbove = 14;      // they follow the player above this
+constexpr int kFollowAbove = 14;  // they follow the player above this
 constexpr int kLastRoutePosition = 15;
 constexpr int kBlockMessage = 2;
 constexpr int kWakeMessage = 3;
@@ -41,7 +41,8 @@ void WriteCount(Game& g, OutLayout layout, int count) {
 void Wake(Game& g) {
   World& w = g.w;
   w.dwphase = 2;
-  for (int d = 1; d <= kDwarves; ++d) w.dwnow[d] = w.dwlast[d] = w.dwseen[d] = 0;
+  for (int d = 1; d <= kDwarves; ++d)
+    w.dwnow[d] = w.dwlast[d] = w.dwseen[d] = 0;
   g.Speak(kWakeMessage);
   putobj(w, WEAPON, g.here);
 }

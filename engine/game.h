@@ -21,8 +21,8 @@ enum class Point {
   RELIST,        // list the objects at `here`
   NEW_COMMAND,   // forget the command being built, then MORE_COMMAND
   MORE_COMMAND,  // read a command line
-  SPEAK_DEFAULT, // speak `msgnum`
-  OK_REPLY,      // speak message 54
+  SPEAK_DEFAULT,  // speak `msgnum`
+  OK_REPLY,       // speak message 54
   // Command interpretation.
   LOOKUP,        // look `word1` up and act on it
   UNRECOGNISED,  // a command that cannot be used
@@ -30,8 +30,8 @@ enum class Point {
   ERROR_5,       // a verb number without a handler, with an object
   OOPS,          // the same without an object
   // Motion.
-  DO_MOTION,     // the fall in the dark, then TRAVEL
-  TRAVEL,        // the travel search of `here` for `wordnum`
+  DO_MOTION,  // the fall in the dark, then TRAVEL
+  TRAVEL,     // the travel search of `here` for `wordnum`
   // Object verbs.
   DO_TAKE,
   DO_TAKE_ALONE,

@@ -54,8 +54,7 @@ int Resolve(Game& g, int dest) {
     case 308: return State(g, GUARD) != 0 ? 29 : 32;
     case 309: return State(g, GUARD) != 0 ? 30 : 32;
     case 310: return State(g, BARRIER) != 0 ? 8 : 9;
-    case 311:
-      return Above(g, 0.2f) ? Passage(g, 65) : 68;
+    case 311: return Above(g, 0.2f) ? Passage(g, 65) : 68;
     case 312:
       if (Above(g, 0.2f)) return Passage(g, 65);
       return Above(g, 0.5f) ? 70 : 39;
@@ -116,9 +115,7 @@ Point Travel(Game& g) {
       ++g.w.lookcount;
       g.w.roomvis[g.here] = 0;
       return Stay(g);
-    case kWhereMotion:
-      g.Speak(g.here <= 7 ? 57 : 58);
-      return Stay(g);
+    case kWhereMotion: g.Speak(g.here <= 7 ? 57 : 58); return Stay(g);
     case kBackMotion:
       if (g.prevloc == 0) {  // no move made yet: nowhere to go back to
         g.prevloc = g.here;

@@ -29,7 +29,6 @@ using testing::PauseStop;
 using testing::Repeat;
 using testing::Short;
 
-
 bool StartsWith(const std::string& s, const std::string& prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
 }

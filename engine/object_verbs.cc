@@ -13,9 +13,9 @@ constexpr int SWITCHOBJ = 12;
 constexpr int DUMMYOBJ = 18;  // taking or dropping it only says "ok"
 
 // The replies of the handlers.
-constexpr int kFixedMessage = 25;         // it cannot be taken
-constexpr int kScaredMessage = 26;        // CRITTER shies from SCARER
-constexpr int kNoHolderMessage = 27;      // CRITTER bites without HOLDER
+constexpr int kFixedMessage = 25;     // it cannot be taken
+constexpr int kScaredMessage = 26;    // CRITTER shies from SCARER
+constexpr int kNoHolderMessage = 27;  // CRITTER bites without HOLDER
 constexpr int kNothingToOpenMessage = 28;
 constexpr int kGuardDrivenOffMessage = 30;
 constexpr int kHolderNotOpenedMessage = 32;

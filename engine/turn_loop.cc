@@ -68,7 +68,8 @@ Point Relist(Game& g) {
   bool heavy_carried = w.objloc[HEAVY] == kCarried;
   // Each object is in one list at most once, so kObjects steps end any list.
   int obj = w.roomobj[g.here];
-  for (int steps = 0; obj != 0 && steps < kObjects; ++steps, obj = w.objnext[obj]) {
+  for (int steps = 0; obj != 0 && steps < kObjects;
+       ++steps, obj = w.objnext[obj]) {
     if (heavy_carried && (obj == 6 || obj == 9)) continue;
     int text = w.objstate[obj] == 0 ? obj : obj + 100;
     showtext(g.io, g.db.text, g.db.text.objtext[text]);

@@ -25,7 +25,6 @@ using testing::PauseStop;
 using testing::Repeat;
 using testing::Short;
 
-
 TEST(TurnLoop, StartPauseQuestionAndFirstTurn) {
   struct Case {
     std::string input;

@@ -562,13 +562,13 @@ TEST(Cueva, StdoutTerminalShowsEachRecord) {
 TEST(Cueva, HostileCommandLines) {
   const std::string kNotUnderstood = std::string("NO TE") + '\0' + "ENTIENDO.";
   const std::string kOdd = std::string("\xa5\0\x1a\xff\x80", 5);
-  std::string data = Record(6) + Record(65, kQuestion) + Record(60, kNotUnderstood) +
-                     Record(61, "QUE DICES?") + Record(13, "NO PUEDES.") +
-                     Record(-1) + Record(1) + Record(1, kEntrance) +
-                     Record(2, "ESTAS EN UN PASILLO.") + Record(-1) + Record(4) +
-                     Record(2, "NORTE") + Record(2001, "COGER") +
-                     Record(2001, kOdd) + Record(-1) + Record(3) +
-                     I7(1) + I7(2) + I7(2) + "\n" + Record(-1) + Record(0);
+  std::string data =
+      Record(6) + Record(65, kQuestion) + Record(60, kNotUnderstood) +
+      Record(61, "QUE DICES?") + Record(13, "NO PUEDES.") + Record(-1) +
+      Record(1) + Record(1, kEntrance) + Record(2, "ESTAS EN UN PASILLO.") +
+      Record(-1) + Record(4) + Record(2, "NORTE") + Record(2001, "COGER") +
+      Record(2001, kOdd) + Record(-1) + Record(3) + I7(1) + I7(2) + I7(2) +
+      "\n" + Record(-1) + Record(0);
   std::string lower_odd = kOdd;
   lower_odd[0] = '\xa4';  // the lower-case letter is not made upper case
   std::string commands = "no\n" + std::string(1 << 20, 'X') + "\n" + kOdd +
@@ -579,12 +579,13 @@ TEST(Cueva, HostileCommandLines) {
   child.Type("go\n");
   Ending ending = child.Finish();
   EXPECT_TRUE(KilledBy(ending, SIGABRT));
-  EXPECT_EQ(child.err(), kStartNotice + kPrompt + kResumed +
-                             ReadReport("fmt: end of file", kStdinUnit, "(4A5)"));
+  EXPECT_EQ(child.err(),
+            kStartNotice + kPrompt + kResumed +
+                ReadReport("fmt: end of file", kStdinUnit, "(4A5)"));
   // The replies to lines not understood follow the fixed chance source:
   // 60, 60, then 61 (its fifth draw lies above 0.8).
-  EXPECT_EQ(child.out(), kUpToCommand + kNotUnderstood + "\n\n\n" + "  " + kOdd +
-                             " QUE ?\n\n" + kNotUnderstood + "\n\n\n" +
+  EXPECT_EQ(child.out(), kUpToCommand + kNotUnderstood + "\n\n\n" + "  " +
+                             kOdd + " QUE ?\n\n" + kNotUnderstood + "\n\n\n" +
                              " COGER\rXYZ  QUE ?\n\n" + "QUE DICES?\n\n\n" +
                              "ESTAS EN UN PASILLO.\n\n\n");
 }
@@ -596,7 +597,9 @@ TEST(Cueva, BinaryJunkDataFile) {
     std::string data;
     std::string report;
   } cases[] = {
-      {std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
+      {std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0",
+                   10),
        ReadReport("fmt: read unexpected character", kDataUnit, "(I7)")},
       {std::string(64, '\0'),
        ReadReport("fmt: read unexpected character", kDataUnit, "(I7)")},

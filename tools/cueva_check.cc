@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
   std::string name, bytes;
-  if (!cueva::tools::ReadArgumentFile(argc, argv, "cueva-check", &name, &bytes)) {
+  if (!cueva::tools::ReadArgumentFile(argc, argv, "cueva-check", &name,
+                                      &bytes)) {
     return 2;
   }
   cueva::tools::CheckResult result = cueva::tools::CheckData(std::move(bytes));

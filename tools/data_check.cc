@@ -81,14 +81,10 @@ std::vector<int> Entries(const Database& db, int loc) {
 
 std::string EntryName(int section, int entry) {
   switch (section) {
-    case kMessageSection:
-      return "message " + Num(entry);
-    case kObjectSection:
-      return "object description " + Num(entry);
-    case kLongSection:
-      return "the long description of location " + Num(entry);
-    default:
-      return "the short description of location " + Num(entry);
+    case kMessageSection: return "message " + Num(entry);
+    case kObjectSection: return "object description " + Num(entry);
+    case kLongSection: return "the long description of location " + Num(entry);
+    default: return "the short description of location " + Num(entry);
   }
 }
 
@@ -388,14 +384,10 @@ class RecordChecks final : public LoadListener {
   // The index table and place a text record's entry number fills.
   static std::pair<char, int> SlotOf(int section, int entry) {
     switch (section) {
-      case kMessageSection:
-        return {'m', entry};
-      case kObjectSection:
-        return {'o', entry <= 199 ? entry : entry - 100};
-      case kLongSection:
-        return {'l', entry};
-      default:
-        return {'s', entry};
+      case kMessageSection: return {'m', entry};
+      case kObjectSection: return {'o', entry <= 199 ? entry : entry - 100};
+      case kLongSection: return {'l', entry};
+      default: return {'s', entry};
     }
   }
 
@@ -583,21 +575,18 @@ class WorldChecks {
   bool Holds(const EngineMessage& m) const {
     const Travel& t = travel_;
     switch (m.need) {
-      case Need::kAlways:
-        return true;
+      case Need::kAlways: return true;
       case Need::kMotionWord:
         if (m.numbers[0] == 0) return words_.any_motion;
         return std::any_of(m.numbers.begin(), m.numbers.end(), [&](int n) {
           return n != 0 && words_.motions[static_cast<std::size_t>(n)];
         });
-      case Need::kVerbWord:
-        return words_.AnyVerb(m.numbers);
+      case Need::kVerbWord: return words_.AnyVerb(m.numbers);
       case Need::kVerbAndObject:
         return words_.AnyVerb(m.numbers) && words_.Object(m.object);
       case Need::kVerbAndMotion:
         return words_.AnyVerb(m.numbers) && words_.any_motion;
-      case Need::kObjectWord:
-        return words_.Object(m.object);
+      case Need::kObjectWord: return words_.Object(m.object);
       case Need::kDwarves:
         return t.Dwarves() && (m.numbers[0] == 0 || words_.AnyVerb(m.numbers));
       case Need::kReachable:

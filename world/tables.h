@@ -10,11 +10,10 @@ namespace cueva {
 // `iplt`: each object's starting place; 0 = nowhere (not in the cave).
 inline constexpr std::array<int, 101> iplt = [] {
   std::array<int, 101> t{};
-  constexpr int kPlaces[][2] = {{1, 3},   {2, 3},   {3, 8},   {4, 10},
-                                {5, 11},  {6, 14},  {7, 13},  {8, 9},
-                                {9, 15},  {10, 18}, {11, 19}, {12, 17},
-                                {13, 27}, {14, 28}, {15, 29}, {16, 30},
-                                {19, 3},  {20, 3}};
+  constexpr int kPlaces[][2] = {
+      {1, 3},   {2, 3},   {3, 8},   {4, 10},  {5, 11},  {6, 14},
+      {7, 13},  {8, 9},   {9, 15},  {10, 18}, {11, 19}, {12, 17},
+      {13, 27}, {14, 28}, {15, 29}, {16, 30}, {19, 3},  {20, 3}};
   for (const auto& p : kPlaces) t[static_cast<std::size_t>(p[0])] = p[1];
   return t;
 }();
@@ -29,8 +28,8 @@ inline constexpr std::array<int, 101> ifixt = [] {
 // `dtrav`: the dwarves' route by position 1-24; 0 = nowhere, 300 = the end
 // of the route, where the player never is.
 inline constexpr std::array<int, 25> dtrav = {
-    0, 36, 28, 19, 30, 62, 60, 41, 27, 17, 15, 19, 28,
-    36, 300, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    0,  36,  28,  19, 30, 62, 60, 41, 27, 17, 15, 19, 28,
+    36, 300, 300, 0,  0,  0,  0,  0,  0,  0,  0,  0};
 
 // Locations 1 to kLastLitLocation are lit; every other location is dark
 // unless it is a forced-motion location.
@@ -38,8 +37,8 @@ inline constexpr int kLastLitLocation = 10;
 
 // The forced-motion locations: a player who arrives at one is moved on at
 // once by its travel entries, with the motion that brought him in.
-inline constexpr std::array<int, 11> kForcedLocations = {
-    16, 20, 21, 22, 23, 24, 25, 26, 31, 32, 79};
+inline constexpr std::array<int, 11> kForcedLocations = {16, 20, 21, 22, 23, 24,
+                                                         25, 26, 31, 32, 79};
 
 // `jspkt`: each verb's default reply, verbs 1-16; 0 = no reply.
 inline constexpr std::array<int, 17> kJspktTable = {

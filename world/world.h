@@ -21,16 +21,16 @@ inline constexpr int kDwarves = 3;      // dwarves 1-3
 inline constexpr int kDwarfSlots = 10;  // room the dwarf tables have
 
 // Objects with a role of their own.
-inline constexpr int OPENER = 1;     // needed to open or close BARRIER
-inline constexpr int LIGHTSRC = 2;   // the light source; state 1 = lit
-inline constexpr int BARRIER = 3;    // state 1 = open
-inline constexpr int SCARER = 5;     // while carried, CRITTER cannot be taken
+inline constexpr int OPENER = 1;    // needed to open or close BARRIER
+inline constexpr int LIGHTSRC = 2;  // the light source; state 1 = lit
+inline constexpr int BARRIER = 3;   // state 1 = open
+inline constexpr int SCARER = 5;    // while carried, CRITTER cannot be taken
 inline constexpr int CRITTER = 7;
-inline constexpr int HEAVY = 10;     // while carried, hides objects 6 and 9
-inline constexpr int GUARD = 11;     // blocks passages while in state 0
+inline constexpr int HEAVY = 10;  // while carried, hides objects 6 and 9
+inline constexpr int GUARD = 11;  // blocks passages while in state 0
 inline constexpr int EDIBLE = 19;
 inline constexpr int DRINK = 20;
-inline constexpr int WEAPON = 21;    // left where the dwarves first appear
+inline constexpr int WEAPON = 21;  // left where the dwarves first appear
 
 // The state of the world.  All zero at program start; `newgame` sets up a
 // game and resets only what it names.  Index 0 of every table is unused.

@@ -12,8 +12,8 @@
 
 #include "console/fake_platform.h"
 #include "console/record_io.h"
-#include "engine/game.h"
 #include "database/loader.h"
+#include "engine/game.h"
 #include "engine/gruf4-31.h"
 
 namespace {

@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace cueva;
   if (size == 0) return 0;
-  static constexpr const InLayout* kLayouts[] = {
-      &kSectionLayout, &kTextLayout, &kTravelLayout, &kWordLayout,
-      &kCommandLayout};
+  static constexpr const InLayout* kLayouts[] = {&kSectionLayout, &kTextLayout,
+                                                 &kTravelLayout, &kWordLayout,
+                                                 &kCommandLayout};
   const InLayout& layout = *kLayouts[data[0] % 5];
   int unit = data[0] & 0x80 ? kInputUnit : kDataUnit;
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
