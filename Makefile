@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 60
 CAVE ?= $(TOP)/data/grudat31.dat
 
 .PHONY: all build test play map test-sanitize test-valgrind fuzz bench clean \
-  format check-format
+  format check-format walkthrough-record
 
 all: build
 
@@ -35,6 +35,11 @@ play: build
 	else \
 	  exec $(BUILD)/cueva; \
 	fi
+
+# Rewrites the walkthrough's golden record, tests/walkthrough/expected-*.txt,
+# from a real run of tests/walkthrough/input.txt; read it before committing.
+walkthrough-record: build
+	CUEVA_WALKTHROUGH_RECORD=1 $(BUILD)/e2e_tests --gtest_filter='Walkthrough.*'
 
 # The whole test suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails.
