@@ -26,8 +26,8 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Plays the shipped cave: the game reads grudat31.dat from its working
-# directory.  Its one byte of code page 850 (the inverted question mark)
-# shows right on a UTF-8 terminal only through luit.
+# directory.  Its code page 850 (accents, Ñ, ¿ and ¡) shows right on a UTF-8
+# terminal only through luit.
 play: build
 	@cd $(TOP)/data && \
 	if [ -t 0 ] && [ "$$(locale charmap 2>/dev/null)" = UTF-8 ] && command -v luit >/dev/null 2>&1; then \
