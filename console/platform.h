@@ -41,7 +41,11 @@ class Platform {
   Platform& operator=(const Platform&) = delete;
   virtual ~Platform() = default;
 
-  // The real platform of this machine.
+  // The real platform of this machine.  Made on the first call, which opens
+  // the null device on each of descriptors 0, 1 and 2 that the process was
+  // started without: a closed standard input then reads as empty, output to
+  // a closed stream is dropped, and nothing opened later takes a standard
+  // stream's place.  So it is called before anything else is done.
   static Platform& Default();
 
   virtual bool StdinIsTerminal() = 0;

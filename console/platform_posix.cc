@@ -81,6 +81,18 @@ class PosixPlatform final : public Platform {
   bool StdinIsTerminal() override { return ::isatty(0) == 1; }
   bool StdoutIsTerminal() override { return ::isatty(1) == 1; }
 
+  // A standard stream that the process was started without is opened on the
+  // null device before anything else is opened, so that nothing opened later
+  // (the wake-up pipe, the data file) takes its place.  open() takes the
+  // lowest free descriptor, which is the one missing.
+  PosixPlatform() {
+    for (int fd = 0; fd <= 2; ++fd) {
+      if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+        ::open("/dev/null", O_RDWR);
+      }
+    }
+  }
+
   OpenResult OpenDataFile(const std::string& name,
                           std::string* error) override {
     int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);

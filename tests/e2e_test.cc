@@ -100,6 +100,11 @@ constexpr std::string_view kEndOfInput = "\x04";
                                        << e.status << " signal " << e.signal;
 }
 
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // A fresh working directory for one run of the program, removed with all
 // it holds.
 class WorkDir {
@@ -251,6 +256,42 @@ TEST(Cueva, PauseWithoutConsole) {
   EXPECT_TRUE(ExitedWith(ending, 1));
   EXPECT_EQ(child.err(), kStartNotice + "s_paus: can't open con!\n");
   EXPECT_EQ(child.out(), "");
+}
+
+// Started without some of its standard streams (a shell's `<&-`), the
+// program runs as if each were the null device: a closed standard input is
+// an empty one, the pause is answered at the console, and nothing the
+// program opens takes a standard stream's place (so the data file is never
+// written).
+TEST(Cueva, ClosedStandardStreams) {
+  struct Case {
+    std::string name;
+    std::vector<int> closed;
+    std::string err;
+    std::string out;
+  } cases[] = {
+      {"standard input",
+       {0},
+       kStartNotice + kPrompt + kResumed +
+           ReadReport("fmt: end of file", kStdinUnit, "(4A5)"),
+       kQuestion + "\n\n\n"},
+      {"standard input and standard error", {0, 2}, "", kQuestion + "\n\n\n"},
+      {"all three", {0, 1, 2}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir dir;
+    dir.WriteData(Cave());
+    ChildOptions options = dir.Options();
+    options.closed_streams = c.closed;
+    ChildProcess child(options);
+    child.Type("go\n");
+    Ending ending = child.Finish();
+    EXPECT_TRUE(KilledBy(ending, SIGABRT));
+    EXPECT_EQ(child.err(), c.err);
+    EXPECT_EQ(child.out(), c.out);
+    EXPECT_EQ(ReadFile(dir.DataPath()), Cave());
+  }
 }
 
 // The record layer's failures: the report on standard error, then the
