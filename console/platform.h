@@ -76,7 +76,10 @@ class Platform {
   // Writes the bytes; what the stream refuses is dropped without notice.
   // Standard output is held in a buffer until Flush or until the buffer is
   // full.  Returns early, leaving the rest buffered, when an interrupt or
-  // termination request arrives during a blocked write.
+  // termination request arrives during a blocked write.  Once such a request
+  // has arrived, what does not fit in the buffer is dropped, and every write
+  // (the signal's line, the buffer's flush) gives up, dropping the rest,
+  // when the stream has not taken it two seconds after the first of them.
   virtual void Write(Sink sink, std::string_view bytes) = 0;
   virtual void Flush(Sink sink) = 0;
 

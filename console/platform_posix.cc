@@ -7,11 +7,17 @@
 // the handlers do nothing but async-signal-safe work.  The fault signals
 // cannot return to the program: their handler writes its line and the
 // buffered output with write(2) and aborts.
+//
+// The ending that a request starts must not wait for ever on a reader that
+// takes nothing: from its first write on, a timer interrupts whatever write
+// is still blocked kEndingSeconds later, and what the streams have not taken
+// by then is dropped.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +33,11 @@ namespace {
 
 constexpr std::size_t kOutSize = 1 << 16;
 
+// How long the ending of an interrupt or termination request may spend
+// writing, and how often the timer fires once that time is up.
+constexpr int kEndingSeconds = 2;
+constexpr int kLateTickMicroseconds = 20000;
+
 // Standard output's buffer, visible to the fault handler.
 char g_out[kOutSize];
 volatile std::size_t g_out_len = 0;
@@ -34,6 +45,8 @@ volatile int g_data_fd = -1;
 
 volatile std::sig_atomic_t g_signal = 0;  // SIGINT or SIGTERM, once arrived
 int g_wake[2] = {-1, -1};                 // written by the handler
+volatile std::sig_atomic_t g_out_of_time = 0;  // the ending's time is up
+bool g_ending_timed = false;  // the ending's timer runs (not seen by handlers)
 
 void WriteAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -55,6 +68,8 @@ void OnRequest(int sig) {
   errno = saved;
 }
 
+void OnDeadline(int /*sig*/) { g_out_of_time = 1; }
+
 void OnFault(int sig) {
   const char* line = sig == SIGFPE ? "Floating Exception\n" : "IOT Trap\n";
   WriteAll(2, line, std::strlen(line));
@@ -74,6 +89,19 @@ void Handle(int sig, void (*handler)(int)) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked read or write returns
   sigaction(sig, &action, nullptr);
+}
+
+// Starts the ending's timer, once.  It goes on firing after the time is up,
+// so that a write begun just after the last look at g_out_of_time is cut
+// short too.
+void StartEndingClock() {
+  if (g_ending_timed) return;
+  g_ending_timed = true;
+  Handle(SIGALRM, OnDeadline);
+  struct itimerval timer {};
+  timer.it_value.tv_sec = kEndingSeconds;
+  timer.it_interval.tv_usec = kLateTickMicroseconds;
+  setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
 class PosixPlatform final : public Platform {
@@ -171,19 +199,17 @@ class PosixPlatform final : public Platform {
       WriteThrough(2, bytes.data(), bytes.size());
       return;
     }
-    if (g_out_len + bytes.size() > kOutSize) {
+    if (g_out_len + bytes.size() > kOutSize && g_signal == 0) {
       Flush(Sink::kStdout);
-      // A flush that a signal cut short is taken up once more, so that these
-      // bytes never overtake what is still held.
-      if (g_out_len + bytes.size() > kOutSize) Flush(Sink::kStdout);
       if (g_out_len == 0 && bytes.size() > kOutSize) {
         WriteThrough(1, bytes.data(), bytes.size());
         return;
       }
-      // Cut short twice, by two signals: the process is ending, and what
-      // does not fit is dropped.
-      if (g_out_len + bytes.size() > kOutSize) return;
     }
+    // A request cut the flush short, or came before it: the process is
+    // ending, so this write does not wait on the stream, and what does not
+    // fit is dropped.  What fits never overtakes what is still held.
+    if (g_out_len + bytes.size() > kOutSize) return;
     std::memcpy(g_out + g_out_len, bytes.data(), bytes.size());
     g_out_len = g_out_len + bytes.size();
   }
@@ -226,15 +252,20 @@ class PosixPlatform final : public Platform {
  private:
   // Writes what the stream takes and returns how much that was.  A refused
   // write (a closed pipe, a full disk) drops the rest: the game goes on.
-  // Stops early when a signal interrupts a blocked write.
+  // Stops early when a request interrupts a blocked write, so that the caller
+  // can end the process; once the ending has begun, its writes go on until
+  // its time is up.
   static std::size_t WriteThrough(int fd, const char* bytes, std::size_t size) {
+    bool ending = g_signal != 0;
+    if (ending) StartEndingClock();
     std::size_t done = 0;
     while (done < size) {
+      if (ending && g_out_of_time != 0) return done;
       ssize_t n = ::write(fd, bytes + done, size - done);
       if (n > 0) {
         done += static_cast<std::size_t>(n);
       } else if (n < 0 && errno == EINTR) {
-        if (g_signal != 0) return done;
+        if (!ending && g_signal != 0) return done;
       } else {
         return size;
       }

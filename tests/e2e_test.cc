@@ -553,30 +553,49 @@ TEST(Cueva, StdoutClosedPipe) {
   }
 }
 
-// A signal while the program waits to write to a full pipe: once the pipe is
-// read, what the program wrote before the signal comes out, in its order.
+// A signal while the program waits to write to a full pipe.  Commands come
+// from a file, so the game writes on until its buffer is full and the write
+// blocks.  When the pipe is read once the program has taken the signal, what
+// the program wrote before the signal comes out, in its order; when nobody
+// reads it, the program gives up what it cannot write and ends all the same
+// (well within ChildProcess::kTimeout), with the signal's line and status.
 TEST(Cueva, SignalWhileWriteBlocked) {
+  struct Case {
+    std::string name;
+    int sig;
+    Output output;
+    std::string line;
+  } cases[] = {
+      {"termination, pipe read", SIGTERM, Output::kFullPipe, "Killed\n"},
+      {"termination, pipe never read", SIGTERM, Output::kStuckPipe, "Killed\n"},
+      {"interrupt, pipe never read", SIGINT, Output::kStuckPipe, "Interrupt\n"},
+  };
   std::vector<std::string> lines = NumberedLines(700);
   std::string all = std::string(kFullPipeFill, '#') + kQuestion + "\n\n\n";
   for (const std::string& line : lines) all += line + "\n";
-  WorkDir dir;
-  dir.WriteData(Cave(lines));
-  ChildOptions options = dir.Options();
-  options.output = Output::kFullPipe;
-  ChildProcess child(options);
-  ASSERT_TRUE(child.WaitUntilBlocked(kPrompt));
-  ASSERT_TRUE(child.TypeAndWait("go\nsi\n"));  // then blocked writing
-  child.Signal(SIGTERM);
-  // The pipe is read only once the program has taken the signal and waits
-  // again.
-  ASSERT_TRUE(child.WaitUntilSignalTaken());
-  Ending ending = child.Finish();
-  EXPECT_TRUE(ExitedWith(ending, 1));
-  EXPECT_EQ(child.err(), kStartNotice + kPrompt + kResumed + "Killed\n");
-  // The program held more than it could write when the signal came.
-  ASSERT_GT(child.out().size(), kFullPipeFill + 60000);
-  EXPECT_EQ(child.out(), all.substr(0, child.out().size()));
-  EXPECT_TRUE(child.out().ends_with("-\n"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir dir;
+    dir.WriteData(Cave(lines));
+    ChildOptions options = dir.Options(Input::kFileWithConsole, "si\n");
+    options.output = c.output;
+    ChildProcess child(options);
+    child.Type("go\n");
+    // Past the pause, the program sleeps only in the blocked write.
+    ASSERT_TRUE(child.WaitUntilBlocked(kPrompt + kResumed));
+    child.Signal(c.sig);
+    // The pipe is read only once the program has taken the signal and waits
+    // again.
+    ASSERT_TRUE(child.WaitUntilSignalTaken());
+    Ending ending = child.Finish();
+    EXPECT_TRUE(ExitedWith(ending, 1));
+    EXPECT_EQ(child.err(), kStartNotice + kPrompt + kResumed + c.line);
+    if (c.output != Output::kFullPipe) continue;
+    // The program held more than it could write when the signal came.
+    ASSERT_GT(child.out().size(), kFullPipeFill + 60000);
+    EXPECT_EQ(child.out(), all.substr(0, child.out().size()));
+    EXPECT_TRUE(child.out().ends_with("-\n"));
+  }
 }
 
 // Standard output a terminal: every record is shown before the program
