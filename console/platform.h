@@ -69,7 +69,9 @@ class Platform {
   // Reads up to `size` bytes.  Returns how many were read; 0 at the end of the
   // stream, and also when the stream cannot be read any further (an error
   // counts as its end); kInterrupted when an interrupt or termination request
-  // arrived while waiting.
+  // arrived while waiting.  Before a read of standard input or the console
+  // that may wait (the stream is not a regular file), what standard output
+  // holds is written out.
   static constexpr long kInterrupted = -1;
   virtual long Read(Source source, char* buffer, std::size_t size) = 0;
 

@@ -104,6 +104,11 @@ void StartEndingClock() {
   setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
+bool IsRegularFile(int fd) {
+  struct stat st;
+  return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 class PosixPlatform final : public Platform {
  public:
   bool StdinIsTerminal() override { return ::isatty(0) == 1; }
@@ -119,6 +124,7 @@ class PosixPlatform final : public Platform {
         ::open("/dev/null", O_RDWR);
       }
     }
+    stdin_is_regular_ = IsRegularFile(0);
   }
 
   OpenResult OpenDataFile(const std::string& name,
@@ -159,6 +165,7 @@ class PosixPlatform final : public Platform {
 
   bool OpenConsole() override {
     console_fd_ = ::open("/dev/tty", O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    console_is_regular_ = IsRegularFile(console_fd_);
     return console_fd_ >= 0;
   }
 
@@ -168,19 +175,30 @@ class PosixPlatform final : public Platform {
   }
 
   long Read(Source source, char* buffer, std::size_t size) override {
-    int fd = source == Source::kStdin     ? 0
-             : source == Source::kConsole ? console_fd_
-                                          : g_data_fd;
+    int fd = g_data_fd;
+    bool regular = data_is_regular_;
+    if (source == Source::kStdin) {
+      fd = 0;
+      regular = stdin_is_regular_;
+    } else if (source == Source::kConsole) {
+      fd = console_fd_;
+      regular = console_is_regular_;
+    }
     if (fd < 0) return 0;
-    for (;;) {
-      if (g_signal != 0) return kInterrupted;
-      // A regular file never keeps a read waiting.
-      if (source == Source::kDataFile && data_is_regular_) {
+    // A regular file never keeps a read waiting.
+    if (regular) {
+      for (;;) {
+        if (g_signal != 0) return kInterrupted;
         ssize_t n = ::read(fd, buffer, size);
         if (n >= 0) return static_cast<long>(n);
-        if (errno == EINTR) continue;
-        return 0;
+        if (errno != EINTR) return 0;
       }
+    }
+    // The player's input may keep us waiting: what the game has written goes
+    // out first, so that whoever reads it has it all.
+    if (source != Source::kDataFile) Flush(Sink::kStdout);
+    for (;;) {
+      if (g_signal != 0) return kInterrupted;
       // Wait for input or for a signal; the wake pipe closes the gap between
       // testing g_signal and blocking in read.
       struct pollfd fds[2] = {{fd, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
@@ -273,14 +291,12 @@ class PosixPlatform final : public Platform {
     return done;
   }
 
-  void NoteDataKind() {
-    struct stat st;
-    data_is_regular_ =
-        g_data_fd >= 0 && ::fstat(g_data_fd, &st) == 0 && S_ISREG(st.st_mode);
-  }
+  void NoteDataKind() { data_is_regular_ = IsRegularFile(g_data_fd); }
 
   int console_fd_ = -1;
   bool data_is_regular_ = false;
+  bool stdin_is_regular_ = false;
+  bool console_is_regular_ = false;
 };
 
 }  // namespace

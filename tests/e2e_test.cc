@@ -69,6 +69,17 @@ std::string Cave(const std::vector<std::string>& instructions = {
          Record(0);
 }
 
+// The small cave with a second place, reached from the first by the motion
+// word NORTE.
+const std::string kCorridor = "ESTAS EN UN PASILLO.";
+
+std::string TwoPlaceCave() {
+  return Record(6) + Record(65, kQuestion) + Record(-1) + Record(1) +
+         Record(1, kEntrance) + Record(2, kCorridor) + Record(-1) + Record(4) +
+         Record(2, "NORTE") + Record(-1) + Record(3) + I7(1) + I7(2) + I7(2) +
+         "\n" + Record(-1) + Record(0);
+}
+
 // Lines of 100 characters, each with its number, so that their order shows.
 std::vector<std::string> NumberedLines(int count) {
   std::vector<std::string> lines;
@@ -459,8 +470,7 @@ TEST(Cueva, RejectsBadData) {
 }
 
 // Signals that arrive while the program waits for input.  Standard output is
-// a pipe, held back by the program until it ends: what it wrote before the
-// signal must all be there then.
+// a pipe, and what the game wrote is in it before the game waits.
 TEST(Cueva, SignalsWhileWaiting) {
   struct Case {
     std::string name;
@@ -495,8 +505,9 @@ TEST(Cueva, SignalsWhileWaiting) {
       ASSERT_TRUE(child.TypeAndWait("go\nno\n"));
       before += kResumed;
     }
+    std::string out = c.at_pause ? "" : kUpToCommand;
     EXPECT_EQ(child.err(), before);
-    EXPECT_EQ(child.out(), "");  // still in the program's buffer
+    EXPECT_EQ(child.out(), out);
     if (c.sig == 0) {
       child.Type("\x03");
     } else {
@@ -506,7 +517,7 @@ TEST(Cueva, SignalsWhileWaiting) {
     EXPECT_TRUE(c.ended_by == 0 ? ExitedWith(ending, 1)
                                 : KilledBy(ending, c.ended_by));
     EXPECT_EQ(child.err(), before + c.line);
-    EXPECT_EQ(child.out(), c.at_pause ? "" : kUpToCommand);
+    EXPECT_EQ(child.out(), out);
   }
 }
 
@@ -595,6 +606,67 @@ TEST(Cueva, SignalWhileWriteBlocked) {
     ASSERT_GT(child.out().size(), kFullPipeFill + 60000);
     EXPECT_EQ(child.out(), all.substr(0, child.out().size()));
     EXPECT_TRUE(child.out().ends_with("-\n"));
+  }
+}
+
+// Standard output a pipe: each turn's text is in the pipe before the game
+// waits for the next line, so a reader that shows what it receives (tee)
+// keeps pace with the game.
+TEST(Cueva, PipeGetsEachTurnBeforeTheNextCommand) {
+  WorkDir dir;
+  dir.WriteData(TwoPlaceCave());
+  ChildProcess child(dir.Options());
+  ASSERT_TRUE(child.WaitUntilBlocked(kStartNotice + kPrompt));
+  struct Turn {
+    std::string typed;
+    std::string out;  // what the line adds to standard output
+  } turns[] = {
+      {"go\n", kQuestion + "\n\n\n"},
+      {"no\n", kEntrance + "\n\n\n"},
+      {"NORTE\n", kCorridor + "\n\n\n"},
+  };
+  std::string out;
+  for (const Turn& turn : turns) {
+    SCOPED_TRACE(turn.typed);
+    ASSERT_TRUE(child.TypeAndWait(turn.typed));
+    out += turn.out;
+    EXPECT_EQ(child.out(), out);
+  }
+  child.Signal(SIGTERM);
+  Ending ending = child.Finish();
+  EXPECT_TRUE(ExitedWith(ending, 1));
+  EXPECT_EQ(child.out(), out);
+}
+
+// Standard output a file, and the game killed while it waits for a command
+// by a signal it leaves at its default (a hang-up, Ctrl-\ typed at the
+// terminal): the file holds everything the game wrote before it waited.
+TEST(Cueva, KilledWhileWaitingLosesNoOutput) {
+  struct Case {
+    std::string name;
+    int sig;
+    std::string typed;  // typed at the terminal instead of sending the signal
+  } cases[] = {
+      {"hang-up", SIGHUP, ""},
+      {"Ctrl-\\ typed", SIGQUIT, "\x1c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir dir;
+    dir.WriteData(Cave());
+    ChildOptions options = dir.Options();
+    options.output = Output::kFile;
+    ChildProcess child(options);
+    ASSERT_TRUE(child.WaitUntilBlocked(kStartNotice + kPrompt));
+    ASSERT_TRUE(child.TypeAndWait("go\nno\n"));
+    if (c.typed.empty()) {
+      child.Signal(c.sig);
+    } else {
+      child.Type(c.typed);
+    }
+    Ending ending = child.Finish();
+    EXPECT_TRUE(KilledBy(ending, c.sig));
+    EXPECT_EQ(child.out(), kUpToCommand);
   }
 }
 
