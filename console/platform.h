@@ -51,13 +51,15 @@ class Platform {
   virtual bool StdinIsTerminal() = 0;
   virtual bool StdoutIsTerminal() = 0;
 
-  // Opens the named file for reading and writing, else for reading only, else
+  // Opens the named file for reading and writing, else for reading only (a
+  // file that is not a regular one, such as a FIFO, only for reading), else
   // creates it empty (an existing file is never truncated) for writing only.
   // On kFailed, *error receives the system's text for the refusal.
   virtual OpenResult OpenDataFile(const std::string& name,
                                   std::string* error) = 0;
   // Reopens the data file from its start for reading and writing, else for
-  // reading only.  Returns false, with the file closed, when both are refused.
+  // reading only, as OpenDataFile does.  Returns false, with the file closed,
+  // when both are refused.
   virtual bool ReopenDataFile(const std::string& name) = 0;
   virtual void CloseDataFile() = 0;
 

@@ -109,6 +109,28 @@ bool IsRegularFile(int fd) {
   return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Opens an existing file to be read: for reading and writing, else for
+// reading only; a file that is not a regular one (a FIFO, a device) only for
+// reading, since a reader that also holds a FIFO's writing end never sees its
+// end.  Sets *how.  Returns -1, with errno set, when both are refused, and
+// when an interrupt or termination request cuts short the wait for a FIFO's
+// writer.
+int OpenToRead(const char* name, OpenResult* how) {
+  struct stat st;
+  int fd = -1;
+  if (::stat(name, &st) != 0 || S_ISREG(st.st_mode)) {
+    fd = ::open(name, O_RDWR | O_CLOEXEC);
+    *how = OpenResult::kReadWrite;
+  }
+  if (fd < 0) {
+    do {
+      fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR && g_signal == 0);
+    *how = OpenResult::kReadOnly;
+  }
+  return fd;
+}
+
 class PosixPlatform final : public Platform {
  public:
   bool StdinIsTerminal() override { return ::isatty(0) == 1; }
@@ -129,13 +151,9 @@ class PosixPlatform final : public Platform {
 
   OpenResult OpenDataFile(const std::string& name,
                           std::string* error) override {
-    int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
-    OpenResult result = OpenResult::kReadWrite;
-    if (fd < 0) {
-      fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-      result = OpenResult::kReadOnly;
-    }
-    if (fd < 0) {
+    OpenResult result;
+    int fd = OpenToRead(name.c_str(), &result);
+    if (fd < 0 && g_signal == 0) {
       // Never O_TRUNC: a file that exists but cannot be read keeps its bytes.
       fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
       result = OpenResult::kCreated;
@@ -145,17 +163,16 @@ class PosixPlatform final : public Platform {
       return OpenResult::kFailed;
     }
     g_data_fd = fd;
-    NoteDataKind();
+    data_is_regular_ = IsRegularFile(fd);
     return result;
   }
 
   bool ReopenDataFile(const std::string& name) override {
     CloseDataFile();
-    int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    g_data_fd = fd;
-    NoteDataKind();
-    return fd >= 0;
+    OpenResult how;
+    g_data_fd = OpenToRead(name.c_str(), &how);
+    data_is_regular_ = IsRegularFile(g_data_fd);
+    return g_data_fd >= 0;
   }
 
   void CloseDataFile() override {
@@ -290,8 +307,6 @@ class PosixPlatform final : public Platform {
     }
     return done;
   }
-
-  void NoteDataKind() { data_is_regular_ = IsRegularFile(g_data_fd); }
 
   int console_fd_ = -1;
   bool data_is_regular_ = false;

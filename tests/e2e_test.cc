@@ -2,9 +2,11 @@
 // directory with its own data file, commands typed at a terminal or read from
 // a file, and every byte of standard output and standard error compared.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -384,6 +386,44 @@ TEST(Cueva, DataFileCannotBeCreated) {
   Ending ending = child.Finish();
   EXPECT_TRUE(KilledBy(ending, SIGABRT));
   EXPECT_EQ(child.err(), OpenReport("No such file or directory"));
+  EXPECT_EQ(child.out(), "");
+}
+
+// A data file that is a FIFO is read to its end: its writer sends part of a
+// cave and closes it, and the program reports the end of the file.
+TEST(Cueva, DataFileIsFifo) {
+  WorkDir dir;
+  ASSERT_EQ(::mkfifo(dir.DataPath().c_str(), 0600), 0);
+  ChildProcess child(dir.Options());
+  // Opened without waiting, so that a program that never opens it cannot
+  // hold the test: there is no reader until the program has opened it.
+  int fifo = -1;
+  for (int tries = 0; fifo < 0 && tries < 10000; ++tries) {
+    fifo = ::open(dir.DataPath().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fifo < 0) ::usleep(1000);
+  }
+  ASSERT_GE(fifo, 0) << "the program did not open the FIFO";
+  std::string part = Record(6) + Record(65, kQuestion) + Record(-1);
+  EXPECT_EQ(::write(fifo, part.data(), part.size()),
+            static_cast<ssize_t>(part.size()));
+  ::close(fifo);
+  Ending ending = child.Finish();
+  EXPECT_TRUE(KilledBy(ending, SIGABRT));
+  EXPECT_EQ(child.err(), ReadReport("fmt: end of file", kDataUnit, "(I7)"));
+  EXPECT_EQ(child.out(), "");
+}
+
+// With no writer yet the program waits for one, and a termination request
+// ends that wait as it ends any other.
+TEST(Cueva, SignalWhileDataFifoHasNoWriter) {
+  WorkDir dir;
+  ASSERT_EQ(::mkfifo(dir.DataPath().c_str(), 0600), 0);
+  ChildProcess child(dir.Options());
+  ASSERT_TRUE(child.WaitUntilBlocked(""));
+  child.Signal(SIGTERM);
+  Ending ending = child.Finish();
+  EXPECT_TRUE(ExitedWith(ending, 1));
+  EXPECT_EQ(child.err(), "Killed\n");
   EXPECT_EQ(child.out(), "");
 }
 
