@@ -53,8 +53,10 @@ class Platform {
 
   // Opens the named file for reading and writing, else for reading only (a
   // file that is not a regular one, such as a FIFO, only for reading), else
-  // creates it empty (an existing file is never truncated) for writing only.
-  // On kFailed, *error receives the system's text for the refusal.
+  // creates it empty for writing only.  It creates only a new regular file,
+  // never through a symbolic link; a regular file that exists but cannot be
+  // read is opened for writing only instead, and never truncated.  On
+  // kFailed, *error receives the system's text for the refusal.
   virtual OpenResult OpenDataFile(const std::string& name,
                                   std::string* error) = 0;
   // Reopens the data file from its start for reading and writing, else for

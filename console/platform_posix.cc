@@ -131,6 +131,16 @@ int OpenToRead(const char* name, OpenResult* how) {
   return fd;
 }
 
+// Whether the name is a regular file itself, not a symbolic link to one.
+// Keeps errno.
+bool IsPlainFile(const char* name) {
+  int saved = errno;
+  struct stat st;
+  bool plain = ::lstat(name, &st) == 0 && S_ISREG(st.st_mode);
+  errno = saved;
+  return plain;
+}
+
 class PosixPlatform final : public Platform {
  public:
   bool StdinIsTerminal() override { return ::isatty(0) == 1; }
@@ -154,8 +164,17 @@ class PosixPlatform final : public Platform {
     OpenResult result;
     int fd = OpenToRead(name.c_str(), &result);
     if (fd < 0 && g_signal == 0) {
-      // Never O_TRUNC: a file that exists but cannot be read keeps its bytes.
-      fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+      // Created only as a new regular file of the working directory: never
+      // through a symbolic link, never over an existing file.
+      fd = ::open(name.c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      // A regular file that exists but cannot be read is opened for writing
+      // only, as a new one would be, so that the first read reports it; it
+      // is never cut.
+      if (fd < 0 && errno == EEXIST && IsPlainFile(name.c_str())) {
+        fd = ::open(name.c_str(),
+                    O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      }
       result = OpenResult::kCreated;
     }
     if (fd < 0) {

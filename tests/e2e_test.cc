@@ -377,16 +377,28 @@ TEST(Cueva, MissingDataFileIsCreatedEmpty) {
   }
 }
 
-// The data file can be neither opened nor created (its name leads into a
-// directory that does not exist): the system's text, and no layout line.
-TEST(Cueva, DataFileCannotBeCreated) {
-  WorkDir dir;
-  fs::create_symlink("no-such-directory/grudat31.dat", dir.DataPath());
-  ChildProcess child(dir.Options());
-  Ending ending = child.Finish();
-  EXPECT_TRUE(KilledBy(ending, SIGABRT));
-  EXPECT_EQ(child.err(), OpenReport("No such file or directory"));
-  EXPECT_EQ(child.out(), "");
+// A symbolic link named grudat31.dat that leads nowhere is neither followed
+// nor replaced: nothing is created, at its end or in its place, and the
+// refused creation is reported.  Its end may lie in a directory that does
+// not exist, or in one the player can write (where someone else planted it).
+TEST(Cueva, DanglingSymbolicLink) {
+  WorkDir elsewhere;
+  const fs::path targets[] = {
+      "no-such-directory/grudat31.dat",
+      elsewhere.DataPath().parent_path() / "planted.dat",
+  };
+  for (const fs::path& target : targets) {
+    SCOPED_TRACE(target);
+    WorkDir dir;
+    fs::create_symlink(target, dir.DataPath());
+    ChildProcess child(dir.Options());
+    Ending ending = child.Finish();
+    EXPECT_TRUE(KilledBy(ending, SIGABRT));
+    EXPECT_EQ(child.err(), OpenReport("File exists"));
+    EXPECT_EQ(child.out(), "");
+    EXPECT_TRUE(fs::is_symlink(dir.DataPath()));
+    EXPECT_FALSE(fs::exists(dir.DataPath().parent_path() / target));
+  }
 }
 
 // A data file that is a FIFO is read to its end: its writer sends part of a
@@ -440,21 +452,31 @@ TEST(Cueva, DataFileIsDirectory) {
 }
 
 // A data file that exists but cannot be read: opening it "creates" it
-// without cutting it, and the read cannot begin.
+// without cutting it, and the read cannot begin; when it cannot even be
+// written, that creation is refused with the system's text.
 TEST(Cueva, UnreadableDataFile) {
-  WorkDir dir;
-  dir.WriteData(Cave());
-  dir.GiveToChild(fs::perms::owner_all, fs::perms::owner_write);
-  ChildOptions options = dir.Options();
-  options.unprivileged = true;
-  ChildProcess child(options);
-  Ending ending = child.Finish();
-  EXPECT_TRUE(KilledBy(ending, SIGABRT));
-  EXPECT_EQ(child.err(),
-            ReadReport("read start: can't read file", kDataUnit, "(I7)"));
-  EXPECT_EQ(child.out(), "");
-  std::ifstream data(dir.DataPath(), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(data), {}), Cave());
+  struct Case {
+    fs::perms perms;
+    std::string err;
+  } cases[] = {
+      {fs::perms::owner_write,
+       ReadReport("read start: can't read file", kDataUnit, "(I7)")},
+      {fs::perms::none, OpenReport("Permission denied")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    WorkDir dir;
+    dir.WriteData(Cave());
+    dir.GiveToChild(fs::perms::owner_all, c.perms);
+    ChildOptions options = dir.Options();
+    options.unprivileged = true;
+    ChildProcess child(options);
+    Ending ending = child.Finish();
+    EXPECT_TRUE(KilledBy(ending, SIGABRT));
+    EXPECT_EQ(child.err(), c.err);
+    EXPECT_EQ(child.out(), "");
+    EXPECT_EQ(ReadFile(dir.DataPath()), Cave());
+  }
 }
 
 // In a directory where it cannot be created, the missing data file gives the
