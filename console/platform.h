@@ -90,8 +90,9 @@ class Platform {
   virtual void Flush(Sink sink) = 0;
 
   // Installs the handlers for interrupt, termination request, floating-point
-  // fault and abort, and lets writes to a closed pipe fail instead of killing
-  // the process.  An interrupt that was ignored at start stays ignored.
+  // fault and abort, and lets writes to a closed pipe or beyond the file size
+  // limit fail instead of killing the process.  An interrupt that was ignored
+  // at start stays ignored.
   virtual void InstallSignalHandlers() = 0;
   virtual Signal PendingSignal() = 0;
 

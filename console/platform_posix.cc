@@ -285,7 +285,10 @@ class PosixPlatform final : public Platform {
     Handle(SIGTERM, OnRequest);
     Handle(SIGFPE, OnFault);
     Handle(SIGABRT, OnFault);
+    // A closed pipe and a file grown to its size limit fail the write
+    // instead of ending the process.
     ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
   }
 
   Signal PendingSignal() override {

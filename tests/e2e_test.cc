@@ -599,19 +599,33 @@ TEST(Cueva, IgnoredInterruptStaysIgnored) {
   EXPECT_EQ(child.err(), kStartNotice + kPrompt + kStop);
 }
 
-// Standard output refused (a pipe nobody reads) is not noticed: the game
-// goes on past writes that fail.  The instructions are longer than any
-// buffer the program holds, so they are written while the game runs.
-TEST(Cueva, StdoutClosedPipe) {
+// Standard output refused (a pipe nobody reads, a file at the size limit
+// that `ulimit -f` sets) is not noticed: the game goes on past writes that
+// fail.  The instructions are longer than any buffer the program holds, so
+// they are written while the game runs.
+TEST(Cueva, StdoutRefusesWrites) {
+  constexpr long kLimit = 4000;
   std::vector<std::string> lines(700, std::string(99, '-') + "|");
-  std::string instructions;
-  for (const std::string& line : lines) instructions += line + "\n";
-  for (Output output : {Output::kPipe, Output::kClosedPipe}) {
-    SCOPED_TRACE(output == Output::kPipe ? "read" : "closed");
+  std::string all = kQuestion + "\n\n\n";
+  for (const std::string& line : lines) all += line + "\n";
+  all += "\n\n" + kEntrance + "\n\n\n";
+  struct Case {
+    std::string name;
+    Output output;
+    long max_file_size;
+    std::string out;
+  } cases[] = {
+      {"pipe read", Output::kPipe, -1, all},
+      {"pipe closed", Output::kClosedPipe, -1, ""},
+      {"file at its size limit", Output::kFile, kLimit, all.substr(0, kLimit)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     WorkDir dir;
     dir.WriteData(Cave(lines));
     ChildOptions options = dir.Options();
-    options.output = output;
+    options.output = c.output;
+    options.max_file_size = c.max_file_size;
     ChildProcess child(options);
     child.Type("go\nsi\n" + std::string(kEndOfInput));
     Ending ending = child.Finish();
@@ -619,10 +633,7 @@ TEST(Cueva, StdoutClosedPipe) {
     EXPECT_EQ(child.err(),
               kStartNotice + kPrompt + kResumed +
                   ReadReport("fmt: end of file", kStdinUnit, "(4A5)"));
-    EXPECT_EQ(child.out(), output == Output::kPipe
-                               ? kQuestion + "\n\n\n" + instructions + "\n\n" +
-                                     kEntrance + "\n\n\n"
-                               : "");
+    EXPECT_EQ(child.out(), c.out);
   }
 }
 
