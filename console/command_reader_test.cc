@@ -43,6 +43,7 @@ TEST(Getin, CutsTheLineIntoWords) {
       {"go north", 1, "GO   ", "NORTH", "RTH  "},
       {"abcdefghijklmnopqrst uvw", 0, "ABCDE", "=====", "FGHIJ"},
       {"abcdefghijklmnop rstu", 1, "ABCDE", "RST  ", "FGHIJ"},
+      {"coger" + std::string(14, ' ') + "n", 1, "COGER", "N    ", "     "},
       {"ab\tcd", 0, "AB\tCD", "=====", "     "},
       {"abcdefghijklmnopqrst", 0, "ABCDE", "=====", "FGHIJ"},
       {"\xa4\xa5z{", 0, "\xa4\xa5Z{ ", "=====", "     "},

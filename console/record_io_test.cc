@@ -202,6 +202,9 @@ const EndCase kEndCases[] = {
     {"", &kSectionLayout, "fmt: end of file", ""},
     // A character the rule refuses fails at once, whatever follows it.
     {"x", &kSectionLayout, "fmt: read unexpected character", ""},
+    // After the first column a refused character does not end the field: it
+    // is read to its end, and the end of the file inside it is what fails.
+    {"  12x4", &kSectionLayout, "fmt: end of file", ""},
 };
 
 TEST(RecordIo, EndOfDataFile) {
@@ -354,11 +357,11 @@ TEST(RecordIo, OutputLayouts) {
       {"hits -5", kHitsLayout, {count(-5)}, " -5 TE ALCANZAN    .\n\n"},
       {"hits -10", kHitsLayout, {count(-10)}, " ** TE ALCANZAN    .\n\n"},
       {"hits 99", kHitsLayout, {count(99)}, " 99 TE ALCANZAN    .\n\n"},
-      {"what", kWhatLayout, {word("XYZZ ")}, "  XYZZ  QUE ?\n\n"},
+      {"what", kWhatLayout, {word("ZUFR ")}, "  ZUFR  QUE ?\n\n"},
       {"what long",
        kWhatLongLayout,
-       {word("ABRAC"), word("ADABR")},
-       " ABRACADABR QUE ?\n\n"},
+       {word("MURCI"), word("ELAGO")},
+       " MURCIELAGO QUE ?\n\n"},
       {"not here",
        kNotHereLayout,
        {word("LAMPA")},
@@ -377,7 +380,7 @@ TEST(RecordIo, OutputLayouts) {
        kWhatToDo + "ENCIENDE  ?\n\n"},
       // Items used up: the layout is finished up to its next field.
       {"dwarves, no count", kDwarfCountLayout, {}, " AHORA HAY \n"},
-      {"what long, one word", kWhatLongLayout, {word("ABRAC")}, " ABRAC\n"},
+      {"what long, one word", kWhatLongLayout, {word("MURCI")}, " MURCI\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
