@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/fake_platform.h"
-#include "test_util.h"
+#include "testing/fake_platform.h"
+#include "testing/reports.h"
+#include "testing/test_util.h"
 
 namespace cueva {
 namespace {
@@ -42,16 +43,10 @@ void ReadInto(RecordIo& io, int unit, const InLayout& layout, Fields& f) {
   io.Read(unit, layout, f.ints.data(), f.chars.data());
 }
 
-// The four lines of the fatal report of a read.
-std::string ReadReport(std::string_view failure, std::string_view unit,
-                       std::string_view layout) {
-  return std::string(failure) + "\napparent state: unit " + std::string(unit) +
-         "\nlast format: " + std::string(layout) +
-         "\nlately reading sequential formatted external IO\n";
-}
-
-constexpr std::string_view kData = "1 named grudat31.dat";
-constexpr std::string_view kStdin = "5 (unnamed)";
+using testing::OpenReport;
+using testing::ReadReport;
+constexpr std::string_view kData = testing::kDataUnitName;
+constexpr std::string_view kStdin = testing::kStdinUnitName;
 
 // The integer field rule, read with "(12I7)" so that the second field shows
 // where the first one ended.  The line is followed by a line feed.
@@ -468,10 +463,7 @@ TEST(RecordIo, OpenFailure) {
   auto ended = RunToEnd([&] { layer.io.OpenDataFile("grudat31.dat   "); });
   ASSERT_TRUE(ended);
   EXPECT_TRUE(ended->aborted);
-  EXPECT_EQ(layer.platform.err,
-            "open: Permission denied\n"
-            "apparent state: unit 1 named grudat31.dat\n"
-            "lately writing direct unformatted external IO\n");
+  EXPECT_EQ(layer.platform.err, OpenReport("Permission denied"));
   EXPECT_EQ(layer.platform.out, "antes\n");
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/handlers.h"
-#include "test_util.h"
+#include "testing/test_util.h"
 
 namespace cueva {
 namespace {

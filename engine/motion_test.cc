@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/gruf4-31.h"
-#include "test_util.h"
+#include "testing/test_util.h"
 
 namespace cueva {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "test_util.h"
+#include "testing/test_util.h"
 
 namespace cueva::tools {
 namespace {

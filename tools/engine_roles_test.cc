@@ -5,8 +5,8 @@
 #include <memory>
 #include <set>
 
-#include "console/fake_platform.h"
 #include "engine/handlers.h"
+#include "testing/fake_platform.h"
 
 namespace cueva::tools {
 namespace {

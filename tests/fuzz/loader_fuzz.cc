@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "console/fake_platform.h"
 #include "console/record_io.h"
 #include "database/database.h"
 #include "database/loader.h"
+#include "testing/fake_platform.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef TEST_UTIL_H_
-#define TEST_UTIL_H_
+#ifndef TESTING_TEST_UTIL_H_
+#define TESTING_TEST_UTIL_H_
 
 // Fixtures shared by the unit tests: a builder for small data files and a
 // way to run the whole game in-process on the fake platform.
@@ -13,9 +13,10 @@
 #include <string_view>
 
 #include "console/chance.h"
-#include "console/fake_platform.h"
 #include "console/record_io.h"
 #include "engine/game.h"
+#include "testing/fake_platform.h"
+#include "testing/reports.h"
 
 namespace cueva::testing {
 
@@ -136,7 +137,7 @@ std::string PauseGo(std::string_view text);
 // The same answered with anything else: "STOP".
 std::string PauseStop(std::string_view text);
 // The fatal report at the end of standard input.
-extern const char kEndOfInput[];
+extern const std::string kEndOfInput;
 
 // Input that answers the start pause with "go" and the instructions question
 // with no; the game then writes Msg(65) and the first turn at location 1.
@@ -176,4 +177,4 @@ int DrawsMade(const Chance& chance);
 
 }  // namespace cueva::testing
 
-#endif  // TEST_UTIL_H_
+#endif  // TESTING_TEST_UTIL_H_

@@ -1,4 +1,4 @@
-#include "test_util.h"
+#include "testing/test_util.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -178,11 +178,8 @@ std::string PauseStop(std::string_view text) {
   return PauseNotice(text) + std::string(kPausePrompt) + "STOP\n";
 }
 
-const char kEndOfInput[] =
-    "fmt: end of file\n"
-    "apparent state: unit 5 (unnamed)\n"
-    "last format: (4A5)\n"
-    "lately reading sequential formatted external IO\n";
+const std::string kEndOfInput =
+    ReadReport("fmt: end of file", kStdinUnitName, "(4A5)");
 
 GameAt::GameAt(std::string data, std::string input)
     : io_(platform_), game_(std::make_unique<Game>(io_)) {
