@@ -318,6 +318,11 @@ TEST(RecordIo, OutputLayouts) {
   auto word = [](std::string_view w) { return OutItem{0, w}; };
   auto count = [](int n) { return OutItem{n, {}}; };
   const std::string kWhatToDo = " \xA8QUE QUIERES QUE HAGA CON :     ";
+  // "(4A1)": fields that the items may not fill.
+  constexpr OutPiece kFourChars[] = {{OutPiece::kChars, 1, {}},
+                                     {OutPiece::kChars, 1, {}},
+                                     {OutPiece::kChars, 1, {}},
+                                     {OutPiece::kChars, 1, {}}};
   struct Case {
     std::string_view name;
     OutLayout layout;
@@ -325,11 +330,8 @@ TEST(RecordIo, OutputLayouts) {
     std::string expected;
   } cases[] = {
       {"(/)", kBlankPairLayout, {}, "\n\n"},
-      {"(100A) 3 items",
-       kLineLayout,
-       {word("a"), word(" "), word("c")},
-       "a c\n"},
-      {"(100A) no items", kLineLayout, {}, "\n"},
+      {"(4A1) 3 items", kFourChars, {word("a"), word(" "), word("c")}, "a c\n"},
+      {"(4A1) no items", kFourChars, {}, "\n"},
       {"dwarves 2",
        kDwarfCountLayout,
        {count(2)},

@@ -9,51 +9,12 @@
 #include <iostream>
 #include <sstream>
 
-#include "console/platform.h"
+#include "console/memory_platform.h"
 #include "console/record_io.h"
 
 namespace cueva::tools {
 
 namespace {
-
-// Just enough of a platform for the record layer to read a file that is
-// already in memory.  Nothing here ends the process: the tools' listeners
-// never ask for it.
-class MemoryPlatform final : public Platform {
- public:
-  explicit MemoryPlatform(const std::string& bytes) : bytes_(bytes) {}
-
-  bool StdinIsTerminal() override { return false; }
-  bool StdoutIsTerminal() override { return false; }
-  OpenResult OpenDataFile(const std::string&, std::string*) override {
-    pos_ = 0;
-    return OpenResult::kReadOnly;
-  }
-  bool ReopenDataFile(const std::string&) override {
-    pos_ = 0;
-    return true;
-  }
-  void CloseDataFile() override {}
-  bool OpenConsole() override { return false; }
-  void CloseConsole() override {}
-  long Read(Source source, char* buffer, std::size_t size) override {
-    if (source != Source::kDataFile) return 0;
-    std::size_t n = std::min(size, bytes_.size() - pos_);
-    std::memcpy(buffer, bytes_.data() + pos_, n);
-    pos_ += n;
-    return static_cast<long>(n);
-  }
-  void Write(Sink, std::string_view) override {}
-  void Flush(Sink) override {}
-  void InstallSignalHandlers() override {}
-  Signal PendingSignal() override { return Signal::kNone; }
-  [[noreturn]] void Exit(int) override { std::abort(); }
-  [[noreturn]] void Abort() override { std::abort(); }
-
- private:
-  const std::string& bytes_;
-  std::size_t pos_ = 0;
-};
 
 // Notes where each entry came from, and passes every event on.
 class CaveReader final : public LoadListener {
@@ -171,7 +132,9 @@ long CaveFile::LocationLine(int loc) const {
 CaveFile ReadCave(std::string bytes, LoadListener* also) {
   CaveFile cave;
   cave.bytes = std::move(bytes);
-  MemoryPlatform platform(cave.bytes);
+  // Nothing here ends the process: the tools' listeners never ask for it.
+  MemoryPlatform platform;
+  platform.data_file = cave.bytes;
   RecordIo io(platform);
   CaveReader reader(cave, also);
   cave.outcome = LoadData(io, *cave.db, kDataFileName, reader);
