@@ -26,8 +26,8 @@ void MemoryPlatform::Exit(int /*status*/) { std::abort(); }
 
 void MemoryPlatform::Abort() { std::abort(); }
 
-long MemoryPlatform::Copy(std::string_view from, std::size_t& pos,
-                          char* buffer, std::size_t size) {
+long MemoryPlatform::Copy(std::string_view from, std::size_t& pos, char* buffer,
+                          std::size_t size) {
   std::size_t n = std::min(size, from.size() - pos);
   std::memcpy(buffer, from.data() + pos, n);
   pos += n;
