@@ -26,33 +26,49 @@ constexpr int kNoWayMessage = 13;
 constexpr int kScarerHintMessage = 22;  // SCARER named on the third one
 
 // What a verb does, by `verbnum` 0-16: `vtrans` when an object is named,
-// `vintrans` when none is.  Keep in the order of the verb numbers.
-constexpr std::array<Point, kHighestVerb + 1> vtrans = {
-    Point::ERROR_5,          Point::DO_TAKE,          Point::DO_DROP,
-    Point::UNRECOGNISED,     Point::DO_OPEN_CLOSE,    Point::OK_REPLY,
-    Point::DO_OPEN_CLOSE,    Point::DO_LIGHT_ON,      Point::DO_LIGHT_OFF,
-    Point::DO_SWITCH,        Point::SPEAK_DEFAULT,    Point::SPEAK_DEFAULT,
-    Point::DO_ATTACK,        Point::DO_EMPTY_DRINK,   Point::DO_CONSUME_EDIBLE,
-    Point::DO_CONSUME_DRINK, Point::DO_LIGHTSRC_REPLY};
-constexpr std::array<Point, kHighestVerb + 1> vintrans = {
-    Point::OOPS,
-    Point::DO_TAKE_ALONE,
-    Point::WHAT_REPLY,
-    Point::WHAT_REPLY,
-    Point::DO_OPEN_CLOSE_ALONE,
-    Point::OK_REPLY,
-    Point::DO_OPEN_CLOSE_ALONE,
-    Point::DO_LIGHT_ON,
-    Point::DO_LIGHT_OFF,
-    Point::WHAT_REPLY,
-    Point::WHAT_REPLY,
-    Point::SPEAK_DEFAULT,
-    Point::DO_ATTACK,
-    Point::WHAT_REPLY,
-    Point::WHAT_REPLY,
-    Point::WHAT_REPLY,
-    Point::WHAT_REPLY};
-static_assert(vtrans.size() == 17 && vintrans.size() == 17);
+// `vintrans` when none is.  Keep in the order of the verb numbers.  The
+// sizes come from the lists, so that an entry missing or too many fails the
+// static_assert below.
+constexpr auto vtrans = std::to_array<Point>({
+    Point::ERROR_5,            // 0
+    Point::DO_TAKE,            // 1
+    Point::DO_DROP,            // 2
+    Point::UNRECOGNISED,       // 3
+    Point::DO_OPEN_CLOSE,      // 4
+    Point::OK_REPLY,           // 5
+    Point::DO_OPEN_CLOSE,      // 6
+    Point::DO_LIGHT_ON,        // 7
+    Point::DO_LIGHT_OFF,       // 8
+    Point::DO_SWITCH,          // 9
+    Point::SPEAK_DEFAULT,      // 10
+    Point::SPEAK_DEFAULT,      // 11
+    Point::DO_ATTACK,          // 12
+    Point::DO_EMPTY_DRINK,     // 13
+    Point::DO_CONSUME_EDIBLE,  // 14
+    Point::DO_CONSUME_DRINK,   // 15
+    Point::DO_LIGHTSRC_REPLY,  // 16
+});
+constexpr auto vintrans = std::to_array<Point>({
+    Point::OOPS,                 // 0
+    Point::DO_TAKE_ALONE,        // 1
+    Point::WHAT_REPLY,           // 2
+    Point::WHAT_REPLY,           // 3
+    Point::DO_OPEN_CLOSE_ALONE,  // 4
+    Point::OK_REPLY,             // 5
+    Point::DO_OPEN_CLOSE_ALONE,  // 6
+    Point::DO_LIGHT_ON,          // 7
+    Point::DO_LIGHT_OFF,         // 8
+    Point::WHAT_REPLY,           // 9
+    Point::WHAT_REPLY,           // 10
+    Point::SPEAK_DEFAULT,        // 11
+    Point::DO_ATTACK,            // 12
+    Point::WHAT_REPLY,           // 13
+    Point::WHAT_REPLY,           // 14
+    Point::WHAT_REPLY,           // 15
+    Point::WHAT_REPLY,           // 16
+});
+static_assert(vtrans.size() == kHighestVerb + 1 &&
+              vintrans.size() == kHighestVerb + 1);
 
 // The handler for the command built so far; a verb number without a
 // handler goes where verb 0 does.
