@@ -92,11 +92,11 @@ class Loader {
       if (section == kEndSection) return LoadOutcome::kComplete;
       SectionResult result;
       if (section == kTravelSection) {
-        result = Travel();
+        result = TravelSection();
       } else if (section == kWordSection) {
-        result = Vocabulary();
+        result = VocabularySection();
       } else {
-        result = Text(section);
+        result = TextSection(section);
       }
       if (result == SectionResult::kFull) return LoadOutcome::kFull;
       if (result == SectionResult::kBroken) return LoadOutcome::kBroken;
@@ -133,7 +133,7 @@ class Loader {
     }
   }
 
-  SectionResult Text(int section) {
+  SectionResult TextSection(int section) {
     TextStore& t = db_.text;
     for (;;) {
       int entry;
@@ -189,7 +189,7 @@ class Loader {
     }
   }
 
-  SectionResult Travel() {
+  SectionResult TravelSection() {
     // The records of a second travel section are read and checked, but not
     // stored: the fill counter would start again over the first one.
     bool second = travel_seen_;
@@ -238,7 +238,7 @@ class Loader {
     }
   }
 
-  SectionResult Vocabulary() {
+  SectionResult VocabularySection() {
     // A record left out takes no place.
     for (int v = 1; v <= kVocabulary;) {
       int code;
@@ -333,14 +333,14 @@ std::string CheckWordCode(int code) {
   return "";
 }
 
-LoadOutcome LoadData(RecordIo& io, Database& db, std::string_view name,
-                     LoadListener& listener) {
+LoadOutcome LoadWithListener(RecordIo& io, Database& db, std::string_view name,
+                             LoadListener& listener) {
   return Loader(io, db, name, listener).Run();
 }
 
 void loaddata(RecordIo& io, Database& db, std::string_view name) {
   GameListener listener(io, name);
-  LoadData(io, db, name, listener);
+  LoadWithListener(io, db, name, listener);
 }
 
 }  // namespace cueva

@@ -79,7 +79,7 @@ class LoadListener {
                           long line) = 0;
 };
 
-// How LoadData ended.
+// How LoadWithListener ended.
 enum class LoadOutcome {
   kComplete,  // the section-0 record was read
   kFull,      // a full text store or vocabulary ended loading, as after "go"
@@ -87,10 +87,12 @@ enum class LoadOutcome {
               // end of the file, an unreadable section number
 };
 
-// Reads the data file into `db`, which must be all zero, telling `listener`
-// of every record and problem.
-LoadOutcome LoadData(RecordIo& io, Database& db, std::string_view name,
-                     LoadListener& listener);
+// The loader itself, for a caller with a listener of its own (the author
+// tools): reads the data file into `db`, which must be all zero, telling
+// `listener` of every record and problem.  loaddata is this with the game's
+// listener.
+LoadOutcome LoadWithListener(RecordIo& io, Database& db, std::string_view name,
+                             LoadListener& listener);
 
 // Reads the whole data file into `db`, which must be all zero, up to its
 // section-0 record.  Returns when loading is complete, or early after "go"

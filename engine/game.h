@@ -30,8 +30,8 @@ enum class Point {
   ERROR_5,       // a verb number without a handler, with an object
   OOPS,          // the same without an object
   // Motion.
-  DO_MOTION,  // the fall in the dark, then TRAVEL
-  TRAVEL,     // the travel search of `here` for `wordnum`
+  DO_MOTION,      // the fall in the dark, then TRAVEL_SEARCH
+  TRAVEL_SEARCH,  // the travel search of `here` for `wordnum`
   // Object verbs.
   DO_TAKE,
   DO_TAKE_ALONE,

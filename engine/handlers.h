@@ -27,7 +27,7 @@ Point Oops(Game& g);
 
 // motion.cc
 Point DoMotion(Game& g);
-Point Travel(Game& g);
+Point TravelSearch(Game& g);
 
 // object_verbs.cc
 Point DoTake(Game& g);

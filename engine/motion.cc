@@ -100,10 +100,10 @@ Point DoMotion(Game& g) {
     pause(g.io, "FIN DE JUEGO");
     return Point::NEW_COMMAND;
   }
-  return Point::TRAVEL;
+  return Point::TRAVEL_SEARCH;
 }
 
-Point Travel(Game& g) {
+Point TravelSearch(Game& g) {
   const Database& db = g.db;
   if (db.trvfirst[g.here] == 0) {
     g.Speak(kNoWayMessage);

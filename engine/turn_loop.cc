@@ -43,7 +43,7 @@ Point NextTurn(Game& g) {
   if (g.w.roomflag[g.here] == kForced && g.forced_chain < kMaxForcedChain) {
     ++g.forced_chain;
     g.forced_search = true;
-    return Point::TRAVEL;
+    return Point::TRAVEL_SEARCH;
   }
   return Point::ARRIVE;
 }

@@ -137,7 +137,7 @@ CaveFile ReadCave(std::string bytes, LoadListener* also) {
   platform.data_file = cave.bytes;
   RecordIo io(platform);
   CaveReader reader(cave, also);
-  cave.outcome = LoadData(io, *cave.db, kDataFileName, reader);
+  cave.outcome = LoadWithListener(io, *cave.db, kDataFileName, reader);
   return cave;
 }
 

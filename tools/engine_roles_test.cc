@@ -39,7 +39,7 @@ TEST(EngineRoles, ComputedDestinationsLeadWhereTheEngineSends) {
       for (int draw = 0; draw < 200; ++draw) {
         g->here = g->dest = kFrom;
         g->wordnum = 2;
-        Point next = Travel(*g);
+        Point next = TravelSearch(*g);
         if (c.number == kNewGameDestination) {
           EXPECT_EQ(next, Point::GAME_START);
           seen.insert(kStartLocation);
