@@ -127,7 +127,7 @@ class Loader {
     TextStore& t = db_.text;
     switch (section) {
       case kMessageSection: return t.msgstart[entry];
-      case kObjectSection: return t.objtext[entry <= 199 ? entry : entry - 100];
+      case kObjectSection: return t.objtext[ObjectTextsOf(entry).first];
       case kLongSection: return t.roomlong[entry];
       default: return t.roomshort[entry];
     }
@@ -172,8 +172,10 @@ class Loader {
       t.txtmore[fillpos_] = 0;
       if (!continues) {
         slot = fillpos_;
-        if (section == kObjectSection && entry > 200) {
-          t.objtext[entry - 200] = fillpos_;
+        if (section == kObjectSection) {
+          if (int second = ObjectTextsOf(entry).second; second != 0) {
+            t.objtext[second] = fillpos_;
+          }
         }
       } else {
         t.txtmore[fillpos_ - 1] = fillpos_;

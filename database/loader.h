@@ -21,6 +21,18 @@ inline constexpr int kWordSection = 4;
 inline constexpr int kObjectSection = 5;
 inline constexpr int kMessageSection = 6;
 
+// The object texts (ObjectText) that an object description of the data file
+// fills, by its number: 1-199 the text of that number; 201-300 both texts of
+// object number - 200, `first` the one of state 1.  200 names no object.
+struct ObjectTextSlots {
+  int first;
+  int second;  // 0: none
+};
+constexpr ObjectTextSlots ObjectTextsOf(int description) {
+  if (description <= 199) return {description, 0};
+  return {description - 100, description - 200};
+}
+
 // The entry number that ends a section, and the code that ends the vocabulary.
 inline constexpr int kSectionEnd = -1;
 

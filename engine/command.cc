@@ -7,6 +7,7 @@
 #include "console/layouts.h"
 #include "console/pause.h"
 #include "engine/handlers.h"
+#include "engine/messages.h"
 #include "engine/roles.h"
 #include "world/tables.h"
 
@@ -14,16 +15,7 @@ namespace cueva {
 
 namespace {
 
-constexpr int kEnterStreamMessage = 70;
-constexpr int kWestMessage = 17;
 constexpr int kWestTimes = 10;
-constexpr int kHighestVerb = 16;
-// The replies to a command that cannot be used: the usual one, and the two
-// that each of two draws above 0.8 puts in its place.
-constexpr int kNotUnderstoodMessage = 60;
-constexpr int kRephraseMessage = 61;
-constexpr int kNoWayMessage = 13;
-constexpr int kScarerHintMessage = 22;  // SCARER named on the third one
 
 // What a verb does, by `verbnum` 0-16: `vtrans` when an object is named,
 // `vintrans` when none is.  Keep in the order of the verb numbers.  The
@@ -117,12 +109,8 @@ Point ObjectWord(Game& g) {
     return Point::MORE_COMMAND;
   }
   if (g.objnum == BARRIER) {
-    if (g.here == 1 || g.here == 4 || g.here == 7) {
-      g.wordnum = kBarrierMotionNear;
-      return Point::DO_MOTION;
-    }
-    if (g.here >= 10 && g.here <= 14) {
-      g.wordnum = kBarrierMotionFar;
+    if (int motion = BarrierMotion(g.here); motion != 0) {
+      g.wordnum = motion;
       return Point::DO_MOTION;
     }
   }
@@ -136,13 +124,15 @@ struct Hint {
 };
 bool HintFor(const Game& g, Hint* hint) {
   const World& w = g.w;
-  if (g.here == 13 && w.objloc[CRITTER] == 13 && w.objloc[SCARER] == kCarried) {
-    *hint = {18, 19, 54};
-  } else if (g.here == 19 && w.objstate[GUARD] == 0 &&
+  if (g.here == kCritterHintLocation &&
+      w.objloc[CRITTER] == kCritterHintLocation &&
+      w.objloc[SCARER] == kCarried) {
+    *hint = {kCritterHintQuestion, kCritterHint, kOkMessage};
+  } else if (g.here == kGuardHintLocation && w.objstate[GUARD] == 0 &&
              w.objloc[CRITTER] != kCarried) {
-    *hint = {20, 21, 54};
-  } else if (g.here == 8 && w.objstate[BARRIER] == 0) {
-    *hint = {62, 63, 54};
+    *hint = {kGuardHintQuestion, kGuardHint, kOkMessage};
+  } else if (g.here == kBarrierHintLocation && w.objstate[BARRIER] == 0) {
+    *hint = {kBarrierHintQuestion, kBarrierHint, kOkMessage};
   } else {
     return false;
   }

@@ -48,9 +48,6 @@ enum class Point {
   DO_LIGHTSRC_REPLY,
 };
 
-// Messages with a fixed role in the turn engine.
-inline constexpr int kOkMessage = 54;
-
 // Forced moves in a row, without a command read, after which a forced-motion
 // location is treated as an ordinary one (data whose forced moves go round in
 // a circle would otherwise never read input again).

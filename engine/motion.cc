@@ -5,28 +5,22 @@
 
 #include "console/pause.h"
 #include "engine/handlers.h"
+#include "engine/messages.h"
 #include "engine/roles.h"
 
 namespace cueva {
 
 namespace {
 
-constexpr int kNoWayMessage = 13;
-constexpr int kFallMessage = 23;
-constexpr int kLookMessage = 15;
-constexpr int kPassageMessage = 56;  // the computed ways that find a passage
-
 int FailureReply(const Game& g) {
   int m = g.wordnum;
-  int msg = 12;
-  if (m >= 43 && m <= 46) msg = 9;
-  if (m == 29 || m == 30) msg = 9;
-  if (m == 7 || m == 36 || m == 37 || m == 68) msg = 10;
-  if (m == 11 || m == 19) msg = 11;
-  if (g.verbnum == 1) msg = 59;
-  if (m == 48) msg = 42;
-  if (m == 17) msg = 80;
-  return msg;
+  if (Has(kNothingHappensMotions, m)) return kNothingHappensMessage;
+  if (Has(kNothingToClimbMotions, m)) return kNothingToClimbMessage;
+  if (g.verbnum == 1) return kNotTakeableMessage;
+  if (Has(kNoPassageMotions, m)) return kNoPassageMessage;
+  if (Has(kNotStraightMotions, m)) return kNotStraightMessage;
+  if (Has(kNoEntranceMotions, m)) return kNoEntranceMessage;
+  return kCannotGoMessage;
 }
 
 bool Carried(const Game& g, int obj) { return g.w.objloc[obj] == kCarried; }
@@ -115,7 +109,10 @@ Point TravelSearch(Game& g) {
       ++g.w.lookcount;
       g.w.roomvis[g.here] = 0;
       return Stay(g);
-    case kWhereMotion: g.Speak(g.here <= 7 ? 57 : 58); return Stay(g);
+    case kWhereMotion:
+      g.Speak(g.here <= kLastNearLocation ? kWhereNearMessage
+                                          : kWhereFarMessage);
+      return Stay(g);
     case kBackMotion:
       if (g.prevloc == 0) {  // no move made yet: nowhere to go back to
         g.prevloc = g.here;

@@ -12,22 +12,13 @@
 namespace cueva {
 namespace {
 
+using testing::Carry;
 using testing::Cave;
 using testing::GameAt;
 using testing::kEndOfInput;
 using testing::Msg;
 using testing::Obj;
 using testing::Reply;
-
-constexpr int HOLDER = 4;
-constexpr int BARRIER2 = 8;
-constexpr int SWITCHOBJ = 12;
-constexpr int DUMMYOBJ = 18;
-
-void Carry(World& w, int obj) {
-  if (w.objloc[obj] > 0) unlinkobj(w, obj, w.objloc[obj]);
-  w.objloc[obj] = kCarried;
-}
 
 void MoveTo(World& w, int obj, int loc) {
   if (w.objloc[obj] > 0) unlinkobj(w, obj, w.objloc[obj]);

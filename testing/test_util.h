@@ -4,6 +4,7 @@
 // Fixtures shared by the unit tests: a builder for small data files and a
 // way to run the whole game in-process on the fake platform.
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -103,6 +104,13 @@ class GameRun {
 // 5 and 9).  The travel records are the test's own.
 class Cave {
  public:
+  // The motions of the G<n> words: those that have a role in the engine, and
+  // a few plain ones; and how many objects have OB<n> words and texts.
+  static constexpr auto kMotions =
+      std::to_array<int>({2,  3,  4,  5,  6,  7,  8,  11, 17, 19, 21, 29, 30,
+                          36, 37, 43, 44, 45, 46, 48, 49, 50, 57, 67, 68});
+  static constexpr int kObjectWords = 21;
+
   Cave& Travel(int location, int destination,
                std::initializer_list<int> motions);
   // A vocabulary record placed before the standard words.
@@ -166,6 +174,9 @@ class GameAt {
   RecordIo io_;
   std::unique_ptr<Game> game_;
 };
+
+// Takes obj out of the list it is in and makes it carried.
+void Carry(World& w, int obj);
 
 // Replays the chance source from its start: draws until `test` holds for a
 // value and returns how many draws that took, the last one included.

@@ -34,14 +34,14 @@ class CaveReader final : public LoadListener {
         case kMessageSection:
           cave_.message_line[static_cast<std::size_t>(entry)] = line;
           break;
-        case kObjectSection:
-          if (entry <= 199) {
-            cave_.object_line[static_cast<std::size_t>(entry)] = line;
-          } else {
-            cave_.object_line[static_cast<std::size_t>(entry - 100)] = line;
-            cave_.object_line[static_cast<std::size_t>(entry - 200)] = line;
+        case kObjectSection: {
+          ObjectTextSlots texts = ObjectTextsOf(entry);
+          cave_.object_line[static_cast<std::size_t>(texts.first)] = line;
+          if (texts.second != 0) {
+            cave_.object_line[static_cast<std::size_t>(texts.second)] = line;
           }
           break;
+        }
         case kLongSection:
           cave_.long_line[static_cast<std::size_t>(entry)] = line;
           break;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tools/engine_roles.h"
+#include "engine/roles.h"
 #include "world/tables.h"
 
 namespace cueva::tools {

@@ -10,8 +10,9 @@
 #include <utility>
 
 #include "database/loader.h"
+#include "engine/messages.h"
+#include "engine/roles.h"
 #include "tools/cave_file.h"
-#include "tools/engine_roles.h"
 #include "world/tables.h"
 #include "world/world.h"
 
@@ -19,7 +20,6 @@ namespace cueva::tools {
 
 namespace {
 
-constexpr int kHighestVerb = 16;
 constexpr int kMotions = kMaxMotion + 1;  // motion numbers 0-1023
 using MotionSet = std::bitset<kMotions>;
 
@@ -205,8 +205,10 @@ class RecordChecks final : public LoadListener {
     Owner owner{store_line, section, entry, line};
     if (!continues) {
       slots_[{table, index}] = owner;
-      if (section == kObjectSection && entry > 200) {
-        slots_[{table, entry - 200}] = owner;
+      if (section == kObjectSection) {
+        if (int second = ObjectTextsOf(entry).second; second != 0) {
+          slots_[{table, second}] = owner;
+        }
       }
     } else {
       const Owner& first = slots_[{table, index}];
@@ -385,7 +387,7 @@ class RecordChecks final : public LoadListener {
   static std::pair<char, int> SlotOf(int section, int entry) {
     switch (section) {
       case kMessageSection: return {'m', entry};
-      case kObjectSection: return {'o', entry <= 199 ? entry : entry - 100};
+      case kObjectSection: return {'o', ObjectTextsOf(entry).first};
       case kLongSection: return {'l', entry};
       default: return {'s', entry};
     }
@@ -496,8 +498,7 @@ class Travel {
     MotionSet m = words_.motions;
     m[kBackMotion] = m[kLookMotion] = m[kWhereMotion] = false;
     if (words_.Object(BARRIER)) {
-      if (loc == 1 || loc == 4 || loc == 7) m[kBarrierMotionNear] = true;
-      if (loc >= 10 && loc <= 14) m[kBarrierMotionFar] = true;
+      if (int barrier = BarrierMotion(loc); barrier != 0) m[barrier] = true;
     }
     if (Dwarves() && words_.Verb(12)) m[kAttackMotion] = true;
     return m;
@@ -587,11 +588,11 @@ class WorldChecks {
       case Need::kVerbAndMotion:
         return words_.AnyVerb(m.numbers) && words_.any_motion;
       case Need::kObjectWord: return words_.Object(m.object);
-      case Need::kDwarves:
+      case Need::kDwarvesWake:
         return t.Dwarves() && (m.numbers[0] == 0 || words_.AnyVerb(m.numbers));
       case Need::kReachable:
         return t.Reached(m.numbers[0]) && !IsForced(m.numbers[0]);
-      case Need::kDark:
+      case Need::kInTheDark:
         for (int loc = kLastLitLocation + 1; loc < kLocations; ++loc) {
           if (t.Reached(loc) && !IsForced(loc)) return true;
         }

@@ -43,13 +43,34 @@ inline constexpr int kLastLitLocation = 10;
 inline constexpr auto kForcedLocations =
     std::to_array<int>({16, 20, 21, 22, 23, 24, 25, 26, 31, 32, 79});
 
+// Verbs are numbered 1 to kHighestVerb; 0 is none.
+inline constexpr int kHighestVerb = 16;
+
 // `jspkt`: each verb's default reply, verbs 1-16; 0 = no reply.
 inline constexpr auto kJspktTable = std::to_array<int>(
     {0, 24, 29, 0, 31, 0, 31, 38, 38, 42, 42, 43, 46, 77, 71, 73, 75});
-static_assert(kJspktTable.size() == 17);
+static_assert(kJspktTable.size() == kHighestVerb + 1);
 constexpr int jspkt(int verb) {
-  return verb >= 1 && verb <= 16 ? kJspktTable[static_cast<std::size_t>(verb)]
-                                 : 0;
+  return verb >= 1 && verb <= kHighestVerb
+             ? kJspktTable[static_cast<std::size_t>(verb)]
+             : 0;
+}
+
+// Whether the player is moved on at once at `loc`.
+constexpr bool IsForced(int loc) {
+  for (int forced : kForcedLocations) {
+    if (forced == loc) return true;
+  }
+  return false;
+}
+
+// Whether the dwarves' route passes `loc`.
+constexpr bool OnRoute(int loc) {
+  if (loc == 0) return false;
+  for (std::size_t p = 1; p < dtrav.size(); ++p) {
+    if (dtrav[p] == loc) return true;
+  }
+  return false;
 }
 
 }  // namespace cueva

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "world/tables.h"
+
 namespace cueva {
 namespace {
 
@@ -168,6 +170,17 @@ TEST(World, UnlinkobjFromEmptyListChangesNothing) {
   unlinkobj(w, 5, 1);
   EXPECT_EQ(w.roomobj, before.roomobj);
   EXPECT_EQ(w.objnext, before.objnext);
+}
+
+// The roles the engine and the tools read from the starting tables.
+TEST(Tables, ForcedLocationsAndRoute) {
+  EXPECT_TRUE(IsForced(16));
+  EXPECT_TRUE(IsForced(79));
+  EXPECT_FALSE(IsForced(15));
+  EXPECT_TRUE(OnRoute(15));
+  EXPECT_TRUE(OnRoute(62));
+  EXPECT_FALSE(OnRoute(0));
+  EXPECT_FALSE(OnRoute(16));
 }
 
 }  // namespace

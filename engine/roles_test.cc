@@ -1,4 +1,4 @@
-#include "tools/engine_roles.h"
+#include "engine/roles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 #include "engine/handlers.h"
 #include "testing/fake_platform.h"
 
-namespace cueva::tools {
+namespace cueva {
 namespace {
 
-// The tools' table of computed destinations against the engine's own travel
+// The table of computed destinations against the engine's own travel
 // search: from a location whose one entry leads to the destination, every
 // place the search sends the player to, over many chance values and with the
 // objects it looks at in both states, is one the table names, and each one
 // the table names comes up.
-TEST(EngineRoles, ComputedDestinationsLeadWhereTheEngineSends) {
+TEST(Roles, ComputedDestinationsLeadWhereTheEngineSends) {
   constexpr int kFrom = 40;
   for (const ComputedDestination& c : kComputed) {
     SCOPED_TRACE(c.number);
@@ -53,19 +53,11 @@ TEST(EngineRoles, ComputedDestinationsLeadWhereTheEngineSends) {
   }
 }
 
-// The roles the tools read from the engine's tables.
-TEST(EngineRoles, ForcedLocationsAndRoute) {
-  EXPECT_TRUE(IsForced(16));
-  EXPECT_TRUE(IsForced(79));
-  EXPECT_FALSE(IsForced(15));
-  EXPECT_TRUE(OnRoute(kArmingLocation));
-  EXPECT_TRUE(OnRoute(62));
-  EXPECT_FALSE(OnRoute(0));
-  EXPECT_FALSE(OnRoute(16));
+TEST(Roles, FindComputed) {
   ASSERT_NE(FindComputed(312), nullptr);
   EXPECT_EQ(FindComputed(312)->leads_to[2], 39);
   EXPECT_EQ(FindComputed(299), nullptr);
 }
 
 }  // namespace
-}  // namespace cueva::tools
+}  // namespace cueva
