@@ -1,12 +1,11 @@
 // Motion: the fall in the dark, the travel search, the failure replies and
 // the computed destinations.
 
-#include <cstdlib>
-
 #include "console/pause.h"
 #include "engine/handlers.h"
 #include "engine/messages.h"
 #include "engine/roles.h"
+#include "engine/travel_search.h"
 
 namespace cueva {
 
@@ -123,15 +122,9 @@ Point TravelSearch(Game& g) {
       return Arrived(g);
   }
   g.prevloc = g.here;
-  // Every list ends with a negative entry; the loader sees to that.
-  for (int i = db.trvfirst[g.here]; i <= kTravel; ++i) {
-    int entry = std::abs(db.trvent[i]);
-    int motion = entry % kMotionModulus;
-    if (motion == kAnyMotion || motion == g.wordnum) {
-      g.dest = entry / kMotionModulus;
-      return Arrived(g);
-    }
-    if (db.trvent[i] < 0) break;
+  if (auto entry = EntryTaken(db, g.here, g.wordnum)) {
+    g.dest = entry->destination;
+    return Arrived(g);
   }
   return Failed(g);
 }

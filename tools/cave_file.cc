@@ -153,12 +153,16 @@ std::string MotionWords(const CaveFile& cave, int motion) {
     for (int j = 1; j < i && !earlier; ++j)
       earlier = db.vword[j] == db.vword[i];
     if (earlier) continue;
-    std::string w(View(db.vword[i]));
-    while (!w.empty() && w.back() == ' ') w.pop_back();
     if (!words.empty()) words += ' ';
-    words += w;
+    words += Trimmed(db.vword[i]);
   }
   return words;
+}
+
+std::string Trimmed(const Word& word) {
+  std::string s(View(word));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
 }
 
 std::string FirstLine(const TextStore& text, int k) {

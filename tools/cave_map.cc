@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <cstdlib>
 #include <string_view>
 
+#include "database/travel.h"
 #include "engine/roles.h"
 #include "world/tables.h"
 
@@ -104,7 +104,7 @@ std::string CaveMap(const CaveFile& cave) {
   }
   for (int place = 1; place < kTravel; ++place) {
     if (cave.entry_line[static_cast<std::size_t>(place)] == 0) continue;
-    int destination = std::abs(db.trvent[place]) / kMotionModulus;
+    int destination = EntryAt(db, place).destination;
     if (const ComputedDestination* c = FindComputed(destination)) {
       computed[static_cast<std::size_t>(destination)] = true;
       for (int to : c->leads_to) {
@@ -144,17 +144,12 @@ std::string CaveMap(const CaveFile& cave) {
     }
   }
   for (int loc = 1; loc < kLocations; ++loc) {
-    if (db.trvfirst[loc] == 0) continue;
-    for (int place = db.trvfirst[loc]; place <= kTravel; ++place) {
-      int entry = std::abs(db.trvent[place]);
-      int destination = entry / kMotionModulus;
-      std::string to = FindComputed(destination)
-                           ? "C" + std::to_string(destination)
-                           : Node(destination);
+    for (TravelEntry e : TravelList(db, loc)) {
+      std::string to = FindComputed(e.destination)
+                           ? "C" + std::to_string(e.destination)
+                           : Node(e.destination);
       out += "  " + Node(loc) + " -> " + to +
-             " [label=" + Quoted(MotionLabel(cave, entry % kMotionModulus)) +
-             "];\n";
-      if (db.trvent[place] < 0) break;
+             " [label=" + Quoted(MotionLabel(cave, e.motion)) + "];\n";
     }
   }
   // The route, position by position, without moving the locations about.
