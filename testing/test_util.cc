@@ -197,6 +197,15 @@ ProcessEnded GameAt::RunFrom(Point p) {
   }
 }
 
+std::vector<int> ObjectsAt(const World& w, int loc) {
+  std::vector<int> objects;
+  for (int obj = w.roomobj[loc]; obj != 0 && objects.size() <= 100;
+       obj = w.objnext[obj]) {
+    objects.push_back(obj);
+  }
+  return objects;
+}
+
 void Carry(World& w, int obj) {
   if (w.objloc[obj] > 0) unlinkobj(w, obj, w.objloc[obj]);
   w.objloc[obj] = kCarried;

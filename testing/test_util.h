@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/chance.h"
 #include "console/record_io.h"
@@ -174,6 +175,10 @@ class GameAt {
   RecordIo io_;
   std::unique_ptr<Game> game_;
 };
+
+// The objects of loc's list, in list order (at most 101, should the list run
+// in a circle).
+std::vector<int> ObjectsAt(const World& w, int loc);
 
 // Takes obj out of the list it is in and makes it carried.
 void Carry(World& w, int obj);
