@@ -10,6 +10,8 @@
 #include <array>
 #include <string_view>
 
+#include "database/loader.h"
+
 namespace cueva {
 
 // Locations.
@@ -48,7 +50,7 @@ constexpr int BarrierMotion(int loc) {
 // Destinations 300-313 are computed from the world; 305 ends the game and
 // begins a new one.
 inline constexpr int kFirstComputed = 300;
-inline constexpr int kLastComputed = 313;
+inline constexpr int kLastComputed = kMaxDestination;  // the loader's highest
 inline constexpr int kNewGameDestination = 305;
 
 // Where each computed destination can lead, and on what (Resolve in

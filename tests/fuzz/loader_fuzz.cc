@@ -42,7 +42,8 @@ void CheckTables(const Database& db) {
       Require(i < kTravel);
     }
     int entry = -db.trvent[i];
-    Require(entry / kMotionModulus >= 1 && entry / kMotionModulus <= 313);
+    Require(entry / kMotionModulus >= 1 &&
+            entry / kMotionModulus <= kMaxDestination);
   }
   for (int v = 1; v <= kVocabulary; ++v) {
     if (db.vcode[v] == kVocabularyEnd) break;
