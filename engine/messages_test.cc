@@ -134,48 +134,54 @@ void Play(const Case& run, Noted& noted) {
 }
 
 // The world states of the sweep.
-void CarryAll(Game& g) {
+void CarryAll(World& w) {
   for (int obj = 1; obj <= Cave::kObjectWords; ++obj) {
-    if (obj != CRITTER && ifixt[obj] == 0 && iplt[obj] != 0) Carry(g.w, obj);
+    if (obj != CRITTER && ifixt[obj] == 0 && iplt[obj] != 0) Carry(w, obj);
   }
 }
-void AllInState1(Game& g) {
-  for (int obj = 1; obj <= Cave::kObjectWords; ++obj) g.w.objstate[obj] = 1;
+void AllInState1(World& w) {
+  for (int obj = 1; obj <= Cave::kObjectWords; ++obj) w.objstate[obj] = 1;
 }
-const std::function<void(Game&)> kStates[] = {[](Game&) {}, CarryAll,
-                                              AllInState1,
-                                              [](Game& g) {
-                                                CarryAll(g);
-                                                AllInState1(g);
-                                              }};
+const std::function<void(World&)> kStates[] = {[](World&) {}, CarryAll,
+                                               AllInState1,
+                                               [](World& w) {
+                                                 CarryAll(w);
+                                                 AllInState1(w);
+                                               }};
 
 std::string G(int motion) { return "G" + std::to_string(motion); }
 std::string OB(int object) { return "OB" + std::to_string(object); }
 std::string V(int verb) { return "V" + std::to_string(verb); }
 
-// Every word alone, every verb with every object, and verb 1 with every
-// motion: one command each, from NEW_COMMAND.
+// One command each, from NEW_COMMAND, at each location of the sweep in each
+// state: every word alone; every verb with every object at hand (the others
+// only get "not here", but BARRIER's word may move the player), and
+// named before every object, which reaches the verb's handler wherever the
+// object is; and verb 1 with every motion.
 std::vector<Case> Sweep() {
-  std::vector<std::pair<std::string, int>> commands;  // and their verb
-  for (int m : Cave::kMotions) commands.push_back({G(m), 0});
-  for (int obj = 1; obj <= Cave::kObjectWords; ++obj) {
-    commands.push_back({OB(obj), 0});
-  }
-  for (int v = 0; v <= 17; ++v) {
-    commands.push_back({V(v), v});
-    for (int obj = 1; obj <= Cave::kObjectWords; ++obj) {
-      commands.push_back({V(v) + " " + OB(obj), v});
-    }
-  }
-  for (int m : Cave::kMotions) commands.push_back({V(1) + " " + G(m), 1});
   std::vector<Case> runs;
   for (int loc : kSweepLocations) {
-    for (std::size_t state = 0; state < std::size(kStates); ++state) {
-      for (const auto& [command, verb] : commands) {
-        runs.push_back({command + " in state " + std::to_string(state) +
-                            " at " + std::to_string(loc),
-                        loc, kStates[state], Point::NEW_COMMAND, command + "\n",
-                        verb});
+    for (std::size_t s = 0; s < std::size(kStates); ++s) {
+      World w;
+      newgame(w);
+      kStates[s](w);
+      auto add = [&](const std::string& command, int verb) {
+        runs.push_back({command + " in state " + std::to_string(s) + " at " +
+                            std::to_string(loc),
+                        loc, [&state = kStates[s]](Game& g) { state(g.w); },
+                        Point::NEW_COMMAND, command + "\n", verb});
+      };
+      for (int m : Cave::kMotions) add(G(m), 0);
+      for (int m : Cave::kMotions) add(V(1) + " " + G(m), 1);
+      for (int obj = 1; obj <= Cave::kObjectWords; ++obj) add(OB(obj), 0);
+      for (int v = 0; v <= 17; ++v) {
+        add(V(v), v);
+        for (int obj = 1; obj <= Cave::kObjectWords; ++obj) {
+          if (AtHand(w, obj, loc) || obj == BARRIER) {
+            add(V(v) + " " + OB(obj), v);
+          }
+          if (s == 0) add(OB(obj) + " " + V(v), v);
+        }
       }
     }
   }
