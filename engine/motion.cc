@@ -11,6 +11,7 @@ namespace cueva {
 
 namespace {
 
+// The reply of a search that finds no entry for `wordnum`.
 int FailureReply(const Game& g) {
   int m = g.wordnum;
   if (Has(kNothingHappensMotions, m)) return kNothingHappensMessage;
@@ -42,7 +43,7 @@ int Resolve(Game& g, int dest) {
     case 302: return State(g, BARRIER) == 0 ? 9 : 8;
     case 303: return Carried(g, HEAVY) ? 20 : 15;
     case 304: return Carried(g, HEAVY) ? 22 : 14;
-    case 306: return State(g, 12) != 0 ? 27 : 31;
+    case 306: return State(g, SWITCHOBJ) != 0 ? 27 : 31;
     case 307: return State(g, GUARD) != 0 ? 28 : 32;
     case 308: return State(g, GUARD) != 0 ? 29 : 32;
     case 309: return State(g, GUARD) != 0 ? 30 : 32;
