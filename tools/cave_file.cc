@@ -1,8 +1,6 @@
 #include "tools/cave_file.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
