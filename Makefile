@@ -11,8 +11,8 @@ VALGRIND_BUILD ?= $(TOP)/build-valgrind
 FUZZ_SECONDS ?= 60
 CAVE ?= $(TOP)/data/grudat31.dat
 
-.PHONY: all build test play map test-sanitize test-valgrind fuzz bench clean \
-  format check-format walkthrough-record
+.PHONY: all build test play map cave test-sanitize test-valgrind fuzz bench \
+  clean format check-format walkthrough-record
 
 all: build
 
@@ -68,6 +68,10 @@ fuzz:
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine
 	$(TOP)/tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The shipped cave's data file, built from its source.
+cave: build
+	$(BUILD)/cueva-build $(TOP)/data/cueva.cave -o $(TOP)/data/grudat31.dat
 
 # The map of the shipped cave, drawn by Graphviz's dot.
 map: build

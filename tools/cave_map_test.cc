@@ -14,41 +14,10 @@
 namespace cueva::tools {
 namespace {
 
-using cueva::testing::DataFile;
-
-// Location 1 leads north to 2 and by 301 to 23 or 9; 2 has only a long
-// description (with a quote and an n with tilde in code page 850) and goes
-// on to forced-motion location 16, which sends the player on to 15, on the
-// dwarves' route.
-std::string SmallCave() {
-  return DataFile()
-      .Section(1)
-      .Text(1, "ENTRADA LARGA")
-      .Text(2,
-            "UNA \"SALA\" CON UNA PI\xA4"
-            "ATA Y MUCHAS COSAS MAS QUE CONTAR")
-      .End()
-      .Section(2)
-      .Text(1, "ENTRADA")
-      .Text(16, "TOBOGAN")
-      .End()
-      .Section(3)
-      .Travel(1, 2, {2, 5})
-      .Travel(1, 301, {3})
-      .Travel(2, 16, {1})
-      .Travel(16, 15, {1})
-      .End()
-      .Section(4)
-      .Word(2, "NORTE")
-      .Word(2, "N")
-      .Word(3, "PUERT")
-      .Word(-1, "")
-      .Section(0)
-      .str();
-}
+using cueva::testing::MapCave;
 
 TEST(CaveMap, NodesAndEdges) {
-  std::string dot = CaveMap(ReadCave(SmallCave()));
+  std::string dot = CaveMap(ReadCave(MapCave()));
   EXPECT_EQ(dot.rfind("digraph cueva {\n", 0), 0u) << dot;
   EXPECT_EQ(dot.substr(dot.size() - 2), "}\n");
   const std::string kLines[] = {
@@ -99,7 +68,7 @@ TEST(CaveMap, DotAcceptsTheMap) {
       << "Graphviz's dot is needed: apt-get install graphviz";
   std::string in = TempName("cueva_map_test") + ".dot";
   std::string out = in + ".svg";
-  std::ofstream(in) << CaveMap(ReadCave(SmallCave()));
+  std::ofstream(in) << CaveMap(ReadCave(MapCave()));
   std::remove(out.c_str());
   std::string command =
       "dot -Tsvg '" + in + "' -o '" + out + "' 2>'" + in + ".err'";
@@ -122,7 +91,7 @@ TEST(CaveMap, DotAcceptsTheMap) {
 // read gives status 2.
 TEST(CaveMap, Program) {
   std::string cave = TempName("cueva_map_program");
-  std::ofstream(cave) << SmallCave();
+  std::ofstream(cave) << MapCave();
   std::string command = "'" CUEVA_MAP_BINARY "' '" + cave + "' > '" + cave +
                         ".dot' && '" CUEVA_MAP_BINARY "' '" + cave +
                         ".missing' 2>/dev/null; echo $? > '" + cave +
@@ -131,7 +100,7 @@ TEST(CaveMap, Program) {
   std::stringstream dot, status;
   dot << std::ifstream(cave + ".dot").rdbuf();
   status << std::ifstream(cave + ".status").rdbuf();
-  EXPECT_EQ(dot.str(), CaveMap(ReadCave(SmallCave())));
+  EXPECT_EQ(dot.str(), CaveMap(ReadCave(MapCave())));
   EXPECT_EQ(status.str(), "2\n");
   for (const char* suffix : {"", ".dot", ".status"}) {
     std::remove((cave + suffix).c_str());
