@@ -1,6 +1,7 @@
 #ifndef CONSOLE_PROCESS_H_
 #define CONSOLE_PROCESS_H_
 
+#include "console/input_observer.h"
 #include "console/platform.h"
 #include "console/record_io.h"
 
@@ -12,8 +13,10 @@ using MainRoutine = void (*)(RecordIo& io);
 // Starts the process in its fixed order: installs the signal handlers,
 // connects the standard units and runs the main routine.  Every normal end
 // closes the units on its way out (RecordIo::EndNormally); should the main
-// routine return, the process ends normally with status 0.
-[[noreturn]] void StartProcess(Platform& platform, MainRoutine main_routine);
+// routine return, the process ends normally with status 0.  The observer,
+// when there is one, is told of every line read from the player.
+[[noreturn]] void StartProcess(Platform& platform, MainRoutine main_routine,
+                               InputObserver* observer = nullptr);
 
 }  // namespace cueva
 
