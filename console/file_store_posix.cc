@@ -79,8 +79,7 @@ bool ReadFrom(int fd, std::string* bytes) {
 }  // namespace
 
 std::unique_ptr<Store> OpenJournalFile(const std::string& path,
-                                       std::string* bytes,
-                                       std::string* error) {
+                                       std::string* bytes, std::string* error) {
   int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
   bool created = false;
   if (fd < 0 && errno == ENOENT) {
@@ -112,8 +111,8 @@ std::unique_ptr<Store> OpenJournalFile(const std::string& path,
 
 std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
                                           std::string* error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                  0666);
+  int fd =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
     *error = std::strerror(errno);
     return nullptr;

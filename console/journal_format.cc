@@ -196,7 +196,8 @@ JournalContents ParseJournal(std::string_view bytes,
                        header.version);
       }
       parse = header.parse;
-      if (whole && parse == Parse::kOk && !SameDigest(header.digest, fingerprint)) {
+      if (whole && parse == Parse::kOk &&
+          !SameDigest(header.digest, fingerprint)) {
         return Refused(JournalContents::Status::kOtherCave, 1);
       }
     } else {
@@ -228,8 +229,9 @@ std::string JournalRefusal(std::string_view name,
   switch (contents.status) {
     case JournalContents::Status::kOk: break;
     case JournalContents::Status::kOtherCave:
-      return where + "a journal of another cave: the data file is not the "
-                     "one it was kept with";
+      return where +
+             "a journal of another cave: the data file is not the "
+             "one it was kept with";
     case JournalContents::Status::kUnknownVersion:
       return where + "a journal of version " +
              std::to_string(contents.version) + ", and this program reads " +

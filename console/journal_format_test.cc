@@ -61,7 +61,8 @@ TEST(JournalFormat, EveryByteReadsBack) {
   for (int b = 0; b < 256; ++b) {
     if (b != '\n') all += static_cast<char>(b);
   }
-  std::string bytes = kHeader + JournalLine(Line(all)) + JournalLine(Pause(all));
+  std::string bytes =
+      kHeader + JournalLine(Line(all)) + JournalLine(Pause(all));
   JournalContents read = ParseJournal(bytes, kCave);
   ASSERT_EQ(read.status, JournalContents::Status::kOk);
   EXPECT_EQ(read.entries, (std::vector<JournalEntry>{Line(all), Pause(all)}));
@@ -101,8 +102,7 @@ TEST(JournalFormat, RefusesWithTheLineAtFault) {
     long line;
     std::string message;
   } cases[] = {
-      {"cueva journal 1 sha256:" + kOther + "\nline N\n", Status::kOtherCave,
-       1,
+      {"cueva journal 1 sha256:" + kOther + "\nline N\n", Status::kOtherCave, 1,
        "j:1: a journal of another cave: the data file is not the one it was "
        "kept with"},
       {"cueva journal 2 sha256:" + kCave + "\n", Status::kUnknownVersion, 1,
@@ -155,8 +155,8 @@ TEST(JournalFormat, RefusesWithTheLineAtFault) {
 // appended after those makes a journal that reads whole.
 TEST(JournalFormat, CutAtEveryByteKeepsTheCompleteLines) {
   const std::vector<JournalEntry> kEntries = {
-      Pause("go"), Line("SI"), Line("COGER \\ \xa4\t"), Pause("G"),
-      Pause("go"), Line(""),   Line("N ")};
+      Pause("go"), Line("SI"), Line("COGER \\ \xa4\t"), Pause("G"), Pause("go"),
+      Line(""),    Line("N ")};
   std::string sample = kHeader;
   std::vector<std::size_t> ends;  // where each entry's line ends
   for (const JournalEntry& e : kEntries) {
@@ -172,7 +172,7 @@ TEST(JournalFormat, CutAtEveryByteKeepsTheCompleteLines) {
     std::size_t whole = 0;
     while (whole < ends.size() && ends[whole] <= cut) ++whole;
     EXPECT_EQ(read.has_header, cut >= kHeader.size());
-    EXPECT_EQ(read.complete, whole > 0            ? ends[whole - 1]
+    EXPECT_EQ(read.complete, whole > 0         ? ends[whole - 1]
                              : read.has_header ? kHeader.size()
                                                : 0u);
     std::vector<JournalEntry> expected(kEntries.begin(),

@@ -259,8 +259,9 @@ TEST(Journal, EndsWhenALineCannotBeKept) {
   run.Play();
   EXPECT_EQ(run.ended->status, 2);
   EXPECT_EQ(run.platform.err,
-            kResumed + "j: cannot write to the journal: No space left on "
-                       "device\n");
+            kResumed +
+                "j: cannot write to the journal: No space left on "
+                "device\n");
   EXPECT_EQ(run.platform.out, "");  // "uno!" was never written
   EXPECT_EQ(run.journal, kHeader + Lines({Pause("go")}));
 }
@@ -281,9 +282,7 @@ class Interrupted final : public Platform {
   void CloseDataFile() override { fake_.CloseDataFile(); }
   bool OpenConsole() override { return fake_.OpenConsole(); }
   void CloseConsole() override { fake_.CloseConsole(); }
-  long Read(Source, char*, std::size_t) override {
-    return kInterrupted;
-  }
+  long Read(Source, char*, std::size_t) override { return kInterrupted; }
   void Write(Sink sink, std::string_view bytes) override {
     fake_.Write(sink, bytes);
   }
@@ -316,6 +315,72 @@ TEST(Journal, InterruptWaitsForTheReplay) {
   EXPECT_EQ(ended->status, 1);
   EXPECT_EQ(fake.err, "Interrupt\n");
   EXPECT_EQ(fake.out, "dos!\n");
+}
+
+// The transcript: what was written and each line where the game took it,
+// with standard input a terminal, a file with the console for the pauses,
+// or resumed from a journal (which shows only where the game stood).
+TEST(Transcript, RecordsTheSessionAsThePlayerSawIt) {
+  const std::string kStart = PauseNotice("START") + kPrompt;
+  const std::string kEnd = PauseNotice("END") + kPrompt;
+  struct Case {
+    std::string name;
+    std::string input;
+    std::optional<std::string> console;
+    std::optional<std::vector<JournalEntry>> journal;
+    std::string transcript;
+  } cases[] = {
+      {"at a terminal", "go\nuno\nFIN\ngo\nGO\n", std::nullopt, std::nullopt,
+       kStart + "go\n" + kResumed + "uno\nuno!\nFIN\nFIN!\n" + kEnd + "go\n" +
+           kResumed + kStart + "GO\nSTOP\n"},
+      {"commands from a file", "uno\nFIN\n", "go\n", std::nullopt,
+       kStart + "go\n" + kResumed + "uno\nuno!\nFIN\nFIN!\n" + kEnd + "go\n" +
+           kResumed + kStart + "go\n" + kResumed + kEndOfInput},
+      {"resumed", "FIN\nGO\n", std::nullopt,
+       std::vector<JournalEntry>{Pause("go"), Line("uno")},
+       "uno!\nFIN\nFIN!\n" + kEnd + "GO\nSTOP\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform platform;
+    platform.stdin_bytes = c.input;
+    platform.stdin_terminal = !c.console.has_value();
+    platform.console = c.console;
+    std::string transcript;
+    Transcript recorder(platform, std::make_unique<MemoryStore>(&transcript),
+                        "t");
+    std::string journal = kHeader + (c.journal ? Lines(*c.journal) : "");
+    Journal keeper(recorder, std::make_unique<MemoryStore>(&journal), "j",
+                   ParseJournal(journal, kCave), journal.size(), kCave);
+    keeper.set_next_observer(&recorder);
+    RecordIo io(c.journal ? static_cast<Platform&>(keeper) : recorder);
+    io.ConnectStandardUnits();
+    io.set_input_observer(c.journal ? static_cast<InputObserver*>(&keeper)
+                                    : &recorder);
+    ASSERT_TRUE(RunToEnd([&] { MiniGame(io); }));
+    EXPECT_EQ(transcript, c.transcript);
+  }
+}
+
+// A transcript that cannot be written is given up, and the game goes on.
+TEST(Transcript, GivesUpWhenItCannotBeWritten) {
+  FakePlatform platform;
+  platform.stdin_bytes = "go\nuno\n";
+  platform.stdin_terminal = true;
+  std::string transcript;
+  auto store = std::make_unique<MemoryStore>(&transcript);
+  store->fail_ = true;
+  Transcript recorder(platform, std::move(store), "t");
+  RecordIo io(recorder);
+  io.ConnectStandardUnits();
+  io.set_input_observer(&recorder);
+  ASSERT_TRUE(RunToEnd([&] { MiniGame(io); }));
+  EXPECT_EQ(platform.err, PauseNotice("START") +
+                              "t: cannot write the transcript: No space left "
+                              "on device\n" +
+                              kPrompt + kResumed + kEndOfInput);
+  EXPECT_EQ(platform.out, "uno!\n");
+  EXPECT_EQ(transcript, "");
 }
 
 }  // namespace

@@ -39,10 +39,10 @@ void Sha256::Block(const std::uint8_t* block) {
   std::uint32_t w[64];
   for (int i = 0; i < 16; ++i) w[i] = BigEndian32(block + 4 * i);
   for (int i = 16; i < 64; ++i) {
-    std::uint32_t s0 = std::rotr(w[i - 15], 7) ^ std::rotr(w[i - 15], 18) ^
-                       (w[i - 15] >> 3);
-    std::uint32_t s1 = std::rotr(w[i - 2], 17) ^ std::rotr(w[i - 2], 19) ^
-                       (w[i - 2] >> 10);
+    std::uint32_t s0 =
+        std::rotr(w[i - 15], 7) ^ std::rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
+    std::uint32_t s1 =
+        std::rotr(w[i - 2], 17) ^ std::rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
     w[i] = w[i - 16] + s0 + w[i - 7] + s1;
   }
   std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
@@ -105,9 +105,8 @@ Sha256::Digest Sha256::Finish() {
   Digest digest;
   for (int i = 0; i < 8; ++i) {
     for (int j = 0; j < 4; ++j) {
-      digest[static_cast<std::size_t>(4 * i + j)] =
-          static_cast<std::uint8_t>(state_[static_cast<std::size_t>(i)] >>
-                                    (24 - 8 * j));
+      digest[static_cast<std::size_t>(4 * i + j)] = static_cast<std::uint8_t>(
+          state_[static_cast<std::size_t>(i)] >> (24 - 8 * j));
     }
   }
   return digest;
