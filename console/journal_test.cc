@@ -180,6 +180,12 @@ TEST(Journal, ResumesWhereTheGameStood) {
        PauseNotice("END") + kPrompt + kResumed + PauseNotice("START") +
            kPrompt + kResumed + kEndOfInput,
        {Pause("go"), Pause("go"), Line("uno")}},
+      {"after a line that ends in a carriage return",
+       {Pause("go"), Line("x\r")},
+       "",
+       std::nullopt,
+       kEndOfInput,
+       {}},
       {"in the second game",
        {Pause("go"), Line("FIN"), Pause("go"), Pause("go"), Line("tres")},
        "",

@@ -1,0 +1,67 @@
+#include "console/keeping.h"
+
+#include <utility>
+
+#include "console/file_store.h"
+#include "console/sha256.h"
+
+namespace cueva {
+
+namespace {
+
+// Messages begin with the program's name, and name the file as given.
+std::string Named(const std::string& file) { return "cueva: " + file; }
+
+}  // namespace
+
+std::optional<std::string> Keeping::Open(const KeepingFiles& files,
+                                         const std::string& data_file) {
+  std::string cave;
+  if (!files.journal.empty() && ReadWholeFile(data_file, &cave)) {
+    journal_name_ = Named(files.journal);
+    std::string bytes;
+    std::string error;
+    journal_store_ = OpenJournalFile(files.journal, &bytes, &error);
+    if (!journal_store_) {
+      return journal_name_ + ": cannot keep the journal: " + error;
+    }
+    fingerprint_ = Sha256Hex(cave);
+    contents_ = ParseJournal(bytes, fingerprint_);
+    if (contents_.status != JournalContents::Status::kOk) {
+      return JournalRefusal(journal_name_, contents_);
+    }
+    stored_ = bytes.size();
+  }
+  if (!files.transcript.empty()) {
+    transcript_name_ = Named(files.transcript);
+    std::string error;
+    transcript_store_ = OpenTranscriptFile(files.transcript, &error);
+    if (!transcript_store_) {
+      return transcript_name_ + ": cannot keep the transcript: " + error;
+    }
+  }
+  return std::nullopt;
+}
+
+Platform& Keeping::WrapPlayerSide(Platform& player_side) {
+  if (!transcript_store_) return player_side;
+  transcript_ = std::make_unique<Transcript>(
+      player_side, std::move(transcript_store_), transcript_name_);
+  return *transcript_;
+}
+
+Platform& Keeping::WrapRecordSide(Platform& inner) {
+  if (!journal_store_) return inner;
+  journal_ = std::make_unique<Journal>(inner, std::move(journal_store_),
+                                       journal_name_, std::move(contents_),
+                                       stored_, fingerprint_);
+  journal_->set_next_observer(transcript_.get());
+  return *journal_;
+}
+
+InputObserver* Keeping::observer() {
+  if (journal_) return journal_.get();
+  return transcript_.get();
+}
+
+}  // namespace cueva
