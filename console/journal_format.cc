@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/cp850.h"
+
 namespace cueva {
 
 namespace {
@@ -33,12 +35,33 @@ int HexValue(char c) {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
+// The no-break space and the soft hyphen, which an editor shows as a blank
+// or not at all.
+bool Unseen(unsigned char c) {
+  char32_t u = cp850::kToUnicode[c];
+  return u == 0x00A0 || u == 0x00AD;
+}
+
 // The text of an entry, after its tag and blank, with its escapes undone.
 Parse ParseText(std::string_view text, std::string* out) {
   for (std::size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      // One character in UTF-8, which the code page must hold.
+      cp850::Utf8Decoder decoder;
+      std::string got;
+      std::size_t next = i;
+      while (got.empty()) {
+        if (next == text.size()) return Parse::kPrefix;
+        decoder.Decode(text.substr(next++, 1), &got);
+      }
+      if (got[0] == cp850::kUnknown) return Parse::kBad;
+      *out += got[0];
+      i = next;
+      continue;
+    }
     if (c != '\\') {
-      if (IsControl(c) || c >= 0x80) return Parse::kBad;
+      if (IsControl(c)) return Parse::kBad;
       *out += static_cast<char>(c);
       ++i;
       continue;
@@ -164,11 +187,13 @@ std::string JournalLine(const JournalEntry& entry) {
       out += "\\t";
     } else if (c == '\r') {
       out += "\\r";
-    } else if (IsControl(c) || c >= 0x80 || (c == ' ' && last)) {
+    } else if (IsControl(c) || (c == ' ' && last) || Unseen(c)) {
       // A blank at the end is escaped, so that no editor drops it.
       out += "\\x";
       out += kHex[c >> 4];
       out += kHex[c & 15];
+    } else if (c >= 0x80) {
+      cp850::AppendUtf8(entry.line.substr(i, 1), &out);
     } else {
       out += static_cast<char>(c);
     }

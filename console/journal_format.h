@@ -13,11 +13,12 @@
 // The first line holds the format's version and the SHA-256 of the data
 // file's bytes.  Every other line is "line" (a command line or an answer,
 // read by the record layer) or "pause" (a pause answer), then, unless the
-// line read was empty, a blank and the line.  In the line a backslash is
-// written "\\", a tab "\t", a carriage return "\r", any other control byte,
-// a byte from 0x80 on and a blank at the line's end "\xHH"; the reader
-// takes "\xHH" for any byte.  A carriage return right before a line feed
-// is taken as part of the line end.
+// line read was empty, a blank and the line.  The file is UTF-8: a byte of
+// code page 850 from 0x80 on is written as its character.  In the line a
+// backslash is written "\\", a tab "\t", a carriage return "\r"; any other
+// control byte, a blank at the line's end, the no-break space and the soft
+// hyphen "\xHH"; the reader takes "\xHH" for any byte.  A carriage return
+// right before a line feed is taken as part of the line end.
 
 #include <cstddef>
 #include <string>

@@ -43,7 +43,12 @@ TEST(JournalFormat, LinesAreWrittenReadablyAndReadBack) {
       {Line("a\\b\\"), "line a\\\\b\\\\\n"},
       {Line("\tX\r"), "line \\tX\\r\n"},
       {Line(std::string("\0\x1b\x7f", 3)), "line \\x00\\x1B\\x7F\n"},
-      {Line("\xa4\xa5\xa8"), "line \\xA4\\xA5\\xA8\n"},
+      // Code page 850 in UTF-8; the no-break space and the soft hyphen in
+      // escapes.
+      {Line("PU\xa5"
+            "AL \xa8\xa4"),
+       "line PU\u00d1AL \u00bf\u00f1\n"},
+      {Line("\xff\xf0"), "line \\xFF\\xF0\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
@@ -84,6 +89,9 @@ TEST(JournalFormat, ReadsWhatEditorsLeave) {
       {"cueva journal 1 sha256:" + upper + "\nline N\n", {Line("N")}},
       {kHeader + "line \n", {Line("")}},
       {kHeader + "line \\xa4\n", {Line("\xa4")}},
+      {kHeader + "line a\u00a0b\n",
+       {Line("a\xff"
+             "b")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -133,6 +141,11 @@ TEST(JournalFormat, RefusesWithTheLineAtFault) {
       {kHeader + "line a\tb\n", Status::kBadLine, 2,
        "j:2: not a line of a journal"},
       {kHeader + "line \xa4\n", Status::kBadLine, 2,
+       "j:2: not a line of a journal"},
+      {kHeader + "line \xc3\n", Status::kBadLine, 2,
+       "j:2: not a line of a journal"},
+      {kHeader + "line 5 \u20ac\n", Status::kBadLine,
+       2,  // not in the code page
        "j:2: not a line of a journal"},
       // A last line that no more bytes could make parse is no cut tail.
       {kHeader + "line N\nxyz", Status::kBadLine, 3,
