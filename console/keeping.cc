@@ -52,9 +52,9 @@ Platform& Keeping::WrapPlayerSide(Platform& player_side) {
 
 Platform& Keeping::WrapRecordSide(Platform& inner) {
   if (!journal_store_) return inner;
-  journal_ = std::make_unique<Journal>(inner, std::move(journal_store_),
-                                       journal_name_, std::move(contents_),
-                                       stored_, fingerprint_);
+  journal_ =
+      std::make_unique<Journal>(inner, std::move(journal_store_), journal_name_,
+                                std::move(contents_), stored_, fingerprint_);
   journal_->set_next_observer(transcript_.get());
   return *journal_;
 }
