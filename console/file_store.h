@@ -21,8 +21,16 @@ std::unique_ptr<Store> OpenJournalFile(const std::string& path,
 std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
                                           std::string* error);
 
-// Reads the whole file at `path`.  False when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string* bytes);
+// How ReadRegularFile went.
+enum class FileRead {
+  kRead,
+  kCannotRead,  // it cannot be opened or read
+  kNotRegular,  // it is not a regular file (a FIFO, a device): not read
+};
+
+// Reads the whole file at `path`, when it is a regular file.  Anything else
+// is left unread, for the one reader it may allow.
+FileRead ReadRegularFile(const std::string& path, std::string* bytes);
 
 }  // namespace cueva
 

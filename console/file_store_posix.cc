@@ -120,12 +120,21 @@ std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
   return std::make_unique<FileStore>(fd, false);
 }
 
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ReadFrom(fd, bytes);
+FileRead ReadRegularFile(const std::string& path, std::string* bytes) {
+  // Opening a FIFO does not wait for its writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return FileRead::kCannotRead;
+  struct stat st;
+  FileRead result = FileRead::kCannotRead;
+  if (::fstat(fd, &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      result = FileRead::kNotRegular;
+    } else if (ReadFrom(fd, bytes)) {
+      result = FileRead::kRead;
+    }
+  }
   ::close(fd);
-  return ok;
+  return result;
 }
 
 }  // namespace cueva

@@ -17,7 +17,13 @@ std::string Named(const std::string& file) { return "cueva: " + file; }
 std::optional<std::string> Keeping::Open(const KeepingFiles& files,
                                          const std::string& data_file) {
   std::string cave;
-  if (!files.journal.empty() && ReadWholeFile(data_file, &cave)) {
+  FileRead read = files.journal.empty() ? FileRead::kCannotRead
+                                        : ReadRegularFile(data_file, &cave);
+  if (read == FileRead::kNotRegular) {
+    return Named(data_file) +
+           ": a game is kept only with a data file that is a regular file";
+  }
+  if (read == FileRead::kRead) {
     journal_name_ = Named(files.journal);
     std::string bytes;
     std::string error;

@@ -37,7 +37,9 @@ class Keeping {
   // end), or nullopt when the game can start.  A journal is refused before
   // the transcript is opened, and neither is written to before the game
   // reads its first line.  When the data file cannot be read there is
-  // nothing to keep: the game will end with its own report.
+  // nothing to keep: the game will end with its own report.  A data file
+  // that is not a regular file (a FIFO) has no bytes to fingerprint
+  // without taking them from the game: it is refused.
   std::optional<std::string> Open(const KeepingFiles& files,
                                   const std::string& data_file);
 
