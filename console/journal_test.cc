@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "console/fake_platform.h"
+#include "testing/fake_platform.h"
 #include "console/pause.h"
 #include "console/record_io.h"
 #include "console/sha256.h"
 #include "console/transcript.h"
-#include "test_util.h"
+#include "testing/test_util.h"
 
 namespace cueva {
 namespace {

@@ -31,8 +31,8 @@ void pause(RecordIo& io, std::string_view text) {
   for (char expected : {'g', 'o', '\n'}) {
     int c = io.ReadAnswerByte(answer);
     if (c != expected) {
-      if (c != ByteStream::kEnd || !taken.empty()) {
-        if (c != ByteStream::kEnd && c != '\n') taken += static_cast<char>(c);
+      if (c != kEndOfStream || !taken.empty()) {
+        if (c != kEndOfStream && c != '\n') taken += static_cast<char>(c);
         io.TookPauseAnswer(taken);
       }
       io.WriteError("STOP\n");
