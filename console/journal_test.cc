@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "testing/fake_platform.h"
 #include "console/pause.h"
 #include "console/record_io.h"
 #include "console/sha256.h"
 #include "console/transcript.h"
+#include "testing/fake_platform.h"
 #include "testing/test_util.h"
 
 namespace cueva {
