@@ -19,7 +19,7 @@ bool Replayed(const JournalEntry& entry) {
 Journal::Journal(Platform& inner, std::unique_ptr<Store> store,
                  std::string name, JournalContents contents, std::size_t stored,
                  std::string fingerprint)
-    : inner_(inner),
+    : PlatformLayer(inner),
       store_(std::move(store)),
       name_(std::move(name)),
       fingerprint_(std::move(fingerprint)),
@@ -40,7 +40,7 @@ bool Journal::OpenConsole() {
     faked_console_ = true;
     return true;
   }
-  return inner_.OpenConsole();
+  return inner().OpenConsole();
 }
 
 void Journal::CloseConsole() {
@@ -48,14 +48,14 @@ void Journal::CloseConsole() {
     faked_console_ = false;
     return;
   }
-  inner_.CloseConsole();
+  inner().CloseConsole();
 }
 
 long Journal::Read(Source source, char* buffer, std::size_t size) {
-  if (source == Source::kDataFile) return inner_.Read(source, buffer, size);
+  if (source == Source::kDataFile) return inner().Read(source, buffer, size);
   if (!Serving()) {
     Release();
-    return inner_.Read(source, buffer, size);
+    return inner().Read(source, buffer, size);
   }
   if (bytes_.empty()) {
     // A new line: what the game wrote before it is not shown.
@@ -75,7 +75,7 @@ long Journal::Read(Source source, char* buffer, std::size_t size) {
 
 void Journal::Write(Sink sink, std::string_view bytes) {
   if (released_) {
-    inner_.Write(sink, bytes);
+    inner().Write(sink, bytes);
   } else {
     held_.push_back(Held{sink, false, std::string(bytes)});
   }
@@ -83,7 +83,7 @@ void Journal::Write(Sink sink, std::string_view bytes) {
 
 void Journal::Flush(Sink sink) {
   if (released_) {
-    inner_.Flush(sink);
+    inner().Flush(sink);
   } else {
     held_.push_back(Held{sink, true, {}});
   }
@@ -92,7 +92,7 @@ void Journal::Flush(Sink sink) {
 // An interrupt while replaying is acted on once the journal is used up:
 // the replay itself never waits.
 Signal Journal::PendingSignal() {
-  return Serving() ? Signal::kNone : inner_.PendingSignal();
+  return Serving() ? Signal::kNone : inner().PendingSignal();
 }
 
 void Journal::Release() {
@@ -100,9 +100,9 @@ void Journal::Release() {
   released_ = true;
   for (const Held& h : held_) {
     if (h.flush) {
-      inner_.Flush(h.sink);
+      inner().Flush(h.sink);
     } else {
-      inner_.Write(h.sink, h.bytes);
+      inner().Write(h.sink, h.bytes);
     }
   }
   held_.clear();
@@ -116,7 +116,7 @@ void Journal::Exit(int status) {
     Refuse(lines_[taken_], "the game ends before it reads this line");
   }
   Release();
-  inner_.Exit(status);
+  inner().Exit(status);
   std::abort();  // Not reached: Exit does not return.
 }
 
@@ -125,7 +125,7 @@ void Journal::Abort() {
     Refuse(lines_[taken_], "the game ends before it reads this line");
   }
   Release();
-  inner_.Abort();
+  inner().Abort();
   std::abort();  // Not reached: Abort does not return.
 }
 
@@ -159,10 +159,10 @@ void Journal::Append(const JournalEntry& entry) {
   if (!ok) {
     // The game cannot go on without keeping its promise: nothing of what
     // it has read is lost, and this line it has not acted on.
-    inner_.Write(Sink::kStderr,
-                 name_ + ": cannot write to the journal: " + error + "\n");
-    inner_.Flush(Sink::kStdout);
-    inner_.Exit(2);
+    inner().Write(Sink::kStderr,
+                  name_ + ": cannot write to the journal: " + error + "\n");
+    inner().Flush(Sink::kStdout);
+    inner().Exit(2);
   }
   has_header_ = true;
   stored_ += bytes.size();
@@ -170,9 +170,9 @@ void Journal::Append(const JournalEntry& entry) {
 }
 
 void Journal::Refuse(long line, std::string_view what) {
-  inner_.Write(Sink::kStderr, name_ + ":" + std::to_string(line) + ": " +
-                                  std::string(what) + "\n");
-  inner_.Exit(2);
+  inner().Write(Sink::kStderr, name_ + ":" + std::to_string(line) + ": " +
+                                   std::string(what) + "\n");
+  inner().Exit(2);
   std::abort();  // Not reached: Exit does not return.
 }
 

@@ -9,7 +9,7 @@
 
 #include "console/input_observer.h"
 #include "console/journal_format.h"
-#include "console/platform.h"
+#include "console/platform_layer.h"
 #include "console/store.h"
 
 namespace cueva {
@@ -34,7 +34,7 @@ namespace cueva {
 // the journal says, the program ending before the journal is used up) is
 // refused as a bad journal: one line on standard error, status 2, the store
 // untouched.
-class Journal final : public Platform, public InputObserver {
+class Journal final : public PlatformLayer, public InputObserver {
  public:
   // `contents` is what ParseJournal gave (status kOk) for the store's bytes,
   // `stored` how many bytes the store held, `name` the journal's name for
@@ -48,22 +48,11 @@ class Journal final : public Platform, public InputObserver {
   void set_next_observer(InputObserver* next) { next_ = next; }
 
   // Platform.
-  bool StdinIsTerminal() override { return inner_.StdinIsTerminal(); }
-  bool StdoutIsTerminal() override { return inner_.StdoutIsTerminal(); }
-  OpenResult OpenDataFile(const std::string& name,
-                          std::string* error) override {
-    return inner_.OpenDataFile(name, error);
-  }
-  bool ReopenDataFile(const std::string& name) override {
-    return inner_.ReopenDataFile(name);
-  }
-  void CloseDataFile() override { inner_.CloseDataFile(); }
   bool OpenConsole() override;
   void CloseConsole() override;
   long Read(Source source, char* buffer, std::size_t size) override;
   void Write(Sink sink, std::string_view bytes) override;
   void Flush(Sink sink) override;
-  void InstallSignalHandlers() override { inner_.InstallSignalHandlers(); }
   Signal PendingSignal() override;
   [[noreturn]] void Exit(int status) override;
   [[noreturn]] void Abort() override;
@@ -88,7 +77,6 @@ class Journal final : public Platform, public InputObserver {
   [[noreturn]] void Refuse(long line, std::string_view what);
   void Append(const JournalEntry& entry);
 
-  Platform& inner_;
   std::unique_ptr<Store> store_;
   std::string name_;
   std::string fingerprint_;

@@ -273,33 +273,12 @@ TEST(Journal, EndsWhenALineCannotBeKept) {
 }
 
 // The fake platform with an interrupt pending from the start.
-class Interrupted final : public Platform {
+class Interrupted final : public PlatformLayer {
  public:
-  explicit Interrupted(FakePlatform& fake) : fake_(fake) {}
-  bool StdinIsTerminal() override { return fake_.StdinIsTerminal(); }
-  bool StdoutIsTerminal() override { return fake_.StdoutIsTerminal(); }
-  OpenResult OpenDataFile(const std::string& name,
-                          std::string* error) override {
-    return fake_.OpenDataFile(name, error);
-  }
-  bool ReopenDataFile(const std::string& name) override {
-    return fake_.ReopenDataFile(name);
-  }
-  void CloseDataFile() override { fake_.CloseDataFile(); }
-  bool OpenConsole() override { return fake_.OpenConsole(); }
-  void CloseConsole() override { fake_.CloseConsole(); }
+  explicit Interrupted(FakePlatform& fake) : PlatformLayer(fake) {}
   long Read(Source, char*, std::size_t) override { return kInterrupted; }
-  void Write(Sink sink, std::string_view bytes) override {
-    fake_.Write(sink, bytes);
-  }
-  void Flush(Sink sink) override { fake_.Flush(sink); }
   void InstallSignalHandlers() override {}
   Signal PendingSignal() override { return Signal::kInterrupt; }
-  [[noreturn]] void Exit(int status) override { fake_.Exit(status); }
-  [[noreturn]] void Abort() override { fake_.Abort(); }
-
- private:
-  FakePlatform& fake_;
 };
 
 // An interrupt that arrives while the journal is replayed is acted on once

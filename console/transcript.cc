@@ -1,30 +1,29 @@
 #include "console/transcript.h"
 
-#include <cstdlib>
 #include <utility>
 
 namespace cueva {
 
 Transcript::Transcript(Platform& inner, std::unique_ptr<Store> store,
                        std::string name)
-    : inner_(inner), store_(std::move(store)), name_(std::move(name)) {}
+    : PlatformLayer(inner), store_(std::move(store)), name_(std::move(name)) {}
 
 // What the console held is forgotten each time it is opened and closed, as
 // the game forgets it.
 bool Transcript::OpenConsole() {
   console_.clear();
-  console_open_ = inner_.OpenConsole();
+  console_open_ = inner().OpenConsole();
   return console_open_;
 }
 
 void Transcript::CloseConsole() {
-  inner_.CloseConsole();
+  inner().CloseConsole();
   console_open_ = false;
   console_.clear();
 }
 
 long Transcript::Read(Source source, char* buffer, std::size_t size) {
-  long n = inner_.Read(source, buffer, size);
+  long n = inner().Read(source, buffer, size);
   if (n > 0 && source != Source::kDataFile) {
     (source == Source::kConsole ? console_ : stdin_)
         .append(buffer, static_cast<std::size_t>(n));
@@ -32,18 +31,8 @@ long Transcript::Read(Source source, char* buffer, std::size_t size) {
   return n;
 }
 
-void Transcript::Exit(int status) {
-  inner_.Exit(status);
-  std::abort();  // Not reached: Exit does not return.
-}
-
-void Transcript::Abort() {
-  inner_.Abort();
-  std::abort();  // Not reached: Abort does not return.
-}
-
 void Transcript::Write(Sink sink, std::string_view bytes) {
-  inner_.Write(sink, bytes);
+  inner().Write(sink, bytes);
   Keep(bytes);
 }
 
@@ -64,8 +53,8 @@ void Transcript::Keep(std::string_view bytes) {
   std::string error;
   if (!store_->Append(bytes, &error)) {
     failed_ = true;
-    inner_.Write(Sink::kStderr,
-                 name_ + ": cannot write the transcript: " + error + "\n");
+    inner().Write(Sink::kStderr,
+                  name_ + ": cannot write the transcript: " + error + "\n");
   }
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/input_observer.h"
-#include "console/platform.h"
+#include "console/platform_layer.h"
 #include "console/store.h"
 
 namespace cueva {
@@ -26,30 +26,15 @@ namespace cueva {
 //
 // A record that cannot be written any more is given up with one line on
 // standard error; the game goes on.
-class Transcript final : public Platform, public InputObserver {
+class Transcript final : public PlatformLayer, public InputObserver {
  public:
   Transcript(Platform& inner, std::unique_ptr<Store> store, std::string name);
 
   // Platform.
-  bool StdinIsTerminal() override { return inner_.StdinIsTerminal(); }
-  bool StdoutIsTerminal() override { return inner_.StdoutIsTerminal(); }
-  OpenResult OpenDataFile(const std::string& name,
-                          std::string* error) override {
-    return inner_.OpenDataFile(name, error);
-  }
-  bool ReopenDataFile(const std::string& name) override {
-    return inner_.ReopenDataFile(name);
-  }
-  void CloseDataFile() override { inner_.CloseDataFile(); }
   bool OpenConsole() override;
   void CloseConsole() override;
   long Read(Source source, char* buffer, std::size_t size) override;
   void Write(Sink sink, std::string_view bytes) override;
-  void Flush(Sink sink) override { inner_.Flush(sink); }
-  void InstallSignalHandlers() override { inner_.InstallSignalHandlers(); }
-  Signal PendingSignal() override { return inner_.PendingSignal(); }
-  [[noreturn]] void Exit(int status) override;
-  [[noreturn]] void Abort() override;
 
   // InputObserver.
   void LineTaken(InputReader reader, std::string_view line) override;
@@ -57,7 +42,6 @@ class Transcript final : public Platform, public InputObserver {
  private:
   void Keep(std::string_view bytes);
 
-  Platform& inner_;
   std::unique_ptr<Store> store_;
   std::string name_;
   bool failed_ = false;
