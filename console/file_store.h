@@ -21,6 +21,9 @@ std::unique_ptr<Store> OpenJournalFile(const std::string& path,
 std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
                                           std::string* error);
 
+// Whether both names lead to one file that exists.
+bool SameFile(const std::string& a, const std::string& b);
+
 // How ReadRegularFile went.
 enum class FileRead {
   kRead,

@@ -120,6 +120,13 @@ std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
   return std::make_unique<FileStore>(fd, false);
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa;
+  struct stat sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 FileRead ReadRegularFile(const std::string& path, std::string* bytes) {
   // Opening a FIFO does not wait for its writer.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

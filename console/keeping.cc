@@ -40,6 +40,12 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
   }
   if (!files.transcript.empty()) {
     transcript_name_ = Named(files.transcript);
+    // What the transcript appends would spoil the cave or the journal.
+    if (SameFile(files.transcript, data_file) ||
+        (!files.journal.empty() && SameFile(files.transcript, files.journal))) {
+      return transcript_name_ +
+             ": cannot keep the transcript: it is the data file or the journal";
+    }
     std::string error;
     transcript_store_ = OpenTranscriptFile(files.transcript, &error);
     if (!transcript_store_) {
