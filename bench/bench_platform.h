@@ -36,6 +36,7 @@ class BenchPlatform final : public Platform {
   }
   bool ReopenDataFile(const std::string&) override { return true; }
   void CloseDataFile() override {}
+  bool CanReadFile(const std::string&, std::string*) override { return true; }
   bool OpenConsole() override {
     console_pos_ = 0;
     return true;
