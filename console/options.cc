@@ -104,8 +104,8 @@ const Option* Options::FindLong(std::string_view name, std::string_view arg) {
   if (matches.empty()) {
     error_ = "unrecognized option '" + std::string(arg) + "'";
   } else {
-    error_ = "option '--" + std::string(name) +
-             "' is ambiguous; possibilities:";
+    error_ =
+        "option '--" + std::string(name) + "' is ambiguous; possibilities:";
     for (const Option* option : matches) {
       error_ += " '--" + std::string(option->name) + "'";
     }
@@ -127,7 +127,8 @@ std::optional<std::string> Options::Value(std::string_view name) const {
 
 std::optional<EarlyEnd> Options::EndEarly() const {
   for (const auto& [option, value] : given_) {
-    if (option->name == kHelpOption.name) return EarlyEnd{0, HelpText(program_), ""};
+    if (option->name == kHelpOption.name)
+      return EarlyEnd{0, HelpText(program_), ""};
     if (option->name == kVersionOption.name) {
       return EarlyEnd{0, VersionText(program_), ""};
     }
