@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 
 #include "test_util.h"
 #include "tests/child_process.h"
+#include "tests/temp_dir.h"
 
 namespace cueva::e2e {
 namespace {
@@ -72,13 +72,7 @@ const std::string kFiles =
 // program may also run as the unprivileged user.
 class WorkDir {
  public:
-  WorkDir() {
-    std::string pattern =
-        (fs::temp_directory_path() / "cueva-args-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("mkdtemp");
-    }
-    dir_ = pattern;
+  WorkDir() : temp_("cueva-args"), dir_(temp_.path()) {
     fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);
@@ -102,10 +96,6 @@ class WorkDir {
     }
     fs::permissions(dir_ / "locked.dat", fs::perms::owner_write);
   }
-  ~WorkDir() { fs::remove_all(dir_); }
-  WorkDir(const WorkDir&) = delete;
-  WorkDir& operator=(const WorkDir&) = delete;
-
   const fs::path& path() const { return dir_; }
 
   // Every file and folder in it (folders with a slash), sorted, separated
@@ -129,7 +119,8 @@ class WorkDir {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
 
-  fs::path dir_;
+  TempDir temp_;
+  const fs::path& dir_;
 };
 
 // Every "{dir}" in `text` replaced by the working directory.
@@ -191,60 +182,159 @@ TEST(CommandLine, Game) {
   const std::string kHelpStart = "Usage: cueva [OPTION]... [FILE]\n";
   const Case cases[] = {
       // The data file named, however it is written, and nothing created.
-      {"relative FILE", kGame, {"cave.dat"}, kAborted, UpToCommand("CUEVA UNO"),
+      {"relative FILE",
+       kGame,
+       {"cave.dat"},
+       kAborted,
+       UpToCommand("CUEVA UNO"),
        kPlayedErr},
-      {"absolute FILE", kGame, {"{dir}/cave.dat"}, kAborted,
-       UpToCommand("CUEVA UNO"), kPlayedErr},
-      {"FILE with a space", kGame, {"my cave.dat"}, kAborted,
-       UpToCommand("CUEVA CON ESPACIO"), kPlayedErr},
-      {"FILE after --", kGame, {"--", "-dash.dat"}, kAborted,
-       UpToCommand("CUEVA CON GUION"), kPlayedErr},
+      {"absolute FILE",
+       kGame,
+       {"{dir}/cave.dat"},
+       kAborted,
+       UpToCommand("CUEVA UNO"),
+       kPlayedErr},
+      {"FILE with a space",
+       kGame,
+       {"my cave.dat"},
+       kAborted,
+       UpToCommand("CUEVA CON ESPACIO"),
+       kPlayedErr},
+      {"FILE after --",
+       kGame,
+       {"--", "-dash.dat"},
+       kAborted,
+       UpToCommand("CUEVA CON GUION"),
+       kPlayedErr},
       // Without FILE: grudat31.dat of the working directory, created empty
       // when it is missing.
-      {"no FILE", kGame, {}, kAborted, "", EmptyFileReport("grudat31.dat"),
+      {"no FILE",
+       kGame,
+       {},
+       kAborted,
+       "",
+       EmptyFileReport("grudat31.dat"),
        "-dash.dat cave.dat caves/ caves/bad.dat caves/empty.dat grudat31.dat "
        "locked.dat my cave.dat sub/"},
       // Reports name FILE as given.
-      {"rejected FILE", kGame, {"caves/bad.dat"}, 2, "",
+      {"rejected FILE",
+       kGame,
+       {"caves/bad.dat"},
+       2,
+       "",
        "caves/bad.dat:3: message number 101 outside 1 to 100\n"},
-      {"rejected absolute FILE", kGame, {"{dir}/caves/bad.dat"}, 2, "",
+      {"rejected absolute FILE",
+       kGame,
+       {"{dir}/caves/bad.dat"},
+       2,
+       "",
        "{dir}/caves/bad.dat:3: message number 101 outside 1 to 100\n"},
-      {"empty FILE", kGame, {"caves/empty.dat"}, kAborted, "",
+      {"empty FILE",
+       kGame,
+       {"caves/empty.dat"},
+       kAborted,
+       "",
        EmptyFileReport("caves/empty.dat")},
       // A FILE that cannot be read: one line, no pause, nothing created.
-      {"missing FILE", kGame, {"nada.dat"}, 2, "",
+      {"missing FILE",
+       kGame,
+       {"nada.dat"},
+       2,
+       "",
        "cueva: nada.dat: No such file or directory\n"},
-      {"missing absolute FILE", kGame, {"{dir}/caves/nada.dat"}, 2, "",
+      {"missing absolute FILE",
+       kGame,
+       {"{dir}/caves/nada.dat"},
+       2,
+       "",
        "cueva: {dir}/caves/nada.dat: No such file or directory\n"},
-      {"missing grudat31.dat named", kGame, {"grudat31.dat"}, 2, "",
+      {"missing grudat31.dat named",
+       kGame,
+       {"grudat31.dat"},
+       2,
+       "",
        "cueva: grudat31.dat: No such file or directory\n"},
-      {"FILE a directory", kGame, {"sub"}, 2, "", "cueva: sub: Is a directory\n"},
-      {"FILE unreadable", kGame, {"locked.dat"}, 2, "",
-       "cueva: locked.dat: Permission denied\n", kFiles, false, true},
-      {"FILE ending in a blank", kGame, {"cave.dat "}, 2, "",
+      {"FILE a directory",
+       kGame,
+       {"sub"},
+       2,
+       "",
+       "cueva: sub: Is a directory\n"},
+      {"FILE unreadable",
+       kGame,
+       {"locked.dat"},
+       2,
+       "",
+       "cueva: locked.dat: Permission denied\n",
+       kFiles,
+       false,
+       true},
+      {"FILE ending in a blank",
+       kGame,
+       {"cave.dat "},
+       2,
+       "",
        "cueva: cave.dat : the name of a data file cannot end in a blank\n"},
-      {"option after --", kGame, {"--", "--help"}, 2, "",
+      {"option after --",
+       kGame,
+       {"--", "--help"},
+       2,
+       "",
        "cueva: --help: No such file or directory\n"},
-      {"- is a FILE", kGame, {"-"}, 2, "",
+      {"- is a FILE",
+       kGame,
+       {"-"},
+       2,
+       "",
        "cueva: -: No such file or directory\n"},
       // --help and --version, wherever they stand.
       {"--help", kGame, {"--help"}, 0, kHelpStart, "", kFiles, true},
       {"-h", kGame, {"-h"}, 0, kHelpStart, "", kFiles, true},
-      {"--help after FILE", kGame, {"nada.dat", "--help"}, 0, kHelpStart, "",
-       kFiles, true},
-      {"--version", kGame, {"--version"}, 0, "cueva (Cueva) " CUEVA_VERSION "\n",
+      {"--help after FILE",
+       kGame,
+       {"nada.dat", "--help"},
+       0,
+       kHelpStart,
+       "",
+       kFiles,
+       true},
+      {"--version",
+       kGame,
+       {"--version"},
+       0,
+       "cueva (Cueva) " CUEVA_VERSION "\n",
        ""},
-      {"-V", kGame, {"-V", "cave.dat"}, 0, "cueva (Cueva) " CUEVA_VERSION "\n",
+      {"-V",
+       kGame,
+       {"-V", "cave.dat"},
+       0,
+       "cueva (Cueva) " CUEVA_VERSION "\n",
        ""},
       // Wrong command lines: one line naming the fault, the pointer to
       // --help, status 2, and nothing read or created.
-      {"unknown option", kGame, {"--bogus"}, 2, "",
+      {"unknown option",
+       kGame,
+       {"--bogus"},
+       2,
+       "",
        Refusal("cueva", "unrecognized option '--bogus'")},
-      {"unknown option before FILE", kGame, {"-x", "cave.dat"}, 2, "",
+      {"unknown option before FILE",
+       kGame,
+       {"-x", "cave.dat"},
+       2,
+       "",
        Refusal("cueva", "invalid option -- 'x'")},
-      {"value not allowed", kGame, {"--version=2"}, 2, "",
+      {"value not allowed",
+       kGame,
+       {"--version=2"},
+       2,
+       "",
        Refusal("cueva", "option '--version' doesn't allow an argument")},
-      {"extra argument", kGame, {"cave.dat", "nada.dat"}, 2, "",
+      {"extra argument",
+       kGame,
+       {"cave.dat", "nada.dat"},
+       2,
+       "",
        Refusal("cueva", "extra operand 'nada.dat'")},
   };
   for (const Case& c : cases) Check(c);
@@ -262,16 +352,38 @@ TEST(CommandLine, Tools) {
         {"--help", binary, {"--help"}, 0, help_start, "", kFiles, true},
         {"-h", binary, {"-h", "cave.dat"}, 0, help_start, "", kFiles, true},
         {"--version", binary, {"--version"}, 0, version, ""},
-        {"unknown option", binary, {"--bogus"}, 2, "",
+        {"unknown option",
+         binary,
+         {"--bogus"},
+         2,
+         "",
          Refusal(program, "unrecognized option '--bogus'")},
-        {"extra argument", binary, {"cave.dat", "cave.dat"}, 2, "",
+        {"extra argument",
+         binary,
+         {"cave.dat", "cave.dat"},
+         2,
+         "",
          Refusal(program, "extra operand 'cave.dat'")},
-        {"missing FILE", binary, {"nada.dat"}, 2, "",
+        {"missing FILE",
+         binary,
+         {"nada.dat"},
+         2,
+         "",
          "nada.dat: error: cannot be read: No such file or directory\n"},
-        {"FILE unreadable", binary, {"locked.dat"}, 2, "",
-         "locked.dat: error: cannot be read: Permission denied\n", kFiles,
-         false, true},
-        {"--help after --", binary, {"--", "--help"}, 2, "",
+        {"FILE unreadable",
+         binary,
+         {"locked.dat"},
+         2,
+         "",
+         "locked.dat: error: cannot be read: Permission denied\n",
+         kFiles,
+         false,
+         true},
+        {"--help after --",
+         binary,
+         {"--", "--help"},
+         2,
+         "",
          "--help: error: cannot be read: No such file or directory\n"},
     };
     for (Case& c : mine) {
@@ -288,8 +400,13 @@ TEST(CommandLine, Tools) {
                    "",
                    kFiles,
                    true});
-  cases.push_back({"cueva-map FILE after --", CUEVA_MAP_BINARY,
-                   {"--", "-dash.dat"}, 0, "digraph cueva {\n", "", kFiles,
+  cases.push_back({"cueva-map FILE after --",
+                   CUEVA_MAP_BINARY,
+                   {"--", "-dash.dat"},
+                   0,
+                   "digraph cueva {\n",
+                   "",
+                   kFiles,
                    true});
   for (const Case& c : cases) Check(c);
 }
