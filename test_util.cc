@@ -26,6 +26,12 @@ std::string PauseNotice(std::string_view text) {
   return notice + " EJECUCION PAUSADA  ";
 }
 
+std::string Numbered(std::string_view name, int number) {
+  std::string s(name);
+  s += std::to_string(number);
+  return s;
+}
+
 std::string Repeat(const std::string& s, int times) {
   std::string all;
   for (int i = 0; i < times; ++i) all += s;

@@ -29,7 +29,10 @@ std::string Read(const Options& options) {
   for (const Option& option : kTestOptions) {
     if (!options.Has(option.name)) continue;
     read += std::string(option.name);
-    if (!option.value.empty()) read += "=" + *options.Value(option.name);
+    if (!option.value.empty()) {
+      read += '=';
+      read += *options.Value(option.name);
+    }
     read += ' ';
   }
   read += '|';

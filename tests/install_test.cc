@@ -46,8 +46,8 @@ const InstalledFile kInstalled[] = {
 bool Install(const std::string& prefix, const std::string& destdir) {
   std::string command =
       (destdir.empty() ? "env -u DESTDIR" : "env DESTDIR='" + destdir + "'") +
-      " '" CUEVA_CMAKE "' --install '" CUEVA_BUILD_DIR "' --prefix '" +
-      prefix + "'";
+      " '" CUEVA_CMAKE "' --install '" CUEVA_BUILD_DIR "' --prefix '" + prefix +
+      "'";
   return std::system(command.c_str()) == 0;
 }
 
