@@ -8,6 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZE_BUILD ?= $(TOP)/build-sanitize
 FUZZ_BUILD ?= $(TOP)/build-fuzz
 VALGRIND_BUILD ?= $(TOP)/build-valgrind
+RELEASE_BUILD ?= $(TOP)/build-release
 FUZZ_SECONDS ?= 60
 # Another cave for `make play` and `make map`; the shipped one when empty.
 CAVE ?=
@@ -17,8 +18,8 @@ DESTDIR ?=
 # Warnings are errors here and in CI; a plain cmake build keeps them warnings.
 CMAKE_FLAGS = -DCUEVA_WERROR=ON
 
-.PHONY: all build test play map install test-sanitize test-valgrind fuzz \
-  bench clean format check-format
+.PHONY: all build test play map install test-release test-sanitize \
+  test-valgrind fuzz bench clean format check-format
 
 all: build
 
@@ -70,6 +71,15 @@ install: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target cueva cueva-check cueva-map
 	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
+# The whole test suite built for Release, with g++ and with clang++.
+test-release:
+	for cxx in g++ clang++; do \
+	  cmake -S $(TOP) -B $(RELEASE_BUILD)-$$cxx -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_CXX_COMPILER=$$cxx $(CMAKE_FLAGS) && \
+	  cmake --build $(RELEASE_BUILD)-$$cxx -j $(JOBS) && \
+	  (cd $(RELEASE_BUILD)-$$cxx && ctest --output-on-failure -j $(JOBS)) || exit 1; \
+	done
+
 # The whole test suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails.
 test-sanitize:
@@ -117,4 +127,5 @@ check-format:
 	@cd $(TOP) && $(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(VALGRIND_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(VALGRIND_BUILD) \
+	  $(RELEASE_BUILD)-g++ $(RELEASE_BUILD)-clang++
