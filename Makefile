@@ -19,7 +19,7 @@ DESTDIR ?=
 CMAKE_FLAGS = -DCUEVA_WERROR=ON
 
 .PHONY: all build test play map install test-release test-sanitize \
-  test-valgrind fuzz bench clean format check-format
+  test-valgrind fuzz bench clean format check-format walkthrough-record
 
 all: build
 
@@ -43,9 +43,8 @@ test: build
 
 # Plays the shipped cave (the game reads grudat31.dat from its working
 # directory, data/), or CAVE, named to the game as given.  Builds the game
-# alone; the recipe ends as the game does.  Its one byte of code page 850
-# (the inverted question mark) shows right on a UTF-8 terminal only through
-# luit.
+# alone; the recipe ends as the game does.  Its code page 850 (accents, Ñ, ¿
+# and ¡) shows right on a UTF-8 terminal only through luit.
 play: $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j $(JOBS) --target cueva
 	@$(if $(CAVE),,cd $(TOP)/data && )\
@@ -79,6 +78,11 @@ test-release:
 	  cmake --build $(RELEASE_BUILD)-$$cxx -j $(JOBS) && \
 	  (cd $(RELEASE_BUILD)-$$cxx && ctest --output-on-failure -j $(JOBS)) || exit 1; \
 	done
+
+# Rewrites the walkthrough's golden record, tests/walkthrough/expected-*.txt,
+# from a real run of tests/walkthrough/input.txt; read it before committing.
+walkthrough-record: build
+	CUEVA_WALKTHROUGH_RECORD=1 $(BUILD)/e2e_tests --gtest_filter='Walkthrough.*'
 
 # The whole test suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails.

@@ -51,6 +51,9 @@ void RecordIo::OpenDataFile(std::string_view name) {
   data_ = Unit{};
   data_.connected = true;
   data_.name = trimmed;
+  // A request that came while the open waited (for a FIFO's writer) ends the
+  // process, whatever became of the open.
+  CheckSignal();
   if (result == OpenResult::kFailed) FatalOpen(error);
   data_.last_was_write = result == OpenResult::kCreated;
   data_stream_.Reset();
