@@ -35,6 +35,8 @@ inline constexpr Option kHelpOption = {"help", 'h', "",
                                        "show this help and exit"};
 inline constexpr Option kVersionOption = {"version", 'V', "",
                                           "show the version and exit"};
+// The options of a program that has no others.
+inline constexpr Option kStandardOptions[] = {kHelpOption, kVersionOption};
 
 // What a program accepts, and what --help says of it.
 struct Program {

@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr cueva::Option kOptions[] = {
-    cueva::kHelpOption,
-    cueva::kVersionOption,
-};
-
 constexpr cueva::Program kProgram = {
     "cueva-check",
     "[FILE]",
@@ -26,7 +21,7 @@ constexpr cueva::Program kProgram = {
     "on standard output (FILE:LINE: error: ... or warning: ...), then a\n"
     "summary.  Exit status: 0 without errors, 1 with errors, 2 when the file\n"
     "cannot be read.\n",
-    kOptions,
+    cueva::kStandardOptions,
 };
 
 }  // namespace

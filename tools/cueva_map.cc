@@ -11,11 +11,6 @@
 
 namespace {
 
-constexpr cueva::Option kOptions[] = {
-    cueva::kHelpOption,
-    cueva::kVersionOption,
-};
-
 constexpr cueva::Program kProgram = {
     "cueva-map",
     "[FILE]",
@@ -24,7 +19,7 @@ constexpr cueva::Program kProgram = {
     "in the working directory, in Graphviz DOT on standard output; draw it\n"
     "with, for instance, 'cueva-map FILE | dot -Tsvg -o map.svg'.  Exit\n"
     "status 2 when the file cannot be read.\n",
-    kOptions,
+    cueva::kStandardOptions,
 };
 
 }  // namespace
