@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "console/fake_platform.h"
+#include "testing/fake_platform.h"
 
 namespace cueva {
 namespace {

@@ -23,6 +23,14 @@ enum class Sink {
 // An interrupt or termination request that arrived and was not yet acted on.
 enum class Signal { kNone, kInterrupt, kTerminate };
 
+// What a read returns in place of data, below every byte (0-255) and every
+// count (0 or more), and never the same for two things: Platform::Read
+// returns a count or kInterrupted, ByteStream::Peek a byte, kEndOfStream or
+// kInterrupted.
+inline constexpr int kEndOfStream = -1;  // no byte is left in the stream
+inline constexpr int kInterrupted = -2;  // an interrupt or termination request
+                                         // arrived while waiting for input
+
 // How OpenDataFile connected the file.
 enum class OpenResult {
   kReadWrite,
@@ -80,7 +88,6 @@ class Platform {
   // arrived while waiting.  Before a read of standard input or the console
   // that may wait (the stream is not a regular file), what standard output
   // holds is written out.
-  static constexpr long kInterrupted = -1;
   virtual long Read(Source source, char* buffer, std::size_t size) = 0;
 
   // Writes the bytes; what the stream refuses is dropped without notice.

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "console/command_reader.h"
-#include "console/fake_platform.h"
 #include "console/pause.h"
 #include "console/record_io.h"
-#include "test_util.h"
+#include "testing/fake_platform.h"
+#include "testing/test_util.h"
 
 namespace cueva {
 namespace {
@@ -96,8 +96,7 @@ TEST(Utf8Platform, InterruptInsideACharacterKeepsItsFirstByte) {
   char buffer[64];
   ASSERT_EQ(utf8.Read(Source::kStdin, buffer, sizeof buffer), 2);
   EXPECT_EQ(std::string(buffer, 2), "pu");
-  EXPECT_EQ(utf8.Read(Source::kStdin, buffer, sizeof buffer),
-            Platform::kInterrupted);
+  EXPECT_EQ(utf8.Read(Source::kStdin, buffer, sizeof buffer), kInterrupted);
   EXPECT_EQ(utf8.PendingSignal(), Signal::kInterrupt);
   fake.signal_at_stdin.reset();
   EXPECT_EQ(ReadAll(utf8, Source::kStdin, sizeof buffer), Cp850("Ñal\n"));

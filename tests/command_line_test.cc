@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "test_util.h"
+#include "testing/test_util.h"
 #include "tests/child_process.h"
 #include "tests/temp_dir.h"
 
@@ -45,9 +45,11 @@ std::string UpToCommand(std::string_view name) {
 // declined, then the end of input.
 constexpr std::string_view kTyped = "go\nno\n\x04";
 
-// What the game writes on standard error for kTyped.
-const std::string kPlayedErr =
-    cueva::testing::PauseGo(" INICIO  ") + cueva::testing::kEndOfInput;
+// What the game writes on standard error for kTyped.  (A function: the
+// texts it is made of belong to another file's start-up.)
+std::string PlayedErr() {
+  return cueva::testing::PauseGo(" INICIO  ") + cueva::testing::kEndOfInput;
+}
 
 // The data file's fatal report for an empty file.
 std::string EmptyFileReport(std::string_view name) {
@@ -187,25 +189,25 @@ TEST(CommandLine, Game) {
        {"cave.dat"},
        kAborted,
        UpToCommand("CUEVA UNO"),
-       kPlayedErr},
+       PlayedErr()},
       {"absolute FILE",
        kGame,
        {"{dir}/cave.dat"},
        kAborted,
        UpToCommand("CUEVA UNO"),
-       kPlayedErr},
+       PlayedErr()},
       {"FILE with a space",
        kGame,
        {"my cave.dat"},
        kAborted,
        UpToCommand("CUEVA CON ESPACIO"),
-       kPlayedErr},
+       PlayedErr()},
       {"FILE after --",
        kGame,
        {"--", "-dash.dat"},
        kAborted,
        UpToCommand("CUEVA CON GUION"),
-       kPlayedErr},
+       PlayedErr()},
       // Without FILE: grudat31.dat of the working directory, created empty
       // when it is missing.
       {"no FILE",

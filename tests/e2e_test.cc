@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/reports.h"
 #include "tests/child_process.h"
 
 namespace cueva::e2e {
@@ -32,19 +33,8 @@ const std::string kStop = "STOP\n";
 const std::string kDataUnit = "1 named grudat31.dat";
 const std::string kStdinUnit = "5 (unnamed)";
 
-std::string ReadReport(std::string_view failure, std::string_view unit,
-                       std::string_view layout) {
-  return std::string(failure) + "\napparent state: unit " + std::string(unit) +
-         "\nlast format: " + std::string(layout) +
-         "\nlately reading sequential formatted external IO\n";
-}
-
-// The report of the open failure, with the system's text for the refusal.
-std::string OpenReport(std::string_view error) {
-  return "open: " + std::string(error) +
-         "\napparent state: unit 1 named grudat31.dat\n"
-         "lately writing direct unformatted external IO\n";
-}
+using cueva::testing::OpenReport;
+using cueva::testing::ReadReport;
 
 std::string I7(int value) {
   char buf[16];

@@ -1,5 +1,5 @@
-#ifndef CONSOLE_FAKE_PLATFORM_H_
-#define CONSOLE_FAKE_PLATFORM_H_
+#ifndef TESTING_FAKE_PLATFORM_H_
+#define TESTING_FAKE_PLATFORM_H_
 
 #include <cstddef>
 #include <optional>
@@ -71,4 +71,4 @@ class FakePlatform final : public Platform {
 
 }  // namespace cueva
 
-#endif  // CONSOLE_FAKE_PLATFORM_H_
+#endif  // TESTING_FAKE_PLATFORM_H_
