@@ -27,6 +27,9 @@ class PlatformLayer : public Platform {
     return inner_.ReopenDataFile(name);
   }
   void CloseDataFile() override { inner_.CloseDataFile(); }
+  bool CanReadFile(const std::string& name, std::string* error) override {
+    return inner_.CanReadFile(name, error);
+  }
   bool OpenConsole() override { return inner_.OpenConsole(); }
   void CloseConsole() override { inner_.CloseConsole(); }
   long Read(Source source, char* buffer, std::size_t size) override {
