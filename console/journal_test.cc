@@ -10,6 +10,7 @@
 #include "console/record_io.h"
 #include "console/sha256.h"
 #include "console/transcript.h"
+#include "console/utf8_platform.h"
 #include "testing/fake_platform.h"
 #include "testing/test_util.h"
 
@@ -366,6 +367,44 @@ TEST(Transcript, GivesUpWhenItCannotBeWritten) {
                               kPrompt + kResumed + kEndOfInput);
   EXPECT_EQ(platform.out, "uno!\n");
   EXPECT_EQ(transcript, "");
+}
+
+// The agreed stack: the journal next to the record layer, the UTF-8 layer,
+// the transcript next to the player.  The journal keeps the game's code page
+// 850 (written in its file as UTF-8 characters), the transcript the
+// player's UTF-8, and a resumed game reads the same bytes as the first.
+TEST(Transcript, AndJournalAroundTheUtf8Layer) {
+  const std::string kTyped = "go\ncoger pu\u00f1al\n";  // puñal in UTF-8
+  // The layer upper-cases the letters outside ASCII, the game the rest.
+  const std::string kGame =
+      "coger pu\xa5"
+      "al";
+  std::string journal;
+  for (bool resume : {false, true}) {
+    SCOPED_TRACE(resume);
+    FakePlatform platform;
+    platform.stdin_bytes = resume ? "" : kTyped;
+    platform.stdin_terminal = true;
+    std::string transcript;
+    Transcript recorder(platform, std::make_unique<MemoryStore>(&transcript),
+                        "t");
+    Utf8Platform utf8(recorder);
+    Journal keeper(utf8, std::make_unique<MemoryStore>(&journal), "j",
+                   ParseJournal(journal, kCave), journal.size(), kCave);
+    keeper.set_next_observer(&recorder);
+    RecordIo io(keeper);
+    io.ConnectStandardUnits();
+    io.set_input_observer(&keeper);
+    ASSERT_TRUE(RunToEnd([&] { MiniGame(io); }));
+    EXPECT_EQ(journal, kHeader + "pause go\nline coger pu\u00d1al\n");
+    EXPECT_EQ(ParseJournal(journal, kCave).entries,
+              (std::vector<JournalEntry>{Pause("go"), Line(kGame)}));
+    EXPECT_EQ(platform.out, "coger!\n");
+    EXPECT_EQ(transcript, resume ? "coger!\n" + kEndOfInput
+                                 : PauseNotice("START") + kPrompt + "go\n" +
+                                       kResumed + "coger pu\u00f1al\n" +
+                                       "coger!\n" + kEndOfInput);
+  }
 }
 
 }  // namespace
