@@ -75,6 +75,60 @@ play: $(BUILD)/CMakeCache.txt
 	  exec $(BUILD)/cueva --save "$$journal" $(if $(CAVE),'$(CAVE)'); \
 	fi
 
+# The map of a cave, drawn by Graphviz's dot: the shipped cave's goes to
+# docs/map.svg, the map of CAVE to the build folder.
+MAP_SVG = $(if $(CAVE),$(BUILD)/map.svg,$(TOP)/docs/map.svg)
+map: $(BUILD)/CMakeCache.txt
+	@$(call NEED,dot,Graphviz's dot,graphviz)
+	@cmake --build $(BUILD) -j $(JOBS) --target cueva-map
+	$(BUILD)/cueva-map '$(or $(CAVE),$(TOP)/data/grudat31.dat)' > $(BUILD)/map.dot
+	dot -Tsvg $(BUILD)/map.dot -o '$(MAP_SVG)'
+	@echo "map: $(MAP_SVG)"
+
+# The programs, the shipped cave, the manual pages and the docs under
+# PREFIX, within DESTDIR when that is given.
+install: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target cueva cueva-check cueva-map
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
+
+# The whole test suite built for Release, with g++ and with clang++.
+test-release:
+	for cxx in g++ clang++; do \
+	  cmake -S $(TOP) -B $(RELEASE_BUILD)-$$cxx -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_CXX_COMPILER=$$cxx $(CMAKE_FLAGS) && \
+	  cmake --build $(RELEASE_BUILD)-$$cxx -j $(JOBS) && \
+	  (cd $(RELEASE_BUILD)-$$cxx && ctest --output-on-failure -j $(JOBS)) || exit 1; \
+	done
+
+# Rewrites the walkthrough's golden record, tests/walkthrough/expected-*.txt,
+# from a real run of tests/walkthrough/input.txt; read it before committing.
+walkthrough-record: build
+	CUEVA_WALKTHROUGH_RECORD=1 $(BUILD)/e2e_tests --gtest_filter='Walkthrough.*'
+
+# The whole test suite built with AddressSanitizer and
+# UndefinedBehaviorSanitizer; any report fails.
+test-sanitize:
+	cmake -S $(TOP) -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCUEVA_SANITIZE=ON \
+	  $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The walkthrough played under valgrind's memcheck, on a dynamically linked
+# build: any error, leak or read of uninitialised memory fails it.
+VALGRIND_OPTIONS = --quiet --error-exitcode=99 --leak-check=full \
+  --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
+  --track-origins=yes --log-file=$(VALGRIND_BUILD)/valgrind-%p.log
+test-valgrind:
+	cmake -S $(TOP) -B $(VALGRIND_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCUEVA_STATIC=OFF \
+	  $(CMAKE_FLAGS)
+	cmake --build $(VALGRIND_BUILD) -j $(JOBS) --target cueva e2e_tests
+	rm -f $(VALGRIND_BUILD)/valgrind-*.log
+	CUEVA_TEST_WRAPPER="$$(command -v valgrind) $(VALGRIND_OPTIONS)" \
+	  $(VALGRIND_BUILD)/e2e_tests --gtest_filter='Walkthrough.*' || \
+	  { cat $(VALGRIND_BUILD)/valgrind-*.log; exit 1; }
+
+# The libFuzzer targets (clang), each run for FUZZ_SECONDS.
 fuzz:
 	cmake -S $(TOP) -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCUEVA_FUZZ=ON \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
