@@ -37,9 +37,9 @@ namespace cueva {
 class Journal final : public PlatformLayer, public InputObserver {
  public:
   // `contents` is what ParseJournal gave (status kOk) for the store's bytes,
-  // `stored` how many bytes the store held, `name` the journal's name for
-  // messages, `fingerprint` the cave's for a journal that has no first line
-  // yet.
+  // `stored` how many bytes the store held, `name` what begins its messages
+  // ("cueva: FILE"), `fingerprint` the cave's, for a journal that has no
+  // first line yet.
   Journal(Platform& inner, std::unique_ptr<Store> store, std::string name,
           JournalContents contents, std::size_t stored,
           std::string fingerprint);

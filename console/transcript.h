@@ -28,6 +28,7 @@ namespace cueva {
 // standard error; the game goes on.
 class Transcript final : public PlatformLayer, public InputObserver {
  public:
+  // `name` begins its one message ("cueva: FILE").
   Transcript(Platform& inner, std::unique_ptr<Store> store, std::string name);
 
   // Platform.
