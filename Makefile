@@ -105,9 +105,13 @@ test-release:
 	  (cd $(RELEASE_BUILD)-$$cxx && ctest --output-on-failure -j $(JOBS)) || exit 1; \
 	done
 
-# Rewrites the walkthrough's golden record, tests/walkthrough/expected-*.txt,
-# from a real run of tests/walkthrough/input.txt; read it before committing.
+# Rewrites the walkthrough's golden record from a real run of
+# tests/walkthrough/input.txt: its transcript with cueva-replay --record, then
+# the two streams, tests/walkthrough/expected-*.txt.  Read it before
+# committing.
 walkthrough-record: build
+	$(BUILD)/cueva-replay $(TOP)/data/grudat31.dat \
+	  $(TOP)/tests/walkthrough/input.txt --record $(TOP)/tests/walkthrough/transcript.txt
 	CUEVA_WALKTHROUGH_RECORD=1 $(BUILD)/e2e_tests --gtest_filter='Walkthrough.*'
 
 # The whole test suite built with AddressSanitizer and

@@ -60,6 +60,8 @@ struct ChildOptions {
   // Run as the user "nobody" (65534) when the test runs as root, so that
   // file permissions hold for the child.
   bool unprivileged = false;
+  // How long each wait for the child lasts (ChildProcess::kTimeout when 0).
+  std::chrono::seconds timeout{0};
 };
 
 inline constexpr int kNobody = 65534;
@@ -126,6 +128,7 @@ class ChildProcess {
   long BytesRead() const;
   void Kill();
 
+  std::chrono::seconds timeout_;
   pid_t pid_ = -1;
   int master_ = -1;  // the terminal's master side
   int slave_ = -1;   // kept open so that typed input waits in the terminal

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "console/options.h"
 #include "database/loader.h"
 #include "tools/cave_file.h"
 #include "tools/cave_source.h"
@@ -18,14 +19,33 @@ namespace cueva::tools {
 
 namespace {
 
-constexpr char kProgram[] = "cueva-build";
+constexpr char kName[] = "cueva-build";
 
-int Usage(std::ostream& err) {
-  err << "usage: " << kProgram << " SOURCE [-o FILE]\n"
-      << "       " << kProgram << " --decompile FILE [-o SOURCE]\n"
-      << "       " << kProgram << " --new DIR\n";
-  return 2;
-}
+constexpr Option kOptions[] = {
+    {"decompile", 'd', "", "FILE is a data file: write its source"},
+    {"new", 'n', "", "write a skeleton cave into the directory FILE"},
+    {"output", 'o', "FILE",
+     "write to FILE (default grudat31.dat, or standard output)"},
+    kHelpOption,
+    kVersionOption,
+};
+
+constexpr Program kProgram = {
+    kName,
+    "FILE",
+    1,
+    "Compiles the cave source FILE (UTF-8, docs/cave-source.md) into a data\n"
+    "file of the game, in code page 850: grudat31.dat in the working\n"
+    "directory unless -o names another.  Errors are reported on standard\n"
+    "error as FILE:LINE:COLUMN: error: ..., the first cause first.\n"
+    "With --decompile, FILE is a data file that the game loads, and its\n"
+    "source is written.  With --new, a skeleton cave that checks clean and\n"
+    "plays, cueva.cave and its walkthrough.txt, is written into the\n"
+    "directory FILE.  Exit status: 0 on success, 1 when the source has\n"
+    "errors or the data file does not load, 2 when a file cannot be read or\n"
+    "written or the command line is wrong.\n",
+    kOptions,
+};
 
 }  // namespace
 
@@ -95,7 +115,7 @@ int DecompileCave(const std::string& data, const std::string& target,
                   ", written by cueva-build --decompile.");
   Compiled back = CompileSource(source);
   if (!back.ok) {
-    err << kProgram << ": error: the source written for " << data
+    err << kName << ": error: the source written for " << data
         << " does not compile:\n"
         << FormatDiagnostics("(source)", back.diagnostics);
     return 1;
@@ -144,32 +164,27 @@ int NewCave(const std::string& dir, std::ostream& err) {
 }
 
 int BuildCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string mode, input, output;
-  bool has_output = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--decompile" || a == "--new") {
-      if (!mode.empty()) return Usage(err);
-      mode = a;
-    } else if (a == "-o") {
-      if (i + 1 >= args.size() || has_output) return Usage(err);
-      output = args[++i];
-      has_output = true;
-    } else if (input.empty()) {
-      input = a;
-    } else {
-      return Usage(err);
-    }
+  Options options(kProgram, argc, argv);
+  std::optional<EarlyEnd> end = options.EndEarly();
+  bool decompile = options.Has("decompile");
+  bool skeleton = options.Has("new");
+  std::optional<std::string> output = options.Value("output");
+  if (!end && options.operands().empty()) end = options.Refuse("missing FILE");
+  if (!end && decompile && skeleton) {
+    end = options.Refuse("--decompile and --new exclude each other");
   }
-  if (input.empty()) return Usage(err);
-  if (mode == "--new") {
-    if (has_output) return Usage(err);
-    return NewCave(input, err);
+  if (!end && skeleton && output) {
+    end = options.Refuse("--new writes into its directory: no --output");
   }
-  if (mode == "--decompile") return DecompileCave(input, output, out, err);
-  return BuildCave(input, has_output ? output : std::string(kDataFileName),
-                   err);
+  if (end) {
+    out << end->out;
+    err << end->err;
+    return end->status;
+  }
+  const std::string& file = options.operands()[0];
+  if (skeleton) return NewCave(file, err);
+  if (decompile) return DecompileCave(file, output.value_or(""), out, err);
+  return BuildCave(file, output.value_or(std::string(kDataFileName)), err);
 }
 
 }  // namespace cueva::tools

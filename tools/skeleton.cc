@@ -6,6 +6,7 @@
 
 #include "engine/messages.h"
 #include "engine/roles.h"
+#include "tools/cave_file.h"
 #include "tools/role_names.h"
 #include "tools/source_rules.h"
 #include "world/tables.h"
@@ -116,7 +117,7 @@ constexpr SkeletonObject kObjects[] = {
      "Por dentro, la reja está abierta."},
     {9, "huellas", "HUELLAS", "Hay huellas pequeñas en el polvo.", nullptr},
     {HEAVY, "cofre", "COFRE", "Hay un cofre muy pesado.", nullptr},
-    {GUARD, "ratas", "RATAS", "Unas ratas te cierran el paso.",
+    {GUARD, "ratas", "RATAS", "Unas ratas corretean por el suelo.",
      "Ya no quedan ratas."},
     {SWITCHOBJ, "palanca", "PALANCA", "Hay una palanca bajada.",
      "La palanca está subida."},
@@ -255,14 +256,7 @@ std::string Joined(const std::vector<std::string>& parts) {
 std::string Text(const std::string& head, std::string_view text, int indent) {
   std::string line = head + " " + std::string(text);
   if (Width(line) <= kSourceWidth) return line + "\n";
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
-    words.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
+  std::vector<std::string> words = WordsOf(text);
   std::string out = head + "\n";
   std::string margin(static_cast<std::size_t>(indent), ' ');
   for (const std::string& l :

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "database/loader.h"
+#include "tools/cave_file.h"
 #include "tools/role_names.h"
 
 namespace cueva::tools {
@@ -200,14 +201,7 @@ std::vector<std::string> Fill(const std::vector<std::string>& words,
 }
 
 std::string CommentLines(std::string_view text, int indent) {
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start) words.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
+  std::vector<std::string> words = WordsOf(text);
   if (!words.empty() && words[0][0] >= 'a' && words[0][0] <= 'z') {
     words[0][0] = static_cast<char>(words[0][0] - 'a' + 'A');
   }
