@@ -60,6 +60,10 @@ inline constexpr NamedNumber kMotionNames[] = {
      "BARRIER's word at locations 10 to 14, while it is not at hand"},
 };
 
+// Verbs.  The one that attacks a dwarf who is with the player, and then
+// moves him on by kAttackMotion.
+inline constexpr int kAttackVerb = 12;
+
 // The motion that the object word of BARRIER, not at hand, searches for at
 // `loc`; 0 where the word does not move the player.
 constexpr int BarrierMotion(int loc) {

@@ -205,6 +205,26 @@ std::vector<std::string> ObjectRoles(
   return roles;
 }
 
+namespace {
+
+std::string Label(const char* kind, int number, const std::string& name) {
+  std::string label = std::string(kind) + " " + std::to_string(number);
+  return name.empty() ? label : label + " (" + name + ")";
+}
+
+}  // namespace
+
+std::string MessageLabel(int message) {
+  return Label("message", message, MessageName(message));
+}
+std::string VerbLabel(int verb) { return Label("verb", verb, VerbName(verb)); }
+std::string ObjectLabel(int object) {
+  return Label("object", object, ObjectName(object));
+}
+std::string MotionLabel(int motion) {
+  return Label("motion", motion, MotionName(motion));
+}
+
 bool MessageHasRole(int message) { return !MessageName(message).empty(); }
 
 }  // namespace cueva::tools

@@ -58,6 +58,14 @@ std::vector<std::string> LocationRoles(int location);
 std::vector<std::string> ObjectRoles(
     int object, const std::function<std::string(int)>& place);
 
+// A number as the checker writes it, with its role name where it has one:
+// "message 15 (LOOK)", "verb 7 (LIGHT_ON)", "object 12 (SWITCHOBJ)",
+// "motion 21 (ATTACK)"; "object 13" without one.
+std::string MessageLabel(int message);
+std::string VerbLabel(int verb);
+std::string ObjectLabel(int object);
+std::string MotionLabel(int motion);
+
 // Whether the engine speaks the message of its own accord (kEngineMessages
 // or a default reply).
 bool MessageHasRole(int message);
