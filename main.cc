@@ -1,12 +1,15 @@
-// The game's entry: reads the command line, builds the real platform and
-// starts the main routine with the data file.
+// The game's entry: reads the command line, builds the platform the game
+// meets the player through and starts the main routine with the data file.
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "console/encoding.h"
 #include "console/options.h"
 #include "console/platform.h"
 #include "console/process.h"
+#include "console/utf8_platform.h"
 #include "database/loader.h"
 #include "engine/gruf4-31.h"
 
@@ -16,6 +19,7 @@ namespace {
 constexpr cueva::Option kOptions[] = {
     cueva::kHelpOption,
     cueva::kVersionOption,
+    {"encoding", 0, "NAME", "the player's characters: utf-8 or cp850"},
 };
 
 constexpr cueva::Program kProgram = {
@@ -24,7 +28,9 @@ constexpr cueva::Program kProgram = {
     1,
     "Plays the cave of the data file FILE, or of grudat31.dat in the working\n"
     "directory.  Commands are read from standard input, the game's text goes\n"
-    "to standard output, and pause answers come from the terminal.\n",
+    "to standard output, and pause answers come from the terminal.  The\n"
+    "player's characters are UTF-8 when standard output is a terminal and\n"
+    "the locale's are UTF-8, else code page 850, the game's own.\n",
     kOptions,
 };
 
@@ -51,18 +57,41 @@ void CheckDataFile(cueva::Platform& platform, const std::string& name) {
       {cueva::kUsageStatus, "", "cueva: " + name + ": " + error + "\n"});
 }
 
+// The character set of the player's side: the one --encoding names, else
+// the automatic rule.  A name it does not know is a wrong command line.
+cueva::Encoding PlayerEncoding(cueva::Platform& platform,
+                               const cueva::Options& options) {
+  std::optional<std::string> name = options.Value("encoding");
+  if (!name) return cueva::AutomaticEncoding(platform);
+  if (std::optional<cueva::Encoding> encoding = cueva::EncodingNamed(*name)) {
+    return *encoding;
+  }
+  End(platform, options.Refuse("invalid argument '" + *name +
+                               "' for '--encoding' (utf-8 or cp850)"));
+}
+
+// The platform the game meets the player through: `inner` itself in code
+// page 850, the game's own, and the UTF-8 layer on it otherwise.  Made once.
+cueva::Platform& PlayerPlatform(cueva::Platform& inner,
+                                cueva::Encoding encoding) {
+  if (encoding == cueva::Encoding::kCp850) return inner;
+  static cueva::Utf8Platform utf8(inner);
+  return utf8;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   cueva::Platform& platform = cueva::Platform::Default();
   cueva::Options options(kProgram, argc, argv);
   if (auto end = options.EndEarly()) End(platform, *end);
+  cueva::Encoding encoding = PlayerEncoding(platform, options);
   std::string data_file(cueva::kDataFileName);
   if (!options.operands().empty()) {
     data_file = options.operands()[0];
     CheckDataFile(platform, data_file);
   }
-  cueva::StartProcess(platform, [&data_file](cueva::RecordIo& io) {
-    cueva::gruf4_31(io, data_file);
-  });
+  cueva::StartProcess(
+      PlayerPlatform(platform, encoding),
+      [&data_file](cueva::RecordIo& io) { cueva::gruf4_31(io, data_file); });
 }
