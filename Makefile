@@ -45,9 +45,31 @@ test: build
 # directory, data/), or CAVE, named to the game as given.  Builds the game
 # alone; the recipe ends as the game does.  At a terminal of a UTF-8 locale
 # the game itself speaks UTF-8 to the player.
+#
+# The game is kept in a journal, one for each cave, named after the cave's
+# file in $XDG_DATA_HOME/cueva/ (~/.local/share/cueva/ when that is not
+# set), or JOURNAL: the next `make play` resumes it.  NEW=1 sets the journal
+# aside, renamed with the date and time (never deleted), and starts afresh.
+NEW ?=
+JOURNAL ?=
 play: $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j $(JOBS) --target cueva
-	@$(if $(CAVE),,cd $(TOP)/data && )exec $(BUILD)/cueva $(if $(CAVE),'$(CAVE)')
+	@journal='$(JOURNAL)'; \
+	if [ -z "$$journal" ]; then \
+	  case "$$XDG_DATA_HOME" in /*) data="$$XDG_DATA_HOME" ;; *) data="$$HOME/.local/share" ;; esac; \
+	  cave=$$(basename -- '$(or $(CAVE),grudat31.dat)'); \
+	  journal="$$data/cueva/$${cave%.*}.journal"; \
+	fi; \
+	mkdir -p -- "$$(dirname -- "$$journal")" || exit 1; \
+	if [ -n '$(NEW)' ] && [ -e "$$journal" ]; then \
+	  aside="$$journal.$$(date +%Y%m%d-%H%M%S)"; n=1; \
+	  while [ -e "$$aside" ]; do aside="$$journal.$$(date +%Y%m%d-%H%M%S)-$$n"; n=$$((n + 1)); done; \
+	  mv -- "$$journal" "$$aside" || exit 1; \
+	  echo "make play: the old journal is kept as $$aside" >&2; \
+	fi; \
+	case "$$journal" in /*) ;; *) journal="$$PWD/$$journal" ;; esac; \
+	$(if $(CAVE),,cd $(TOP)/data && )\
+	exec $(BUILD)/cueva --save "$$journal" $(if $(CAVE),'$(CAVE)')
 
 # The map of a cave, drawn by Graphviz's dot: the shipped cave's goes to
 # docs/map.svg, the map of CAVE to the build folder.
@@ -106,7 +128,8 @@ test-valgrind:
 fuzz:
 	cmake -S $(TOP) -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCUEVA_FUZZ=ON \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine \
+	  fuzz_journal
 	$(TOP)/tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Benchmarks: the game in-process (Google Benchmark), then the whole process.
