@@ -16,13 +16,17 @@
 #include "testing/test_util.h"
 #include "tests/child_process.h"
 #include "tests/temp_dir.h"
+#include "tests/walkthrough.h"
 
 namespace cueva::e2e {
 namespace {
 
 using cueva::testing::DataFile;
 using cueva::testing::HaveUtf8Locale;
+using cueva::testing::kPausePrompt;
+using cueva::testing::kPauseResumed;
 using cueva::testing::PauseGo;
+using cueva::testing::PauseNotice;
 using cueva::testing::ReadReport;
 using cueva::testing::ToCp850;
 using cueva::testing::ToUtf8;
@@ -184,6 +188,48 @@ TEST(PlayerEncoding, Utf8AtAUtf8TerminalAndTodaysBytesElsewhere) {
         EXPECT_EQ(child.err(), PauseGo(" INICIO  ") + c.cp850_err_end);
       }
     }
+  }
+}
+
+// The layers of a kept game around the UTF-8 layer: the journal holds the
+// lines the game read, in its code page (written in the journal's UTF-8
+// text), the transcript what the player's terminal showed and was typed, in
+// UTF-8.  So the journal plays again with the player's characters in code
+// page 850.
+TEST(PlayerEncoding, JournalKeepsTheGamesCharactersTranscriptThePlayers) {
+  TempDir dir("cueva-utf8");
+  std::ofstream(dir.path() / "grudat31.dat", std::ios::binary) << Cave();
+  ChildOptions options;
+  options.program = CUEVA_BINARY;
+  options.directory = dir.path().string();
+  options.args = {"--encoding=utf-8", "--save", "game.jnl", "--transcript",
+                  "session.txt"};
+  {
+    ChildProcess child(options);
+    child.Type("go\nno\npuñal\n\x04");
+    Ending ending = child.Finish();
+    EXPECT_EQ(ending.signal, SIGABRT);
+    EXPECT_EQ(child.out(), ToUtf8(kStart + Entry(kKnife)));
+  }
+  EXPECT_TRUE(ReadFile(dir.path() / "game.jnl")
+                  .ends_with("\npause go\nline no\nline puÑal\n"));
+  EXPECT_EQ(ReadFile(dir.path() / "session.txt"),
+            PauseNotice(" INICIO  ") + std::string(kPausePrompt) + "go\n" +
+                std::string(kPauseResumed) + kQuestion + "\n\n\nno\n" +
+                kEntrance + "\n\n\npuñal\n" + kKnife + "\n\n\n" + kEndsInLine);
+
+  // Resumed, in either encoding: where the game stands, in the player's
+  // characters.
+  for (bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "resumed in UTF-8" : "resumed in code page 850");
+    options.args = {utf8 ? "--encoding=utf-8" : "--encoding=cp850", "--save",
+                    "game.jnl"};
+    ChildProcess child(options);
+    child.Type("\x04");
+    Ending ending = child.Finish();
+    EXPECT_EQ(ending.signal, SIGABRT);
+    EXPECT_EQ(child.out(), utf8 ? ToUtf8(Entry(kKnife)) : Entry(kKnife));
+    EXPECT_EQ(child.err(), kEndsInLine);
   }
 }
 
