@@ -43,8 +43,8 @@ test: build
 
 # Plays the shipped cave (the game reads grudat31.dat from its working
 # directory, data/), or CAVE, named to the game as given.  Builds the game
-# alone; the recipe ends as the game does.  Its code page 850 (accents, Ñ, ¿
-# and ¡) shows right on a UTF-8 terminal only through luit.
+# alone; the recipe ends as the game does.  At a terminal of a UTF-8 locale
+# the game itself speaks UTF-8 to the player.
 #
 # The game is kept in a journal, one for each cave, named after the cave's
 # file in $XDG_DATA_HOME/cueva/ (~/.local/share/cueva/ when that is not
@@ -69,11 +69,7 @@ play: $(BUILD)/CMakeCache.txt
 	fi; \
 	case "$$journal" in /*) ;; *) journal="$$PWD/$$journal" ;; esac; \
 	$(if $(CAVE),,cd $(TOP)/data && )\
-	if [ -t 0 ] && [ "$$(locale charmap 2>/dev/null)" = UTF-8 ] && command -v luit >/dev/null 2>&1; then \
-	  exec luit -encoding CP850 $(BUILD)/cueva --save "$$journal" $(if $(CAVE),'$(CAVE)'); \
-	else \
-	  exec $(BUILD)/cueva --save "$$journal" $(if $(CAVE),'$(CAVE)'); \
-	fi
+	exec $(BUILD)/cueva --save "$$journal" $(if $(CAVE),'$(CAVE)')
 
 # The map of a cave, drawn by Graphviz's dot: the shipped cave's goes to
 # docs/map.svg, the map of CAVE to the build folder.

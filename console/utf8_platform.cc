@@ -1,24 +1,23 @@
 #include "console/utf8_platform.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace cueva {
 
 bool Utf8Platform::OpenConsole() {
   console_.Reset();
-  return inner_.OpenConsole();
+  return inner().OpenConsole();
 }
 
 void Utf8Platform::CloseConsole() {
   console_.Reset();
-  inner_.CloseConsole();
+  inner().CloseConsole();
 }
 
 long Utf8Platform::Read(Source source, char* buffer, std::size_t size) {
   if (source == Source::kDataFile || size == 0) {
-    return inner_.Read(source, buffer, size);
+    return inner().Read(source, buffer, size);
   }
   Input& in = InputFor(source);
   if (in.taken == in.ready.size()) {
@@ -33,7 +32,7 @@ long Utf8Platform::Read(Source source, char* buffer, std::size_t size) {
     // one answer would not take without this layer.
     while (in.ready.empty()) {
       char raw[4096];
-      long got = inner_.Read(source, raw, std::min(size, sizeof raw));
+      long got = inner().Read(source, raw, std::min(size, sizeof raw));
       if (got < 0) return got;
       if (got == 0) {
         in.decoder.Finish(&in.ready);
@@ -58,17 +57,7 @@ long Utf8Platform::Read(Source source, char* buffer, std::size_t size) {
 void Utf8Platform::Write(Sink sink, std::string_view bytes) {
   std::string utf8;
   cp850::AppendUtf8(bytes, &utf8);
-  inner_.Write(sink, utf8);
-}
-
-void Utf8Platform::Exit(int status) {
-  inner_.Exit(status);
-  std::abort();  // Not reached: Exit does not return.
-}
-
-void Utf8Platform::Abort() {
-  inner_.Abort();
-  std::abort();  // Not reached: Abort does not return.
+  inner().Write(sink, utf8);
 }
 
 }  // namespace cueva

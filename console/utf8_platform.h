@@ -7,6 +7,7 @@
 
 #include "console/cp850.h"
 #include "console/platform.h"
+#include "console/platform_layer.h"
 
 namespace cueva {
 
@@ -25,23 +26,10 @@ namespace cueva {
 // - Writes to standard output and standard error are turned from code page
 //   850 into UTF-8.
 // - The data file, and everything else, passes unchanged.
-class Utf8Platform final : public Platform {
+class Utf8Platform final : public PlatformLayer {
  public:
-  explicit Utf8Platform(Platform& inner) : inner_(inner) {}
+  explicit Utf8Platform(Platform& inner) : PlatformLayer(inner) {}
 
-  bool StdinIsTerminal() override { return inner_.StdinIsTerminal(); }
-  bool StdoutIsTerminal() override { return inner_.StdoutIsTerminal(); }
-  OpenResult OpenDataFile(const std::string& name,
-                          std::string* error) override {
-    return inner_.OpenDataFile(name, error);
-  }
-  bool ReopenDataFile(const std::string& name) override {
-    return inner_.ReopenDataFile(name);
-  }
-  void CloseDataFile() override { inner_.CloseDataFile(); }
-  bool CanReadFile(const std::string& name, std::string* error) override {
-    return inner_.CanReadFile(name, error);
-  }
   // An opening of the console device starts with nothing held from an
   // earlier one.
   bool OpenConsole() override;
@@ -51,11 +39,6 @@ class Utf8Platform final : public Platform {
   // fit, and the bytes of an unfinished character, wait for the next read.
   long Read(Source source, char* buffer, std::size_t size) override;
   void Write(Sink sink, std::string_view bytes) override;
-  void Flush(Sink sink) override { inner_.Flush(sink); }
-  void InstallSignalHandlers() override { inner_.InstallSignalHandlers(); }
-  Signal PendingSignal() override { return inner_.PendingSignal(); }
-  [[noreturn]] void Exit(int status) override;
-  [[noreturn]] void Abort() override;
 
  private:
   // One converted input stream.
@@ -79,7 +62,6 @@ class Utf8Platform final : public Platform {
     return source == Source::kConsole ? console_ : stdin_;
   }
 
-  Platform& inner_;
   Input stdin_;
   Input console_;
 };
