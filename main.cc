@@ -75,11 +75,16 @@ cueva::Encoding PlayerEncoding(cueva::Platform& platform,
 }
 
 // The platform the game meets the player through: `inner` itself in code
-// page 850, the game's own, and the UTF-8 layer on it otherwise.  Made once.
+// page 850, the game's own, and the UTF-8 layer on it otherwise.  A data
+// file named on the command line is then known to the game by its name in
+// the code page, so that its reports show the name as the player wrote it.
+// Made once.
 cueva::Platform& PlayerPlatform(cueva::Platform& inner,
-                                cueva::Encoding encoding) {
+                                cueva::Encoding encoding, bool named_file,
+                                std::string* data_file) {
   if (encoding == cueva::Encoding::kCp850) return inner;
   static cueva::Utf8Platform utf8(inner);
+  if (named_file) *data_file = utf8.NameDataFile(*data_file);
   return utf8;
 }
 
@@ -112,8 +117,8 @@ int main(int argc, char** argv) {
   cueva::Platform& player_side = keeping.WrapPlayerSide(platform);
   // The player's encoding goes between the two: the journal holds the
   // game's own bytes, the transcript the player's.
-  cueva::Platform& game_side =
-      keeping.WrapRecordSide(PlayerPlatform(player_side, encoding));
+  cueva::Platform& game_side = keeping.WrapRecordSide(PlayerPlatform(
+      player_side, encoding, !options.operands().empty(), &data_file));
   cueva::StartProcess(
       game_side,
       [&data_file](cueva::RecordIo& io) { cueva::gruf4_31(io, data_file); },

@@ -5,6 +5,26 @@
 
 namespace cueva {
 
+std::string Utf8Platform::NameDataFile(const std::string& player_name) {
+  // A character the code page lacks shows as '?' in the reports; the file
+  // is still opened by its own name.
+  cp850::Utf8Decoder decoder;
+  data_game_name_.clear();
+  decoder.Decode(player_name, &data_game_name_);
+  decoder.Finish(&data_game_name_);
+  data_player_name_ = player_name;
+  return data_game_name_;
+}
+
+OpenResult Utf8Platform::OpenDataFile(const std::string& name,
+                                      std::string* error) {
+  return inner().OpenDataFile(PlayerName(name), error);
+}
+
+bool Utf8Platform::ReopenDataFile(const std::string& name) {
+  return inner().ReopenDataFile(PlayerName(name));
+}
+
 bool Utf8Platform::OpenConsole() {
   console_.Reset();
   return inner().OpenConsole();

@@ -30,6 +30,15 @@ class Utf8Platform final : public PlatformLayer {
  public:
   explicit Utf8Platform(Platform& inner) : PlatformLayer(inner) {}
 
+  // The data file named on the command line, as the game knows it: the
+  // player's UTF-8 name in code page 850 (which the game's reports show,
+  // converted back), and the player's own name, by which it is opened.
+  // Returns the game's name.
+  std::string NameDataFile(const std::string& player_name);
+
+  OpenResult OpenDataFile(const std::string& name, std::string* error) override;
+  bool ReopenDataFile(const std::string& name) override;
+
   // An opening of the console device starts with nothing held from an
   // earlier one.
   bool OpenConsole() override;
@@ -62,8 +71,15 @@ class Utf8Platform final : public PlatformLayer {
     return source == Source::kConsole ? console_ : stdin_;
   }
 
+  // The player's name for the game's name of the data file.
+  const std::string& PlayerName(const std::string& game_name) const {
+    return game_name == data_game_name_ ? data_player_name_ : game_name;
+  }
+
   Input stdin_;
   Input console_;
+  std::string data_game_name_;
+  std::string data_player_name_;
 };
 
 }  // namespace cueva

@@ -233,5 +233,40 @@ TEST(PlayerEncoding, JournalKeepsTheGamesCharactersTranscriptThePlayers) {
   }
 }
 
+// A data file named on the command line in UTF-8: in UTF-8 the game's own
+// reports name it as the player wrote it, a character that code page 850
+// lacks shown as '?', and the file is read all the same; in code page 850
+// the name's bytes pass as they are.
+TEST(PlayerEncoding, ReportsNameTheDataFileAsThePlayerWroteIt) {
+  TempDir dir("cueva-utf8");
+  const std::string rejected = DataFile().Section(6).Text(101, "X").str();
+  struct NamedFile {
+    std::string file;
+    std::string data;
+    std::string encoding;
+    std::string err;
+  } files[] = {
+      {"peña.dat", rejected, "--encoding=utf-8",
+       "peña.dat:2: message number 101 outside 1 to 100\n"},
+      {"peña.dat", rejected, "--encoding=cp850",
+       "peña.dat:2: message number 101 outside 1 to 100\n"},
+      {"cueva€.dat", "", "--encoding=utf-8",
+       ReadReport("fmt: end of file", "1 named cueva?.dat", "(I7)")},
+      {"cueva€.dat", "", "--encoding=cp850",
+       ReadReport("fmt: end of file", "1 named cueva€.dat", "(I7)")},
+  };
+  for (const NamedFile& c : files) {
+    SCOPED_TRACE(c.file + " " + c.encoding);
+    std::ofstream(dir.path() / c.file, std::ios::binary) << c.data;
+    ChildOptions options;
+    options.program = CUEVA_BINARY;
+    options.directory = dir.path().string();
+    options.args = {c.encoding, c.file};
+    ChildProcess child(options);
+    child.Finish();
+    EXPECT_EQ(child.err(), c.err);
+  }
+}
+
 }  // namespace
 }  // namespace cueva::e2e
