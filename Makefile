@@ -5,6 +5,10 @@ TOP := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
 BUILD ?= $(TOP)/build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
+# cmake's own makefiles, run as a sub-make, would say every directory they
+# enter and leave.
+CMAKE_BUILD = env -u MAKELEVEL cmake --build
+
 SANITIZE_BUILD ?= $(TOP)/build-sanitize
 FUZZ_BUILD ?= $(TOP)/build-fuzz
 VALGRIND_BUILD ?= $(TOP)/build-valgrind
@@ -36,7 +40,7 @@ $(BUILD)/CMakeCache.txt: $(TOP)/Makefile
 	cmake -S $(TOP) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+	$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -53,7 +57,7 @@ test: build
 NEW ?=
 JOURNAL ?=
 play: $(BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) -j $(JOBS) --target cueva
+	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva
 	@journal='$(JOURNAL)'; \
 	if [ -z "$$journal" ]; then \
 	  case "$$XDG_DATA_HOME" in /*) data="$$XDG_DATA_HOME" ;; *) data="$$HOME/.local/share" ;; esac; \
@@ -76,7 +80,7 @@ play: $(BUILD)/CMakeCache.txt
 MAP_SVG = $(if $(CAVE),$(BUILD)/map.svg,$(TOP)/docs/map.svg)
 map: $(BUILD)/CMakeCache.txt
 	@$(call NEED,dot,Graphviz's dot,graphviz)
-	@cmake --build $(BUILD) -j $(JOBS) --target cueva-map
+	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva-map
 	$(BUILD)/cueva-map '$(or $(CAVE),$(TOP)/data/grudat31.dat)' > $(BUILD)/map.dot
 	dot -Tsvg $(BUILD)/map.dot -o '$(MAP_SVG)'
 	@echo "map: $(MAP_SVG)"
@@ -84,7 +88,7 @@ map: $(BUILD)/CMakeCache.txt
 # The programs, the shipped cave, the manual pages and the docs under
 # PREFIX, within DESTDIR when that is given.
 install: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target cueva cueva-check cueva-map
+	$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva cueva-check cueva-map
 	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
 # The whole test suite built for Release, with g++ and with clang++.
@@ -92,7 +96,7 @@ test-release:
 	for cxx in g++ clang++; do \
 	  cmake -S $(TOP) -B $(RELEASE_BUILD)-$$cxx -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_CXX_COMPILER=$$cxx $(CMAKE_FLAGS) && \
-	  cmake --build $(RELEASE_BUILD)-$$cxx -j $(JOBS) && \
+	  $(CMAKE_BUILD) $(RELEASE_BUILD)-$$cxx -j $(JOBS) && \
 	  (cd $(RELEASE_BUILD)-$$cxx && ctest --output-on-failure -j $(JOBS)) || exit 1; \
 	done
 
@@ -106,7 +110,7 @@ walkthrough-record: build
 test-sanitize:
 	cmake -S $(TOP) -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCUEVA_SANITIZE=ON \
 	  $(CMAKE_FLAGS)
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(CMAKE_BUILD) $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
@@ -118,7 +122,7 @@ VALGRIND_OPTIONS = --quiet --error-exitcode=99 --leak-check=full \
 test-valgrind:
 	cmake -S $(TOP) -B $(VALGRIND_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCUEVA_STATIC=OFF \
 	  $(CMAKE_FLAGS)
-	cmake --build $(VALGRIND_BUILD) -j $(JOBS) --target cueva e2e_tests
+	$(CMAKE_BUILD) $(VALGRIND_BUILD) -j $(JOBS) --target cueva e2e_tests
 	rm -f $(VALGRIND_BUILD)/valgrind-*.log
 	CUEVA_TEST_WRAPPER="$$(command -v valgrind) $(VALGRIND_OPTIONS)" \
 	  $(VALGRIND_BUILD)/e2e_tests --gtest_filter='Walkthrough.*' || \
@@ -128,7 +132,7 @@ test-valgrind:
 fuzz:
 	cmake -S $(TOP) -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCUEVA_FUZZ=ON \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine \
+	$(CMAKE_BUILD) $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine \
 	  fuzz_journal
 	$(TOP)/tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
