@@ -62,6 +62,11 @@ struct ChildOptions {
   bool unprivileged = false;
   // How long each wait for the child lasts (ChildProcess::kTimeout when 0).
   std::chrono::seconds timeout{0};
+  // The child's locale variables, NAME=VALUE ("LC_ALL=C.UTF-8").  Those of
+  // the test's own environment (LANG, LANGUAGE, LC_*) are not passed on, so
+  // that without these the child runs in the C locale wherever the tests
+  // run.
+  std::vector<std::string> locale;
 };
 
 inline constexpr int kNobody = 65534;
