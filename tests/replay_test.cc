@@ -181,6 +181,14 @@ TEST(Replay, PlaysACaveSource) {
   expected.replace(expected.rfind("QUIERES"), 7, "\xA8QUIERES");
   EXPECT_EQ(run.out, expected);
 
+  // Played in UTF-8: the script typed, and the transcript shown, in UTF-8.
+  ToolRun utf8 = dir.Replay({"cave.cave", "script.txt", "--encoding=utf-8"});
+  EXPECT_EQ(utf8.ending.status, 0);
+  std::string inverted = Transcript();
+  inverted.replace(inverted.find("QUIERES"), 7, "\xC2\xBFQUIERES");
+  inverted.replace(inverted.rfind("QUIERES"), 7, "\xC2\xBFQUIERES");
+  EXPECT_EQ(utf8.out, inverted);
+
   dir.Write("bad.cave", "location entrada = 1\n  N -> fin\n");
   ToolRun bad = dir.Replay({"bad.cave", "script.txt"});
   EXPECT_EQ(bad.ending.status, 2);
@@ -209,6 +217,9 @@ TEST(Replay, CommandLine) {
        "nada.dat: error: cannot be read: No such file or directory\n"},
       {{"cave.dat", "script.txt", "--expect", "nada.txt"},
        "nada.txt: error: cannot be read: No such file or directory\n"},
+      {{"cave.dat", "script.txt", "--encoding=latin1"},
+       "cueva-replay: invalid argument 'latin1' for '--encoding' (utf-8 or "
+       "cp850)\nTry 'cueva-replay --help' for more information.\n"},
       {{"cave.dat", "script.txt", "--game=./nada"},
        "cueva-replay: error: ./nada: No such file or directory\n"},
   };

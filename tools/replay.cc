@@ -31,10 +31,11 @@ constexpr std::size_t kMostCompared = 4000;
 
 constexpr Option kOptions[] = {
     {"expect", 'e', "TRANSCRIPT",
-     "compare with TRANSCRIPT: show the differences, exit 1 on any"},
+     "compare with it: show the differences, exit 1 on any"},
     {"record", 'r', "TRANSCRIPT", "write the transcript to TRANSCRIPT"},
     {"game", 'g', "COMMAND",
      "the game to run (default: the cueva beside this)"},
+    {"encoding", 0, "NAME", "of SCRIPT and the transcript: cp850 or utf-8"},
     kHelpOption,
     kVersionOption,
 };
@@ -49,7 +50,8 @@ constexpr Program kProgram = {
     "each when the game waits for it.  The transcript is what the terminal\n"
     "shows, each typed line where it was typed; it goes to standard output,\n"
     "or to the file that --record names, or is held against the one that\n"
-    "--expect names.  The game speaks code page 850, as in its data file.\n"
+    "--expect names.  The script and the transcript are in code page 850,\n"
+    "the game's own, unless --encoding=utf-8 has the game speak UTF-8.\n"
     "Exit status: 0 when it played (and matched), 1 when the transcript\n"
     "differs from the expected one, 2 when a file cannot be read or written,\n"
     "the cave does not compile, the game cannot start or stops answering, or\n"
@@ -193,11 +195,13 @@ class TempDir {
   fs::path path_;
 };
 
-// Shown on a terminal that speaks UTF-8 as UTF-8, as the game shows itself.
-std::string ForDisplay(const std::string& bytes) {
+// A transcript in code page 850 shown on a terminal that speaks UTF-8 as
+// UTF-8, as the game shows itself.
+std::string ForDisplay(const std::string& bytes, const std::string& encoding) {
   bool utf8 =
       AutomaticEncoding(LocaleCharset(), ::isatty(1) == 1) == Encoding::kUtf8;
-  return utf8 ? Utf8Of(bytes) : bytes;
+  return utf8 && EncodingNamed(encoding) == Encoding::kCp850 ? Utf8Of(bytes)
+                                                             : bytes;
 }
 
 }  // namespace
@@ -215,6 +219,11 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     end = options.Refuse("--expect and --record exclude each other");
   }
   std::vector<std::string> game = WordsOf(options.Value("game").value_or(""));
+  std::string encoding = options.Value("encoding").value_or("cp850");
+  if (!end && !EncodingNamed(encoding)) {
+    end = options.Refuse("invalid argument '" + encoding +
+                         "' for '--encoding' (utf-8 or cp850)");
+  }
   if (!end && options.Has("game") && game.empty()) {
     end = options.Refuse("--game needs a command");
   }
@@ -247,8 +256,9 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << cave << ": error: cannot be read: " << error << "\n";
     return kUsageStatus;
   }
+  game.push_back("--encoding=" + encoding);
   game.push_back(data);
-  // The game speaks code page 850 to the terminal, whatever the locale.
+  // The C locale, so that nothing else of the user's settings reaches it.
   TerminalRun run = PlayAtTerminal(game, {"LC_ALL=C"}, script, kWait);
   if (!run.error.empty()) {
     err << kName << ": error: " << run.error << "\n";
@@ -284,10 +294,10 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (expect) {
     std::string diff =
         Differences(expected, run.transcript, *expect, "this replay");
-    out << ForDisplay(diff);
+    out << ForDisplay(diff, encoding);
     return diff.empty() ? 0 : 1;
   }
-  out << ForDisplay(run.transcript);
+  out << ForDisplay(run.transcript, encoding);
   return 0;
 }
 
