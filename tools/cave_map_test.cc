@@ -27,13 +27,17 @@ TEST(CaveMap, NodesAndEdges) {
       "ATA Y MUCH"
       "...\"];\n",
       "  L16 [label=\"16\\nTOBOGAN\", style=\"rounded,dashed\"];\n",
-      "  L15 [label=\"15\", color=red, penwidth=2];\n",
+      // Dark, shaded; object 9 starts there, named by its word.
+      "  L15 [label=\"15\\n9 HUELL\", style=\"rounded,filled\", "
+      "fillcolor=gray88, color=red, penwidth=2];\n",
+      // Object 8 starts there, named by its role.
+      "  L9 [label=\"9\\n8 BARRIER2\"];\n",
       "  L23 [label=\"23\", style=\"rounded,dashed\"];\n",
       "  C301 [shape=diamond, style=solid, label=\"301\"];\n",
       "  C301 -> L23 [style=dashed, label=\"BARRIER closed\"];\n",
       "  C301 -> L9 [style=dashed, label=\"BARRIER open\"];\n",
-      "  L1 -> L2 [label=\"NORTE N\"];\n",
-      "  L1 -> L2 [label=\"motion 5\"];\n",
+      // One edge for both passages from 1 to 2.
+      "  L1 -> L2 [label=\"NORTE N, motion 5\"];\n",
       "  L1 -> C301 [label=\"PUERT\"];\n",
       "  L2 -> L16 [label=\"any\"];\n",
       "  L16 -> L15 [label=\"any\"];\n",
@@ -44,6 +48,8 @@ TEST(CaveMap, NodesAndEdges) {
     EXPECT_NE(dot.find(line), std::string::npos) << line << "\nin\n" << dot;
   }
   // Every location the data names, and the route's, gets a node; no other.
+  // The passage back to 1 is left out.
+  EXPECT_EQ(dot.find("L1 -> L1"), std::string::npos);
   EXPECT_EQ(dot.find("L3 ["), std::string::npos);
   EXPECT_EQ(dot.find("C300"), std::string::npos);
   std::size_t nodes = 0;
@@ -53,6 +59,13 @@ TEST(CaveMap, NodesAndEdges) {
   }
   // 1, 2, 16, 23, 9 and the ten locations of the route.
   EXPECT_EQ(nodes, 15u);
+}
+
+// Passages back to their own location are drawn when asked for.
+TEST(CaveMap, SelfLoopsWhenAsked) {
+  std::string dot = CaveMap(ReadCave(MapCave()), {.self_loops = true});
+  EXPECT_NE(dot.find("  L1 -> L1 [label=\"motion 21\"];\n"), std::string::npos)
+      << dot;
 }
 
 // A file name of this run's own: other runs of the tests may share the
