@@ -1322,7 +1322,10 @@ std::string FormatDiagnostics(std::string_view name,
   std::string out;
   for (const SourceDiagnostic& d : list) {
     out += std::string(name) + ":" + std::to_string(d.line);
-    if (d.column > 0) out += ":" + std::to_string(d.column);
+    if (d.column > 0) {
+      out += ':';
+      out += std::to_string(d.column);
+    }
     out += d.error ? ": error: " : ": warning: ";
     out += d.text + "\n";
   }

@@ -410,7 +410,8 @@ class RecordChecker final : public RecordChecks {
           char hex[4];
           std::snprintf(hex, sizeof hex, "%02X",
                         static_cast<unsigned char>(text[i + k]));
-          utf8_bytes_ += (k == 0 ? "" : " ") + std::string(hex);
+          if (k > 0) utf8_bytes_ += ' ';
+          utf8_bytes_ += hex;
         }
       }
       i += c.length;

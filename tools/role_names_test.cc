@@ -7,6 +7,7 @@
 
 #include "engine/messages.h"
 #include "engine/roles.h"
+#include "testing/test_util.h"
 #include "world/tables.h"
 #include "world/world.h"
 
@@ -70,7 +71,7 @@ TEST(RoleNames, NamesLeadBackToTheirNumbers) {
     // The name ends with the locations it leads to.
     std::string suffix;
     for (int loc : c.leads_to) {
-      if (loc != 0) suffix += "_" + std::to_string(loc);
+      if (loc != 0) suffix += testing::Numbered("_", loc);
     }
     if (c.number != kNewGameDestination) {
       EXPECT_TRUE(c.name.ends_with(suffix)) << c.name;
@@ -112,7 +113,7 @@ TEST(RoleNames, LocationRoles) {
 }
 
 TEST(RoleNames, ObjectRoles) {
-  auto place = [](int loc) { return "L" + std::to_string(loc); };
+  auto place = [](int loc) { return testing::Numbered("L", loc); };
   EXPECT_EQ(ObjectRoles(LIGHTSRC, place),
             (std::vector<std::string>{"the light source; state 1 lit",
                                       "starts at L3"}));

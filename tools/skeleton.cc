@@ -296,11 +296,12 @@ std::string Messages() {
     auto stub = kStubs.find(name);
     std::string text =
         stub == kStubs.end() ? "(" + name + ")" : std::string(stub->second);
-    out += "\n" + CommentLines("Spoken " + WhenSpoken(n) + ".");
+    out += "\n";
+    out += CommentLines("Spoken " + WhenSpoken(n) + ".");
     out += Text("message " + name + ":", text, 2);
   }
-  out +=
-      "\n" + CommentLines("A message of the cave's own, for the word AYUDA.");
+  out += "\n";
+  out += CommentLines("A message of the cave's own, for the word AYUDA.");
   out += Text("message ayuda:",
               "Busca la salida de la cueva. Sin luz no llegarás lejos.", 2);
   return out;
@@ -310,7 +311,8 @@ std::string Objects() {
   std::string out;
   for (const SkeletonObject& o : kObjects) {
     std::vector<std::string> roles = ObjectRoles(o.number, LocationName);
-    out += "\n" + CommentLines(Joined(roles) + ".");
+    out += "\n";
+    out += CommentLines(Joined(roles) + ".");
     std::string role = ObjectName(o.number);
     out += "object " + std::string(o.name) + " = " +
            (role.empty() ? std::to_string(o.number) : role) + "\n";
@@ -328,7 +330,8 @@ std::string Objects() {
 std::string LocationBlocks() {
   std::string out;
   for (const SkeletonLocation& l : Locations()) {
-    out += "\n" + CommentLines(Joined(LocationRoles(l.number)) + ".");
+    out += "\n";
+    out += CommentLines(Joined(LocationRoles(l.number)) + ".");
     out += "location " + std::string(l.name) + " = " +
            std::to_string(l.number) + "\n";
     out += Text("  long:", l.long_text, 4);

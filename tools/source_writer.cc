@@ -560,7 +560,10 @@ class Writer {
       for (std::size_t p = 0; p < count; ++p) {
         const Passage& passage = l.passages[p];
         std::string line = " ";
-        for (int m : passage.motions) line += " " + MotionCalled(m);
+        for (int m : passage.motions) {
+          line += ' ';
+          line += MotionCalled(m);
+        }
         out_ +=
             line + " -> " + Destination(passage.destination, l.number) + "\n";
       }

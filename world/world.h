@@ -50,12 +50,12 @@ inline constexpr NamedNumber kObjectNames[] = {
      "taken with HOLDER, dropped at location 19 it drives GUARD off"},
     {BARRIER2, "BARRIER2", "BARRIER seen from location 9; follows its state"},
     {HEAVY, "HEAVY",
-     "while carried, closes computed destinations 303 and 304 and hides "
-     "objects 6 and 9"},
+     "while it is carried, HEAVY_20_15 and HEAVY_22_14 lead to 20 and 22, "
+     "and objects 6 and 9 are not listed"},
     {GUARD, "GUARD",
-     "closes computed destinations 307 to 309 while in state 0"},
+     "while in state 0, GUARD_28_32, GUARD_29_32 and GUARD_30_32 lead to 32"},
     {SWITCHOBJ, "SWITCHOBJ",
-     "SWITCH sets state 1, which opens computed destination 306"},
+     "SWITCH sets state 1, and SWITCHOBJ_27_31 then leads to 27"},
     {DUMMYOBJ, "DUMMYOBJ", "taking or dropping it only answers OK"},
     {EDIBLE, "EDIBLE", "CONSUME_EDIBLE sets state 1"},
     {DRINK, "DRINK", "EMPTY_DRINK and CONSUME_DRINK set state 1"},
