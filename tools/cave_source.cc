@@ -982,6 +982,7 @@ class Parser {
   // The lines of a text; `required`: a keyword that was given must have one.
   TextLines TextOf(const TextSource& text, bool required) {
     TextLines lines;
+    bool failed = false;
     std::vector<Char> paragraph;
     auto flush = [&] {
       if (paragraph.empty()) return;
@@ -995,7 +996,10 @@ class Parser {
       }
       std::vector<Char> chars;
       Line l{b.pos.line, b.pos.column - 1, b.content};
-      if (!Decode(l, 0, b.content, &chars)) continue;
+      if (!Decode(l, 0, b.content, &chars)) {
+        failed = true;  // reported: the text is not empty for want of it
+        continue;
+      }
       if (upper_texts_) {
         for (Char& c : chars) {
           if (!c.escaped) c.byte = UpperCase(c.byte);
@@ -1010,7 +1014,7 @@ class Parser {
       paragraph.insert(paragraph.end(), chars.begin(), chars.end());
     }
     flush();
-    if (lines.empty() && text.given && required) {
+    if (lines.empty() && text.given && required && !failed) {
       Error(text.pos, "the text is empty");
     }
     return lines;

@@ -171,6 +171,13 @@ TEST(CaveSource, Errors) {
 }
 
 TEST(CaveSource, ErrorsAreReportedFirstCauseFirst) {
+  // A text whose one line cannot be read is not reported empty as well.
+  Compiled text =
+      CompileSource("location sala = 40\n  long: Una sala \xE2\x82\xAC.\n");
+  EXPECT_EQ(FormatDiagnostics("cueva.cave", text.diagnostics),
+            "cueva.cave:2:18: error: \"\xE2\x82\xAC\" is not in code page 850, "
+            "which the game speaks\n");
+
   Compiled c = CompileSource(
       "location b\n  N -> nada\nvocabulary\n  verb FLY: X\nmessage 9: x\n");
   EXPECT_EQ(FormatDiagnostics("cueva.cave", c.diagnostics),

@@ -35,7 +35,9 @@ void ExpectRow(const std::string& doc, const std::vector<std::string>& cells) {
   EXPECT_NE(doc.find(row), std::string::npos) << row;
 }
 
-std::string Code(std::string_view name) { return "`" + std::string(name) + "`"; }
+std::string Code(std::string_view name) {
+  return "`" + std::string(name) + "`";
+}
 
 TEST(Docs, TheEnginesNumbersInAuthoring) {
   std::string doc = Authoring();
@@ -88,13 +90,14 @@ TEST(Docs, TheEnginesNumbersInAuthoring) {
                            ? ""
                            : roles[0];
     ExpectRow(doc, {std::to_string(obj), name.empty() ? "" : Code(name), what,
-                    start != 0       ? std::to_string(start)
+                    start != 0      ? std::to_string(start)
                     : obj == WEAPON ? "where the dwarves wake"
                                     : "nowhere",
                     ifixt[static_cast<std::size_t>(obj)] != 0 ? "yes" : ""});
   }
   for (const NamedNumber& m : kMotionNames) {
-    ExpectRow(doc, {Code(m.name), std::to_string(m.number), std::string(m.what)});
+    ExpectRow(doc,
+              {Code(m.name), std::to_string(m.number), std::string(m.what)});
   }
   for (const ComputedDestination& c : kComputed) {
     std::string leads;
