@@ -36,7 +36,10 @@ void ExpectRow(const std::string& doc, const std::vector<std::string>& cells) {
 }
 
 std::string Code(std::string_view name) {
-  return "`" + std::string(name) + "`";
+  std::string code(1, '`');
+  code += name;
+  code += '`';
+  return code;
 }
 
 TEST(Docs, TheEnginesNumbersInAuthoring) {
