@@ -1114,7 +1114,13 @@ class Parser {
         return std::nullopt;
       }
       case WordsOf::kVerb: return kVerbClass * 1000 + v.number;
-      case WordsOf::kCode: return v.number;
+      case WordsOf::kCode:
+        if (std::string problem = CheckWordCode(v.number); !problem.empty()) {
+          Error(v.pos, "code " + std::to_string(v.number) +
+                           ": the game refuses it (" + problem + ")");
+          return std::nullopt;
+        }
+        return v.number;
     }
     return std::nullopt;
   }
@@ -1196,9 +1202,11 @@ class Parser {
     std::vector<int> needed = DefaultSections(cave_);
     if (!sections_given_) {
       cave_.sections = needed;
+      Limits();
       return;
     }
     cave_.sections = sections_;
+    Limits();
     for (int n : needed) {
       if (std::find(sections_.begin(), sections_.end(), n) == sections_.end()) {
         for (const SectionName& s : kSectionNames) {
@@ -1209,6 +1217,81 @@ class Parser {
         }
       }
     }
+  }
+
+  // What the game's tables hold, with the data file's sections in their
+  // order: the text store is filled from its first line, and again from the
+  // line after the travel table's last entry once the travel section has
+  // been read; every end record is read into the next free line too.
+  void Limits() {
+    Pos where = sections_given_ ? sections_pos_ : Pos{1, 0};
+    long fill = 1, before_travel = 0, entries = 0;
+    bool travel = false;
+    for (int section : cave_.sections) {
+      if (section == kTravelSection) {
+        for (const Location& l : cave_.locations) {
+          for (const Passage& p : l.passages) {
+            entries += static_cast<long>(p.motions.size());
+          }
+        }
+        if (entries > kTravel - 2) {
+          Error(where, "the cave has " + std::to_string(entries) +
+                           " travel entries: the game holds " +
+                           std::to_string(kTravel - 2));
+        }
+        travel = true;
+        fill = entries + 1;
+        continue;
+      }
+      if (section == kWordSection) {
+        if (cave_.vocabulary.size() >
+            static_cast<std::size_t>(kVocabulary - 1)) {
+          Error(where, "the cave has " +
+                           std::to_string(cave_.vocabulary.size()) +
+                           " words: the game holds " +
+                           std::to_string(kVocabulary - 1));
+        }
+        continue;
+      }
+      long lines = TextLinesOf(section);
+      if (travel && fill <= before_travel) {
+        Error(where,
+              "a text section after the travel section falls on lines of "
+              "the text store that the texts before it hold: put the travel "
+              "section last");
+        return;
+      }
+      fill += lines;
+      if (!travel) before_travel = fill - 1;
+      if (fill - 1 > kTextLines - 2) {
+        Error(where, "the cave has " + std::to_string(fill - 1) +
+                         " lines of text: the game holds " +
+                         std::to_string(kTextLines - 2));
+        return;
+      }
+    }
+  }
+
+  long TextLinesOf(int section) const {
+    long lines = 0;
+    auto count = [&](const TextLines& t) {
+      lines += static_cast<long>(t.size());
+    };
+    for (const Message& m : cave_.messages) {
+      if (section == kMessageSection) count(m.text);
+    }
+    for (const Location& l : cave_.locations) {
+      if (section == kLongSection) count(l.long_text);
+      if (section == kShortSection) count(l.short_text);
+    }
+    for (const Object& o : cave_.objects) {
+      if (section == kObjectSection) {
+        count(o.both);
+        count(o.state0);
+        count(o.state1);
+      }
+    }
+    return lines;
   }
 
   void Order(const OrderDirective& o) {

@@ -157,6 +157,17 @@ TEST(CaveSource, Errors) {
        "the order of section messages names 1 of its 2 entries"},
       {"object pan = EDIBLE\n  state 0: Pan.\norder objects: pan", 3, 16,
        "\"pan\" is no text of an object"},
+      // What the game would refuse or could not hold.
+      {"vocabulary\n  code 1101: MUCHO", 2, 3,
+       "code 1101: the game refuses it (object word number 101 outside 1 to "
+       "100)"},
+      {"message OK: A\nmessage DARK: B\nlocation a = 40\n  long: L\n"
+       "  ANY -> here\nsections: messages travel long",
+       6, 1,
+       "a text section after the travel section falls on lines of the text "
+       "store that the texts before it hold: put the travel section last"},
+      {"location a = 40\n " + cueva::testing::Repeat(" ANY", 999) + " -> here",
+       1, 0, "the cave has 999 travel entries: the game holds 998"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);

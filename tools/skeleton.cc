@@ -157,85 +157,101 @@ constexpr std::string_view kVerbWords[] = {
 
 struct SkeletonLocation {
   int number;
-  const char* name;
-  const char* long_text;
-  const char* short_text;  // nullptr for a forced location
-  std::vector<std::pair<const char*, const char*>> passages;
+  std::string name;
+  std::string long_text;
+  std::string short_text;  // empty for a forced location
+  std::vector<std::pair<std::string, std::string>> passages;
 };
 
+// The rooms of the dwarves' route after the first: a name, and what the
+// long and the short descriptions say of it.
+struct Room {
+  const char* name;
+  const char* long_text;
+  const char* short_text;
+};
+constexpr Room kRooms[] = {
+    {"camara", "Estás en una cámara excavada en la roca.",
+     "Estás en la cámara."},
+    {"cruce", "Estás en una encrucijada de galerías.",
+     "Estás en la encrucijada."},
+    {"lago", "Estás en el fondo de un lago seco.",
+     "Estás en el fondo del lago."},
+    {"cristales", "Estás en una galería de cristales.",
+     "Estás en la galería de cristales."},
+    {"eco", "Estás en una sala donde tu voz resuena.",
+     "Estás en la sala del eco."},
+    {"plaza", "Estás en la plaza de los enanos.", "Estás en la plaza."},
+    {"orilla", "Estás en la orilla de un lago.", "Estás en la orilla."},
+    {"presa", "Estás en lo alto de una presa.", "Estás en la presa."},
+    {"galeria", "Estás en una galería húmeda.", "Estás en la galería."},
+};
+
+// The locations of the dwarves' route, where they wake first, then the
+// others by number.
+std::vector<int> Route() {
+  std::vector<int> route = {kArmingLocation};
+  for (int loc = 1; loc < kLocations; ++loc) {
+    if (OnRoute(loc) && loc != kArmingLocation) route.push_back(loc);
+  }
+  return route;
+}
+
 // The entrance, the hut where LIGHTSRC starts, the dwarves' route as a ring
-// (N onward, S back) and the way out to the ending.
+// (N onward, S back) and, from its last room, the way up to the ending, the
+// last forced location, which starts a new game.
 const std::vector<SkeletonLocation>& Locations() {
-  static const std::vector<SkeletonLocation> locations = {
-      {kStartLocation,
-       "entrada",
-       "Estás ante la boca de una cueva que se abre hacia abajo. Al norte hay "
-       "una cabaña.",
-       "Estás ante la boca de la cueva.",
-       {{"N", "cabana"}, {"AB EN", "polvo"}}},
-      {3,
-       "cabana",
-       "Estás en una cabaña de pastores. La puerta da al sur.",
-       "Estás en la cabaña.",
-       {{"S SA", "entrada"}}},
-      {kArmingLocation,
-       "polvo",
-       "Estás en una sala llena de polvo. Arriba se ve la luz de la entrada; "
-       "al norte y al sur siguen galerías.",
-       "Estás en la sala del polvo.",
-       {{"AR SA", "entrada"}, {"N", "rueda"}, {"S", "fragua"}}},
-      {17,
-       "rueda",
-       "Estás en una cámara excavada en la roca.",
-       "Estás en la cámara.",
-       {{"N", "ratas"}, {"S", "polvo"}}},
-      {19,
-       "ratas",
-       "Estás en una encrucijada de galerías.",
-       "Estás en la encrucijada.",
-       {{"N", "lago"}, {"S", "rueda"}}},
-      {27,
-       "lago",
-       "Estás en el fondo de un lago seco.",
-       "Estás en el fondo del lago.",
-       {{"N", "cristales"}, {"S", "ratas"}}},
-      {28,
-       "cristales",
-       "Estás en una galería de cristales.",
-       "Estás en la galería de cristales.",
-       {{"N", "eco"}, {"S", "lago"}}},
-      {30,
-       "eco",
-       "Estás en una sala donde tu voz resuena.",
-       "Estás en la sala del eco.",
-       {{"N", "plaza"}, {"S", "cristales"}}},
-      {36,
-       "plaza",
-       "Estás en la plaza de los enanos.",
-       "Estás en la plaza.",
-       {{"N", "orilla"}, {"S", "eco"}}},
-      {41,
-       "orilla",
-       "Estás en la orilla de un lago.",
-       "Estás en la orilla.",
-       {{"N", "presa"}, {"S", "plaza"}}},
-      {60,
-       "presa",
-       "Estás en lo alto de una presa.",
-       "Estás en la presa.",
-       {{"N", "fragua"}, {"S", "orilla"}}},
-      {62,
-       "fragua",
-       "Estás en la fragua de los enanos. Unos escalones suben hacia la luz.",
-       "Estás en la fragua.",
-       {{"N", "polvo"}, {"S", "presa"}, {"AR", "salida"}}},
-      {79,
-       "salida",
-       "Subes los escalones y sales a la luz del día. Has encontrado la "
-       "salida de la cueva.",
-       nullptr,
-       {{"ANY", "NEW_GAME"}}},
-  };
+  static const std::vector<SkeletonLocation> locations = [] {
+    std::vector<int> route = Route();
+    std::vector<std::string> names = {"polvo"};
+    for (std::size_t i = 1; i < route.size(); ++i) {
+      const Room& room = kRooms[(i - 1) % std::size(kRooms)];
+      names.push_back(std::string(room.name) +
+                      (i > std::size(kRooms) ? std::to_string(i) : ""));
+    }
+    std::vector<SkeletonLocation> out = {
+        {kStartLocation,
+         "entrada",
+         "Estás ante la boca de una cueva que se abre hacia abajo. Al norte "
+         "hay una cabaña.",
+         "Estás ante la boca de la cueva.",
+         {{"N", "cabana"}, {"AB EN", names[0]}}},
+        {iplt[LIGHTSRC],
+         "cabana",
+         "Estás en una cabaña de pastores. La puerta da al sur.",
+         "Estás en la cabaña.",
+         {{"S SA", "entrada"}}},
+    };
+    std::size_t n = route.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      SkeletonLocation l{route[i], names[i], "", "", {}};
+      if (i == 0) {
+        l.long_text =
+            "Estás en una sala llena de polvo. Arriba se ve la luz de la "
+            "entrada; al norte y al sur siguen galerías.";
+        l.short_text = "Estás en la sala del polvo.";
+        l.passages.push_back({"AR SA", "entrada"});
+      } else {
+        const Room& room = kRooms[(i - 1) % std::size(kRooms)];
+        l.long_text = room.long_text;
+        l.short_text = room.short_text;
+      }
+      if (i + 1 == n) {
+        l.long_text += " Unos escalones suben hacia la luz.";
+      }
+      l.passages.push_back({"N", names[(i + 1) % n]});
+      l.passages.push_back({"S", names[(i + n - 1) % n]});
+      if (i + 1 == n) l.passages.push_back({"AR", "salida"});
+      out.push_back(l);
+    }
+    out.push_back({kForcedLocations.back(),
+                   "salida",
+                   "Subes los escalones y sales a la luz del día. Has "
+                   "encontrado la salida de la cueva.",
+                   "",
+                   {{"ANY", "NEW_GAME"}}});
+    return out;
+  }();
   return locations;
 }
 
@@ -335,9 +351,9 @@ std::string LocationBlocks() {
     out += "location " + std::string(l.name) + " = " +
            std::to_string(l.number) + "\n";
     out += Text("  long:", l.long_text, 4);
-    if (l.short_text != nullptr) out += Text("  short:", l.short_text, 4);
+    if (!l.short_text.empty()) out += Text("  short:", l.short_text, 4);
     for (const auto& [motions, destination] : l.passages) {
-      out += "  " + std::string(motions) + " -> " + destination + "\n";
+      out += "  " + motions + " -> " + destination + "\n";
     }
   }
   return out;
@@ -354,24 +370,23 @@ std::string SkeletonSource() {
       "#     cueva-build cueva.cave -o grudat31.dat\n"
       "#     cueva-check grudat31.dat\n"
       "#     cueva-replay cueva.cave walkthrough.txt\n"
-      "#\n"
-      "# docs/authoring.md tells how to grow it into a cave of your own, and\n"
-      "# docs/cave-source.md describes this file.  Every message the engine "
-      "speaks\n"
-      "# is here with a stub, and a comment says when the engine speaks it;"
-      " every\n"
-      "# object with a role is here with its words, and a comment says what "
-      "the\n"
-      "# engine does with it and where it starts.  The locations use numbers "
-      "with\n"
-      "# roles of their own: the entrance (1), the hut where the lamp "
-      "starts (3),\n"
-      "# the dwarves' route as a ring that starts and ends at 15, where the\n"
-      "# dwarves wake, and a forced location at the end that starts a new "
-      "game.\n"
-      "# A location named without a number gets one with no role: dark, "
-      "and\n"
-      "# nothing happens there by itself.\n"
+      "#\n";
+  out += CommentLines(
+      "To grow it into a cave of your own, see docs/authoring.md; "
+      "docs/cave-source.md describes this file.  Every message the engine "
+      "speaks is here with a stub, and a comment says when the engine speaks "
+      "it; every object with a role is here with its words, and a comment "
+      "says what the engine does with it and where it starts.  The locations "
+      "use numbers with roles of their own: the entrance (" +
+      std::to_string(kStartLocation) + "), the hut where the lamp starts (" +
+      std::to_string(iplt[LIGHTSRC]) +
+      "), the dwarves' route as a ring that starts and ends at " +
+      std::to_string(kArmingLocation) +
+      ", where the dwarves wake, and a forced location at the end (" +
+      std::to_string(kForcedLocations.back()) +
+      ") that starts a new game.  A location named without a number gets one "
+      "with no role: dark, and nothing happens there by itself.");
+  out +=
       "\n"
       "# After an attack on a dwarf the player stays and sees the place "
       "again:\n"
@@ -385,16 +400,12 @@ std::string SkeletonSource() {
 }
 
 std::string SkeletonScript() {
-  return "go\n"
-         "no\n"
-         "N\n"
-         "COGER CANDIL\n"
-         "ENCENDER CANDIL\n"
-         "S\n"
-         "ABAJO\n"
-         "N\nN\nN\nN\nN\nN\nN\nN\nN\n"
-         "ARRIBA\n"
-         "fin\n";
+  // To the hut for the lamp, down to the route, around it to its last room,
+  // and up to the ending; the pause of the end answered so that the game
+  // ends.
+  std::string script = "go\nno\nN\nCOGER CANDIL\nENCENDER CANDIL\nS\nABAJO\n";
+  for (std::size_t i = 1; i < Route().size(); ++i) script += "N\n";
+  return script + "ARRIBA\nfin\n";
 }
 
 }  // namespace cueva::tools
