@@ -8,11 +8,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZE_BUILD ?= $(TOP)/build-sanitize
 FUZZ_BUILD ?= $(TOP)/build-fuzz
 VALGRIND_BUILD ?= $(TOP)/build-valgrind
+WEB_BUILD ?= $(TOP)/build-web
+WEB_PORT ?= 8016
 FUZZ_SECONDS ?= 60
 CAVE ?= $(TOP)/data/grudat31.dat
 
 .PHONY: all build test play map test-sanitize test-valgrind fuzz bench clean \
-  format check-format
+  format check-format web web-serve test-web
 
 all: build
 
@@ -74,6 +76,29 @@ bench: build
 	$(BUILD)/bench_cueva --benchmark_counters_tabular=true
 	$(TOP)/bench/process.sh $(BUILD)
 
+# The game in a web page, built with Emscripten into $(WEB_BUILD): static
+# files that any web server can serve.  Debian's emscripten finds its Node.js
+# modules only through NODE_PATH.
+EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
+$(WEB_BUILD)/CMakeCache.txt:
+	$(EMSCRIPTEN_ENV) emcmake cmake -S $(TOP) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+
+web: $(WEB_BUILD)/CMakeCache.txt
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on localhost for trying it in a browser.
+web-serve: web
+	node $(TOP)/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
+
+# The page played in headless Chromium (Debian's chromium), driven by the
+# Playwright that tests/web/package-lock.json pins.
+WEB_TESTS = $(TOP)/tests/web
+$(WEB_TESTS)/node_modules/.package-lock.json: $(WEB_TESTS)/package-lock.json
+	cd $(WEB_TESTS) && npm ci --no-audit --no-fund
+
+test-web: web $(WEB_TESTS)/node_modules/.package-lock.json
+	cd $(WEB_TESTS) && CUEVA_WEB_BUILD=$(WEB_BUILD) node --test
+
 # The C and C++ sources against .clang-format: `format` rewrites them,
 # `check-format` lists the files that drift and fails.
 FORMAT_FILES = git -C $(TOP) ls-files -z '*.cc' '*.h' '*.c'
@@ -84,4 +109,4 @@ check-format:
 	@cd $(TOP) && $(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(VALGRIND_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(VALGRIND_BUILD) $(WEB_BUILD)
