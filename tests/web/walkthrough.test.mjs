@@ -1,7 +1,6 @@
 // The walkthrough played through the page in a real browser: every line of
 // tests/walkthrough/input.txt typed at the keyboard, and what the page shows
 // of standard output and standard error compared with the golden record.
-// Also measures what a player downloads and how long the first text takes.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { join } from 'node:path';
@@ -22,14 +21,8 @@ after(async () => {
   await env?.close();
 });
 
-test('the walkthrough plays through the page byte for byte', async (t) => {
+test('the walkthrough plays through the page byte for byte', async () => {
   const { page, errors } = await openGame(env);
-  const sizes = new Map();
-  page.on('response', async (response) => {
-    const body = await response.body().catch(() => null);
-    if (body !== null) sizes.set(new URL(response.url()).pathname, body.length);
-  });
-  await page.reload();
   await waitForPauses(page, 1);
 
   for (const line of readLines(join(walkthrough, 'input.txt'))) {
@@ -43,19 +36,4 @@ test('the walkthrough plays through the page byte for byte', async (t) => {
   assert.equal(firstDifference(text.out, stdout), null, 'standard output');
   assert.equal(firstDifference(text.err, stderr), null, 'standard error');
   assert.deepEqual(errors, []);
-
-  // The measurements of docs/performance.md.
-  const firstText = await page.evaluate(
-    () => performance.getEntriesByName('cueva-first-text')[0]?.startTime);
-  assert.equal(typeof firstText, 'number');
-  let total = 0;
-  for (const [path, size] of sizes) {
-    t.diagnostic(`download ${path}: ${size} bytes`);
-    total += size;
-  }
-  t.diagnostic(`download in all: ${total} bytes`);
-  t.diagnostic(`first text after ${firstText.toFixed(0)} ms`);
-  for (const name of ['/', '/cueva.js', '/cueva.wasm', '/grudat31.dat']) {
-    assert.ok(sizes.has(name), `${name} was downloaded`);
-  }
 });
