@@ -14,7 +14,7 @@ FUZZ_SECONDS ?= 60
 CAVE ?= $(TOP)/data/grudat31.dat
 
 .PHONY: all build test play map test-sanitize test-valgrind fuzz bench clean \
-  format check-format web web-serve test-web
+  format check-format walkthrough-record web web-serve test-web
 
 all: build
 
@@ -28,8 +28,8 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Plays the shipped cave: the game reads grudat31.dat from its working
-# directory.  Its one byte of code page 850 (the inverted question mark)
-# shows right on a UTF-8 terminal only through luit.
+# directory.  Its code page 850 (accents, Ñ, ¿ and ¡) shows right on a UTF-8
+# terminal only through luit.
 play: build
 	@cd $(TOP)/data && \
 	if [ -t 0 ] && [ "$$(locale charmap 2>/dev/null)" = UTF-8 ] && command -v luit >/dev/null 2>&1; then \
@@ -37,6 +37,11 @@ play: build
 	else \
 	  exec $(BUILD)/cueva; \
 	fi
+
+# Rewrites the walkthrough's golden record, tests/walkthrough/expected-*.txt,
+# from a real run of tests/walkthrough/input.txt; read it before committing.
+walkthrough-record: build
+	CUEVA_WALKTHROUGH_RECORD=1 $(BUILD)/e2e_tests --gtest_filter='Walkthrough.*'
 
 # The whole test suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails.

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform.h"
+#include "console/memory_platform.h"
 
 namespace cueva::bench {
 
@@ -20,31 +20,21 @@ struct Ended {
 // standard input cycling through a script of command lines for ever, every
 // pause answered "go" on the console, and the output appended to in-memory
 // sinks that are emptied when they grow large.
-class BenchPlatform final : public Platform {
+class BenchPlatform final : public MemoryPlatform {
  public:
-  std::string data_file;
   std::string commands;  // whole lines; read again from the start when used up
   std::string out;       // the sink of standard output
   std::size_t out_bytes = 0;
   long lines_served = 0;  // command lines handed out so far
 
-  bool StdinIsTerminal() override { return false; }
-  bool StdoutIsTerminal() override { return false; }
-  OpenResult OpenDataFile(const std::string&, std::string*) override {
-    data_pos_ = 0;
-    return OpenResult::kReadOnly;
-  }
-  bool ReopenDataFile(const std::string&) override { return true; }
-  void CloseDataFile() override {}
   bool OpenConsole() override {
     console_pos_ = 0;
     return true;
   }
-  void CloseConsole() override {}
 
   long Read(Source source, char* buffer, std::size_t size) override {
     switch (source) {
-      case Source::kDataFile: return Copy(data_file, data_pos_, buffer, size);
+      case Source::kDataFile: return MemoryPlatform::Read(source, buffer, size);
       case Source::kConsole: return Copy(kGo, console_pos_, buffer, size);
       case Source::kStdin: {
         // One line at a time, so that lines_served counts what was read.
@@ -66,23 +56,11 @@ class BenchPlatform final : public Platform {
     out += bytes;
     out_bytes += bytes.size();
   }
-  void Flush(Sink) override {}
-  void InstallSignalHandlers() override {}
-  Signal PendingSignal() override { return Signal::kNone; }
   [[noreturn]] void Exit(int status) override { throw Ended{status}; }
   [[noreturn]] void Abort() override { throw Ended{-1}; }
 
  private:
-  static long Copy(std::string_view from, std::size_t& pos, char* buffer,
-                   std::size_t size) {
-    std::size_t n = std::min(size, from.size() - pos);
-    std::memcpy(buffer, from.data() + pos, n);
-    pos += n;
-    return static_cast<long>(n);
-  }
-
   static constexpr std::string_view kGo = "go\n";
-  std::size_t data_pos_ = 0;
   std::size_t console_pos_ = 0;
   std::size_t stdin_pos_ = 0;
 };

@@ -27,9 +27,9 @@ int ByteStream::SlowPeek() {
     std::size_t have = len_ - pos_;
     bool enough = have >= 2 || (have == 1 && buffer_[pos_] != '\r');
     if (enough || at_end_) break;
-    if (Refill() == Platform::kInterrupted) return kInterrupted;
+    if (Refill() == kInterrupted) return kInterrupted;
   }
-  if (pos_ == len_) return kEnd;
+  if (pos_ == len_) return kEndOfStream;
   if (buffer_[pos_] == '\r' && pos_ + 1 < len_ && buffer_[pos_ + 1] == '\n') {
     return '\n';
   }
@@ -50,7 +50,7 @@ ByteStream::LineStatus ByteStream::FindLine(std::string_view* line) {
     }
     if (at_end_ || (pos_ == 0 && len_ == kSize)) return LineStatus::kNoLine;
     searched = len_ - pos_;  // where the bytes just searched end, after Refill
-    if (Refill() == Platform::kInterrupted) return LineStatus::kInterrupted;
+    if (Refill() == kInterrupted) return LineStatus::kSignal;
   }
 }
 

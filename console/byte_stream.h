@@ -12,14 +12,11 @@ namespace cueva {
 // line feed is dropped, every other byte passes unchanged.
 class ByteStream {
  public:
-  static constexpr int kEnd = -1;
-  static constexpr int kInterrupted = -2;
-
   ByteStream(Platform& platform, Source source)
       : platform_(platform), source_(source) {}
 
-  // The next byte without taking it: 0-255, kEnd at the end of the stream, or
-  // kInterrupted when a signal arrived while waiting for input.
+  // The next byte without taking it: 0-255, kEndOfStream at the end of the
+  // stream, or kInterrupted when a signal arrived while waiting for input.
   int Peek() {
     if (pos_ + 1 < len_ && buffer_[pos_] != '\r') {
       return static_cast<unsigned char>(buffer_[pos_]);
@@ -40,8 +37,9 @@ class ByteStream {
   // buffer: kLine with *line set to its bytes, without its line feed and
   // without a carriage return right before that.  kNoLine when the stream
   // ends before a line feed or the line is longer than the buffer; the
-  // byte-by-byte reading then takes over.  kInterrupted on a signal.
-  enum class LineStatus { kLine, kNoLine, kInterrupted };
+  // byte-by-byte reading then takes over.  kSignal when an interrupt or
+  // termination request arrived while waiting for input.
+  enum class LineStatus { kLine, kNoLine, kSignal };
   LineStatus FindLine(std::string_view* line);
 
   // Takes the first n bytes of the line FindLine showed.

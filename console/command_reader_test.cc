@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "console/fake_platform.h"
 #include "console/record_io.h"
+#include "testing/fake_platform.h"
+#include "testing/reports.h"
 
 namespace cueva {
 namespace {
+
+using testing::kStdinUnitName;
+using testing::ReadReport;
 
 std::string Str(const Word& w) { return std::string(View(w)); }
 
@@ -43,6 +47,7 @@ TEST(Getin, CutsTheLineIntoWords) {
       {"go north", 1, "GO   ", "NORTH", "RTH  "},
       {"abcdefghijklmnopqrst uvw", 0, "ABCDE", "=====", "FGHIJ"},
       {"abcdefghijklmnop rstu", 1, "ABCDE", "RST  ", "FGHIJ"},
+      {"coger" + std::string(14, ' ') + "n", 1, "COGER", "N    ", "     "},
       {"ab\tcd", 0, "AB\tCD", "=====", "     "},
       {"abcdefghijklmnopqrst", 0, "ABCDE", "=====", "FGHIJ"},
       {"\xa4\xa5z{", 0, "\xa4\xa5Z{ ", "=====", "     "},
@@ -89,10 +94,7 @@ TEST(Getin, ReadsOneLineEachAndEndsAtTheEndOfInput) {
     EXPECT_TRUE(ended.aborted);
   }
   EXPECT_EQ(r.platform.err,
-            "fmt: end of file\n"
-            "apparent state: unit 5 (unnamed)\n"
-            "last format: (4A5)\n"
-            "lately reading sequential formatted external IO\n");
+            ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"));
 }
 
 // Only columns 1-20 count; the rest of a long line is skipped with it.  A
@@ -102,15 +104,15 @@ TEST(Getin, LongLinesAndTheLastLine) {
   struct Case {
     std::string input;
     std::vector<std::string> words;  // word1 of each line read
-    std::string report;              // the failure line of the fatal report
+    std::string report;              // the failure of the fatal report
   };
   const Case cases[] = {
       {"abcdefghijklmnopqrstuvwxyz1234\nnext\n",
        {"ABCDE", "NEXT "},
-       "fmt: end of file\n"},
-      {"one", {}, "fmt: end of file\n"},
-      {"abcdefghijklmnopqrst", {"ABCDE"}, "read start: end of file\n"},
-      {"one\r\ntwo\r\n", {"ONE  ", "TWO  "}, "fmt: end of file\n"},
+       "fmt: end of file"},
+      {"one", {}, "fmt: end of file"},
+      {"abcdefghijklmnopqrst", {"ABCDE"}, "read start: end of file"},
+      {"one\r\ntwo\r\n", {"ONE  ", "TWO  "}, "fmt: end of file"},
   };
   for (const Case& c : cases) {
     Reader r(c.input);
@@ -127,11 +129,7 @@ TEST(Getin, LongLinesAndTheLastLine) {
       EXPECT_TRUE(ended.aborted);
     }
     EXPECT_EQ(words, c.words) << c.input;
-    EXPECT_EQ(r.platform.err, c.report +
-                                  "apparent state: unit 5 (unnamed)\n"
-                                  "last format: (4A5)\n"
-                                  "lately reading sequential formatted "
-                                  "external IO\n")
+    EXPECT_EQ(r.platform.err, ReadReport(c.report, kStdinUnitName, "(4A5)"))
         << c.input;
   }
 }

@@ -57,13 +57,6 @@ struct OutPiece {
 
 using OutLayout = std::span<const OutPiece>;
 
-// "(100A)": one record of the given characters, one column each.  All 100
-// fields are listed, so that up to 100 items stay on one record.
-inline constexpr std::array<OutPiece, 100> kLineLayout = [] {
-  std::array<OutPiece, 100> pieces{};
-  for (OutPiece& piece : pieces) piece = {OutPiece::kChars, 1, {}};
-  return pieces;
-}();
 // "(/)": two line ends.
 inline constexpr OutPiece kBlankPairLayout[] = {{OutPiece::kRecordEnd, 0, {}}};
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console/fake_platform.h"
-#include "test_util.h"
+#include "testing/fake_platform.h"
+#include "testing/test_util.h"
 
 namespace cueva {
 namespace {

@@ -23,6 +23,14 @@ enum class Sink {
 // An interrupt or termination request that arrived and was not yet acted on.
 enum class Signal { kNone, kInterrupt, kTerminate };
 
+// What a read returns in place of data, below every byte (0-255) and every
+// count (0 or more), and never the same for two things: Platform::Read
+// returns a count or kInterrupted, ByteStream::Peek a byte, kEndOfStream or
+// kInterrupted.
+inline constexpr int kEndOfStream = -1;  // no byte is left in the stream
+inline constexpr int kInterrupted = -2;  // an interrupt or termination request
+                                         // arrived while waiting for input
+
 // How OpenDataFile connected the file.
 enum class OpenResult {
   kReadWrite,
@@ -41,19 +49,27 @@ class Platform {
   Platform& operator=(const Platform&) = delete;
   virtual ~Platform() = default;
 
-  // The real platform of this machine.
+  // The real platform of this machine.  Made on the first call, which opens
+  // the null device on each of descriptors 0, 1 and 2 that the process was
+  // started without: a closed standard input then reads as empty, output to
+  // a closed stream is dropped, and nothing opened later takes a standard
+  // stream's place.  So it is called before anything else is done.
   static Platform& Default();
 
   virtual bool StdinIsTerminal() = 0;
   virtual bool StdoutIsTerminal() = 0;
 
-  // Opens the named file for reading and writing, else for reading only, else
-  // creates it empty (an existing file is never truncated) for writing only.
-  // On kFailed, *error receives the system's text for the refusal.
+  // Opens the named file for reading and writing, else for reading only (a
+  // file that is not a regular one, such as a FIFO, only for reading), else
+  // creates it empty for writing only.  It creates only a new regular file,
+  // never through a symbolic link; a regular file that exists but cannot be
+  // read is opened for writing only instead, and never truncated.  On
+  // kFailed, *error receives the system's text for the refusal.
   virtual OpenResult OpenDataFile(const std::string& name,
                                   std::string* error) = 0;
   // Reopens the data file from its start for reading and writing, else for
-  // reading only.  Returns false, with the file closed, when both are refused.
+  // reading only, as OpenDataFile does.  Returns false, with the file closed,
+  // when both are refused.
   virtual bool ReopenDataFile(const std::string& name) = 0;
   virtual void CloseDataFile() = 0;
 
@@ -65,20 +81,25 @@ class Platform {
   // Reads up to `size` bytes.  Returns how many were read; 0 at the end of the
   // stream, and also when the stream cannot be read any further (an error
   // counts as its end); kInterrupted when an interrupt or termination request
-  // arrived while waiting.
-  static constexpr long kInterrupted = -1;
+  // arrived while waiting.  Before a read of standard input or the console
+  // that may wait (the stream is not a regular file), what standard output
+  // holds is written out.
   virtual long Read(Source source, char* buffer, std::size_t size) = 0;
 
   // Writes the bytes; what the stream refuses is dropped without notice.
   // Standard output is held in a buffer until Flush or until the buffer is
   // full.  Returns early, leaving the rest buffered, when an interrupt or
-  // termination request arrives during a blocked write.
+  // termination request arrives during a blocked write.  Once such a request
+  // has arrived, what does not fit in the buffer is dropped, and every write
+  // (the signal's line, the buffer's flush) gives up, dropping the rest,
+  // when the stream has not taken it two seconds after the first of them.
   virtual void Write(Sink sink, std::string_view bytes) = 0;
   virtual void Flush(Sink sink) = 0;
 
   // Installs the handlers for interrupt, termination request, floating-point
-  // fault and abort, and lets writes to a closed pipe fail instead of killing
-  // the process.  An interrupt that was ignored at start stays ignored.
+  // fault and abort, and lets writes to a closed pipe or beyond the file size
+  // limit fail instead of killing the process.  An interrupt that was ignored
+  // at start stays ignored.
   virtual void InstallSignalHandlers() = 0;
   virtual Signal PendingSignal() = 0;
 

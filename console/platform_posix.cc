@@ -7,11 +7,17 @@
 // the handlers do nothing but async-signal-safe work.  The fault signals
 // cannot return to the program: their handler writes its line and the
 // buffered output with write(2) and aborts.
+//
+// The ending that a request starts must not wait for ever on a reader that
+// takes nothing: from its first write on, a timer interrupts whatever write
+// is still blocked kEndingSeconds later, and what the streams have not taken
+// by then is dropped.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +33,11 @@ namespace {
 
 constexpr std::size_t kOutSize = 1 << 16;
 
+// How long the ending of an interrupt or termination request may spend
+// writing, and how often the timer fires once that time is up.
+constexpr int kEndingSeconds = 2;
+constexpr int kLateTickMicroseconds = 20000;
+
 // Standard output's buffer, visible to the fault handler.
 char g_out[kOutSize];
 volatile std::size_t g_out_len = 0;
@@ -34,6 +45,8 @@ volatile int g_data_fd = -1;
 
 volatile std::sig_atomic_t g_signal = 0;  // SIGINT or SIGTERM, once arrived
 int g_wake[2] = {-1, -1};                 // written by the handler
+volatile std::sig_atomic_t g_out_of_time = 0;  // the ending's time is up
+bool g_ending_timed = false;  // the ending's timer runs (not seen by handlers)
 
 void WriteAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -54,6 +67,8 @@ void OnRequest(int sig) {
   }
   errno = saved;
 }
+
+void OnDeadline(int /*sig*/) { g_out_of_time = 1; }
 
 void OnFault(int sig) {
   const char* line = sig == SIGFPE ? "Floating Exception\n" : "IOT Trap\n";
@@ -76,22 +91,90 @@ void Handle(int sig, void (*handler)(int)) {
   sigaction(sig, &action, nullptr);
 }
 
+// Starts the ending's timer, once.  It goes on firing after the time is up,
+// so that a write begun just after the last look at g_out_of_time is cut
+// short too.
+void StartEndingClock() {
+  if (g_ending_timed) return;
+  g_ending_timed = true;
+  Handle(SIGALRM, OnDeadline);
+  struct itimerval timer {};
+  timer.it_value.tv_sec = kEndingSeconds;
+  timer.it_interval.tv_usec = kLateTickMicroseconds;
+  setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
+bool IsRegularFile(int fd) {
+  struct stat st;
+  return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Opens an existing file to be read: for reading and writing, else for
+// reading only; a file that is not a regular one (a FIFO, a device) only for
+// reading, since a reader that also holds a FIFO's writing end never sees its
+// end.  Sets *how.  Returns -1, with errno set, when both are refused, and
+// when an interrupt or termination request cuts short the wait for a FIFO's
+// writer.
+int OpenToRead(const char* name, OpenResult* how) {
+  struct stat st;
+  int fd = -1;
+  if (::stat(name, &st) != 0 || S_ISREG(st.st_mode)) {
+    fd = ::open(name, O_RDWR | O_CLOEXEC);
+    *how = OpenResult::kReadWrite;
+  }
+  if (fd < 0) {
+    do {
+      fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR && g_signal == 0);
+    *how = OpenResult::kReadOnly;
+  }
+  return fd;
+}
+
+// Whether the name is a regular file itself, not a symbolic link to one.
+// Keeps errno.
+bool IsPlainFile(const char* name) {
+  int saved = errno;
+  struct stat st;
+  bool plain = ::lstat(name, &st) == 0 && S_ISREG(st.st_mode);
+  errno = saved;
+  return plain;
+}
+
 class PosixPlatform final : public Platform {
  public:
   bool StdinIsTerminal() override { return ::isatty(0) == 1; }
   bool StdoutIsTerminal() override { return ::isatty(1) == 1; }
 
+  // A standard stream that the process was started without is opened on the
+  // null device before anything else is opened, so that nothing opened later
+  // (the wake-up pipe, the data file) takes its place.  open() takes the
+  // lowest free descriptor, which is the one missing.
+  PosixPlatform() {
+    for (int fd = 0; fd <= 2; ++fd) {
+      if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+        ::open("/dev/null", O_RDWR);
+      }
+    }
+    stdin_is_regular_ = IsRegularFile(0);
+  }
+
   OpenResult OpenDataFile(const std::string& name,
                           std::string* error) override {
-    int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
-    OpenResult result = OpenResult::kReadWrite;
-    if (fd < 0) {
-      fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-      result = OpenResult::kReadOnly;
-    }
-    if (fd < 0) {
-      // Never O_TRUNC: a file that exists but cannot be read keeps its bytes.
-      fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    OpenResult result;
+    int fd = OpenToRead(name.c_str(), &result);
+    if (fd < 0 && g_signal == 0) {
+      // Created only as a new regular file of the working directory: never
+      // through a symbolic link, never over an existing file.
+      fd = ::open(name.c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      // A regular file that exists but cannot be read is opened for writing
+      // only, as a new one would be, so that the first read reports it; it
+      // is never cut.
+      if (fd < 0 && errno == EEXIST && IsPlainFile(name.c_str())) {
+        fd = ::open(name.c_str(),
+                    O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      }
       result = OpenResult::kCreated;
     }
     if (fd < 0) {
@@ -99,17 +182,16 @@ class PosixPlatform final : public Platform {
       return OpenResult::kFailed;
     }
     g_data_fd = fd;
-    NoteDataKind();
+    data_is_regular_ = IsRegularFile(fd);
     return result;
   }
 
   bool ReopenDataFile(const std::string& name) override {
     CloseDataFile();
-    int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    g_data_fd = fd;
-    NoteDataKind();
-    return fd >= 0;
+    OpenResult how;
+    g_data_fd = OpenToRead(name.c_str(), &how);
+    data_is_regular_ = IsRegularFile(g_data_fd);
+    return g_data_fd >= 0;
   }
 
   void CloseDataFile() override {
@@ -119,6 +201,7 @@ class PosixPlatform final : public Platform {
 
   bool OpenConsole() override {
     console_fd_ = ::open("/dev/tty", O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    console_is_regular_ = IsRegularFile(console_fd_);
     return console_fd_ >= 0;
   }
 
@@ -128,19 +211,30 @@ class PosixPlatform final : public Platform {
   }
 
   long Read(Source source, char* buffer, std::size_t size) override {
-    int fd = source == Source::kStdin     ? 0
-             : source == Source::kConsole ? console_fd_
-                                          : g_data_fd;
+    int fd = g_data_fd;
+    bool regular = data_is_regular_;
+    if (source == Source::kStdin) {
+      fd = 0;
+      regular = stdin_is_regular_;
+    } else if (source == Source::kConsole) {
+      fd = console_fd_;
+      regular = console_is_regular_;
+    }
     if (fd < 0) return 0;
-    for (;;) {
-      if (g_signal != 0) return kInterrupted;
-      // A regular file never keeps a read waiting.
-      if (source == Source::kDataFile && data_is_regular_) {
+    // A regular file never keeps a read waiting.
+    if (regular) {
+      for (;;) {
+        if (g_signal != 0) return kInterrupted;
         ssize_t n = ::read(fd, buffer, size);
         if (n >= 0) return static_cast<long>(n);
-        if (errno == EINTR) continue;
-        return 0;
+        if (errno != EINTR) return 0;
       }
+    }
+    // The player's input may keep us waiting: what the game has written goes
+    // out first, so that whoever reads it has it all.
+    if (source != Source::kDataFile) Flush(Sink::kStdout);
+    for (;;) {
+      if (g_signal != 0) return kInterrupted;
       // Wait for input or for a signal; the wake pipe closes the gap between
       // testing g_signal and blocking in read.
       struct pollfd fds[2] = {{fd, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
@@ -159,19 +253,17 @@ class PosixPlatform final : public Platform {
       WriteThrough(2, bytes.data(), bytes.size());
       return;
     }
-    if (g_out_len + bytes.size() > kOutSize) {
+    if (g_out_len + bytes.size() > kOutSize && g_signal == 0) {
       Flush(Sink::kStdout);
-      // A flush that a signal cut short is taken up once more, so that these
-      // bytes never overtake what is still held.
-      if (g_out_len + bytes.size() > kOutSize) Flush(Sink::kStdout);
       if (g_out_len == 0 && bytes.size() > kOutSize) {
         WriteThrough(1, bytes.data(), bytes.size());
         return;
       }
-      // Cut short twice, by two signals: the process is ending, and what
-      // does not fit is dropped.
-      if (g_out_len + bytes.size() > kOutSize) return;
     }
+    // A request cut the flush short, or came before it: the process is
+    // ending, so this write does not wait on the stream, and what does not
+    // fit is dropped.  What fits never overtakes what is still held.
+    if (g_out_len + bytes.size() > kOutSize) return;
     std::memcpy(g_out + g_out_len, bytes.data(), bytes.size());
     g_out_len = g_out_len + bytes.size();
   }
@@ -193,7 +285,10 @@ class PosixPlatform final : public Platform {
     Handle(SIGTERM, OnRequest);
     Handle(SIGFPE, OnFault);
     Handle(SIGABRT, OnFault);
+    // A closed pipe and a file grown to its size limit fail the write
+    // instead of ending the process.
     ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
   }
 
   Signal PendingSignal() override {
@@ -214,15 +309,20 @@ class PosixPlatform final : public Platform {
  private:
   // Writes what the stream takes and returns how much that was.  A refused
   // write (a closed pipe, a full disk) drops the rest: the game goes on.
-  // Stops early when a signal interrupts a blocked write.
+  // Stops early when a request interrupts a blocked write, so that the caller
+  // can end the process; once the ending has begun, its writes go on until
+  // its time is up.
   static std::size_t WriteThrough(int fd, const char* bytes, std::size_t size) {
+    bool ending = g_signal != 0;
+    if (ending) StartEndingClock();
     std::size_t done = 0;
     while (done < size) {
+      if (ending && g_out_of_time != 0) return done;
       ssize_t n = ::write(fd, bytes + done, size - done);
       if (n > 0) {
         done += static_cast<std::size_t>(n);
       } else if (n < 0 && errno == EINTR) {
-        if (g_signal != 0) return done;
+        if (!ending && g_signal != 0) return done;
       } else {
         return size;
       }
@@ -230,14 +330,10 @@ class PosixPlatform final : public Platform {
     return done;
   }
 
-  void NoteDataKind() {
-    struct stat st;
-    data_is_regular_ =
-        g_data_fd >= 0 && ::fstat(g_data_fd, &st) == 0 && S_ISREG(st.st_mode);
-  }
-
   int console_fd_ = -1;
   bool data_is_regular_ = false;
+  bool stdin_is_regular_ = false;
+  bool console_is_regular_ = false;
 };
 
 }  // namespace

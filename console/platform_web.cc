@@ -115,6 +115,7 @@ class WebPlatform final : public Platform {
       return static_cast<long>(n);
     }
     if (source == Source::kConsole) return 0;
+    Flush(Sink::kStdout);
     if (PendingSignal() != Signal::kNone) return kInterrupted;
     int max = static_cast<int>(std::min<std::size_t>(size, 1 << 20));
     int n = cueva_read_input(buffer, max);

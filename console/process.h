@@ -10,7 +10,9 @@ namespace cueva {
 using MainRoutine = void (*)(RecordIo& io);
 
 // Starts the process in its fixed order: installs the signal handlers,
-// connects the standard units and runs the main routine.  Every normal end
+// connects the standard units and runs the main routine.  The real platform,
+// made before this is called, has already opened any standard stream the
+// process was started without (Platform::Default).  Every normal end
 // closes the units on its way out (RecordIo::EndNormally); should the main
 // routine return, the process ends normally with status 0.
 [[noreturn]] void StartProcess(Platform& platform, MainRoutine main_routine);

@@ -51,6 +51,9 @@ void RecordIo::OpenDataFile(std::string_view name) {
   data_ = Unit{};
   data_.connected = true;
   data_.name = trimmed;
+  // A request that came while the open waited (for a FIFO's writer) ends the
+  // process, whatever became of the open.
+  CheckSignal();
   if (result == OpenResult::kFailed) FatalOpen(error);
   data_.last_was_write = result == OpenResult::kCreated;
   data_stream_.Reset();
@@ -58,7 +61,7 @@ void RecordIo::OpenDataFile(std::string_view name) {
 
 int RecordIo::Peek(ByteStream& s) {
   int c = s.Peek();
-  if (c == ByteStream::kInterrupted) EndOnSignal(platform_.PendingSignal());
+  if (c == kInterrupted) EndOnSignal(platform_.PendingSignal());
   return c;
 }
 
@@ -70,7 +73,7 @@ void RecordIo::Read(int unit, const InLayout& layout, int* ints, char* chars) {
 // The field rules read through a cursor: the stream itself, byte by byte, or
 // a line already whole in the stream's buffer.  A cursor's Peek shows the
 // next byte, '\n' for the line end (which no field takes) or
-// ByteStream::kEnd at the end of the stream; Skip takes the byte.
+// kEndOfStream at the end of the stream; Skip takes the byte.
 
 class RecordIo::StreamCursor {
  public:
@@ -125,7 +128,7 @@ ReadResult ReadIntField(Cursor& s, int width, int* value) {
   int c = 0;
   while (col < width) {
     c = s.Peek();
-    if (c == ByteStream::kEnd) return ReadResult::kEndInField;
+    if (c == kEndOfStream) return ReadResult::kEndInField;
     if (c != ' ') break;
     s.Skip();
     ++col;
@@ -154,7 +157,7 @@ ReadResult ReadIntField(Cursor& s, int width, int* value) {
 
   for (; col < width; ++col) {
     c = s.Peek();
-    if (c == ByteStream::kEnd) return ReadResult::kEndInField;
+    if (c == kEndOfStream) return ReadResult::kEndInField;
     if (c == '\n') break;
     s.Skip();
     if (bad) continue;  // the rest of a bad field is read and dropped
@@ -177,7 +180,7 @@ template <class Cursor>
 ReadResult ReadCharField(Cursor& s, int width, char* out) {
   for (int col = 0; col < width; ++col) {
     int c = s.Peek();
-    if (c == ByteStream::kEnd) return ReadResult::kEndInField;
+    if (c == kEndOfStream) return ReadResult::kEndInField;
     if (c == '\n') {
       out[col] = ' ';
     } else {
@@ -288,7 +291,7 @@ ReadResult RecordIo::TryRead(int unit, const InLayout& layout, int* ints,
       }
       return result;
     }
-    case ByteStream::LineStatus::kInterrupted:
+    case ByteStream::LineStatus::kSignal:
       EndOnSignal(platform_.PendingSignal());
     case ByteStream::LineStatus::kNoLine: break;
   }
@@ -307,7 +310,7 @@ void RecordIo::SkipRecord(int unit) {
   ByteStream& s = StreamFor(unit);
   for (;;) {
     int c = Peek(s);
-    if (c == ByteStream::kEnd) {
+    if (c == kEndOfStream) {
       u.end_reached = true;
       break;
     }
@@ -372,7 +375,7 @@ void RecordIo::WriteError(std::string_view bytes) {
 int RecordIo::ReadAnswerByte(Source source) {
   ByteStream& s = source == Source::kConsole ? console_stream_ : input_stream_;
   int c = Peek(s);
-  if (c != ByteStream::kEnd) s.Skip();
+  if (c != kEndOfStream) s.Skip();
   return c;
 }
 

@@ -83,7 +83,7 @@ class RecordIo {
   void WriteError(std::string_view bytes);
 
   // One byte of a pause answer, from standard input or from the console
-  // device; ByteStream::kEnd at the end of that stream.  Ends the process on
+  // device; kEndOfStream at the end of that stream.  Ends the process on
   // an interrupt or termination request.
   int ReadAnswerByte(Source source);
   // The console device for one answer; false when there is none.

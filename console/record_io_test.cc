@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/fake_platform.h"
-#include "test_util.h"
+#include "testing/fake_platform.h"
+#include "testing/reports.h"
+#include "testing/test_util.h"
 
 namespace cueva {
 namespace {
@@ -42,16 +43,10 @@ void ReadInto(RecordIo& io, int unit, const InLayout& layout, Fields& f) {
   io.Read(unit, layout, f.ints.data(), f.chars.data());
 }
 
-// The four lines of the fatal report of a read.
-std::string ReadReport(std::string_view failure, std::string_view unit,
-                       std::string_view layout) {
-  return std::string(failure) + "\napparent state: unit " + std::string(unit) +
-         "\nlast format: " + std::string(layout) +
-         "\nlately reading sequential formatted external IO\n";
-}
-
-constexpr std::string_view kData = "1 named grudat31.dat";
-constexpr std::string_view kStdin = "5 (unnamed)";
+using testing::OpenReport;
+using testing::ReadReport;
+constexpr std::string_view kData = testing::kDataUnitName;
+constexpr std::string_view kStdin = testing::kStdinUnitName;
 
 // The integer field rule, read with "(12I7)" so that the second field shows
 // where the first one ended.  The line is followed by a line feed.
@@ -202,6 +197,9 @@ const EndCase kEndCases[] = {
     {"", &kSectionLayout, "fmt: end of file", ""},
     // A character the rule refuses fails at once, whatever follows it.
     {"x", &kSectionLayout, "fmt: read unexpected character", ""},
+    // After the first column a refused character does not end the field: it
+    // is read to its end, and the end of the file inside it is what fails.
+    {"  12x4", &kSectionLayout, "fmt: end of file", ""},
 };
 
 TEST(RecordIo, EndOfDataFile) {
@@ -320,6 +318,11 @@ TEST(RecordIo, OutputLayouts) {
   auto word = [](std::string_view w) { return OutItem{0, w}; };
   auto count = [](int n) { return OutItem{n, {}}; };
   const std::string kWhatToDo = " \xA8QUE QUIERES QUE HAGA CON :     ";
+  // "(4A1)": fields that the items may not fill.
+  constexpr OutPiece kFourChars[] = {{OutPiece::kChars, 1, {}},
+                                     {OutPiece::kChars, 1, {}},
+                                     {OutPiece::kChars, 1, {}},
+                                     {OutPiece::kChars, 1, {}}};
   struct Case {
     std::string_view name;
     OutLayout layout;
@@ -327,11 +330,8 @@ TEST(RecordIo, OutputLayouts) {
     std::string expected;
   } cases[] = {
       {"(/)", kBlankPairLayout, {}, "\n\n"},
-      {"(100A) 3 items",
-       kLineLayout,
-       {word("a"), word(" "), word("c")},
-       "a c\n"},
-      {"(100A) no items", kLineLayout, {}, "\n"},
+      {"(4A1) 3 items", kFourChars, {word("a"), word(" "), word("c")}, "a c\n"},
+      {"(4A1) no items", kFourChars, {}, "\n"},
       {"dwarves 2",
        kDwarfCountLayout,
        {count(2)},
@@ -354,11 +354,11 @@ TEST(RecordIo, OutputLayouts) {
       {"hits -5", kHitsLayout, {count(-5)}, " -5 TE ALCANZAN    .\n\n"},
       {"hits -10", kHitsLayout, {count(-10)}, " ** TE ALCANZAN    .\n\n"},
       {"hits 99", kHitsLayout, {count(99)}, " 99 TE ALCANZAN    .\n\n"},
-      {"what", kWhatLayout, {word("XYZZ ")}, "  XYZZ  QUE ?\n\n"},
+      {"what", kWhatLayout, {word("ZUFR ")}, "  ZUFR  QUE ?\n\n"},
       {"what long",
        kWhatLongLayout,
-       {word("ABRAC"), word("ADABR")},
-       " ABRACADABR QUE ?\n\n"},
+       {word("MURCI"), word("ELAGO")},
+       " MURCIELAGO QUE ?\n\n"},
       {"not here",
        kNotHereLayout,
        {word("LAMPA")},
@@ -377,7 +377,7 @@ TEST(RecordIo, OutputLayouts) {
        kWhatToDo + "ENCIENDE  ?\n\n"},
       // Items used up: the layout is finished up to its next field.
       {"dwarves, no count", kDwarfCountLayout, {}, " AHORA HAY \n"},
-      {"what long, one word", kWhatLongLayout, {word("ABRAC")}, " ABRAC\n"},
+      {"what long, one word", kWhatLongLayout, {word("MURCI")}, " MURCI\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -465,10 +465,7 @@ TEST(RecordIo, OpenFailure) {
   auto ended = RunToEnd([&] { layer.io.OpenDataFile("grudat31.dat   "); });
   ASSERT_TRUE(ended);
   EXPECT_TRUE(ended->aborted);
-  EXPECT_EQ(layer.platform.err,
-            "open: Permission denied\n"
-            "apparent state: unit 1 named grudat31.dat\n"
-            "lately writing direct unformatted external IO\n");
+  EXPECT_EQ(layer.platform.err, OpenReport("Permission denied"));
   EXPECT_EQ(layer.platform.out, "antes\n");
 }
 

@@ -4,10 +4,13 @@
     python3 data/build_cave.py            # writes data/grudat31.dat
     python3 data/build_cave.py OUT        # writes OUT
 
-The texts are written here in ordinary Spanish; the generator upper-cases
-them, drops the accents (N for the enye), and wraps them into lines of at
-most 72 columns.  A "|" in a text forces a new line.  The committed
-grudat31.dat must be exactly what this script writes.
+The texts and words are written here in ordinary Spanish, in UTF-8; the
+generator upper-cases them, wraps the texts into lines of at most 72
+columns and writes the file in code page 850, the game's one-byte character
+set (accents, Ñ, ¿ and ¡ included).  A "|" in a text forces a new line.
+Every word whose first five letters hold an accent or Ñ is also written in
+plain letters (PUÑAL and PUNAL), since players often type without accents.
+The committed grudat31.dat must be exactly what this script writes.
 """
 
 import sys
@@ -37,33 +40,37 @@ M = {
 }
 
 # Motion words.  Only the first five letters count; the generator stores
-# those, and cueva-check makes sure no two words share them.
+# those (and their plain spelling), and cueva-check makes sure no two words
+# share them.  The English directions are there for players who reach for
+# them first; NO stays the Spanish north-west.
 MOTION_WORDS = [
-    ("N", ["NORTE", "N"]),
-    ("S", ["SUR", "S"]),
-    ("E", ["ESTE", "E"]),
+    ("N", ["NORTE", "N", "NORTH"]),
+    ("S", ["SUR", "S", "SOUTH"]),
+    ("E", ["ESTE", "E", "EAST"]),
     ("O", ["OESTE", "O", "WEST", "W"]),
     ("NE", ["NORESTE", "NE"]),
     ("SE", ["SURESTE", "SE"]),
-    ("SO", ["SUROESTE", "SO"]),
-    ("NO", ["NOROESTE", "NO"]),
-    ("AR", ["ARRIBA", "AR", "SUBIR", "SUBE", "SUBO"]),
-    ("AB", ["ABAJO", "AB", "BAJAR", "BAJA", "BAJO", "DESCENDER"]),
-    ("EN", ["ENTRAR", "DENTRO", "ADENTRO", "ENTER", "PASAR"]),
-    ("SA", ["SALIR", "SAL", "FUERA", "AFUERA"]),
-    ("BACK", ["VOLVER", "VUELVE", "ATRAS", "REGRESAR"]),
-    ("MIRAR", ["MIRAR", "MIRA", "M", "EXAMINAR", "OBSERVAR", "DESCRIBIR"]),
-    ("ESCUCHAR", ["ESCUCHAR", "OIR", "OYE"]),
+    ("SO", ["SUROESTE", "SO", "SW"]),
+    ("NO", ["NOROESTE", "NO", "NW"]),
+    ("AR", ["ARRIBA", "AR", "SUBIR", "SUBE", "SUBO", "UP"]),
+    ("AB", ["ABAJO", "AB", "BAJAR", "BAJA", "BAJO", "DESCENDER", "DOWN"]),
+    ("EN", ["ENTRAR", "DENTRO", "ADENTRO", "ENTER", "PASAR", "IN"]),
+    ("SA", ["SALIR", "SAL", "FUERA", "AFUERA", "OUT"]),
+    ("BACK", ["VOLVER", "VUELVE", "ATRÁS", "REGRESAR", "HUIR", "HUYE",
+              "ESCAPAR"]),
+    ("MIRAR", ["MIRAR", "MIRA", "M", "EXAMINAR", "OBSERVAR", "DESCRIBIR",
+               "VER"]),
+    ("ESCUCHAR", ["ESCUCHAR", "OÍR", "OYE"]),
     ("CASA", ["CASA"]),
     ("CUEVA", ["CUEVA"]),
-    ("RIO", ["RIO", "ARROYO", "STREAM"]),
+    ("RIO", ["RÍO", "ARROYO", "STREAM"]),
     ("LAGO", ["LAGO"]),
     ("TREPAR", ["TREPAR", "ESCALAR"]),
     ("SALTAR", ["SALTAR", "BRINCAR"]),
     ("GATEAR", ["GATEAR", "GATERA", "ARRASTRARSE"]),
     ("CRUZAR", ["CRUZAR", "VADEAR", "NADAR"]),
     ("CUERDA", ["CUERDA", "COLUMPIARSE", "BALANCEARSE"]),
-    ("TOBOGAN", ["TOBOGAN"]),
+    ("TOBOGAN", ["TOBOGÁN"]),
 ]
 
 # ---------------------------------------------------------------------------
@@ -77,13 +84,15 @@ OBJECTS = {
     1: dict(words=["MANIVELA", "MANUBRIO"],
             both="Hay una manivela de hierro, pesada, con el puño de madera "
                  "gastado de tanto darle vueltas."),
-    2: dict(words=["CANDIL", "LAMPARA", "LUZ", "FAROL"],
+    2: dict(words=["CANDIL", "LÁMPARA", "LUZ", "FAROL"],
             s0="Hay un candil de aceite, apagado.",
             s1="Hay un candil de aceite encendido."),
-    3: dict(words=["COMPUERTA", "PUERTA", "TABLONES"],
+    # PUERTA is not a word of the gate: the texts speak of other doors,
+    # which a player would open in vain.
+    3: dict(words=["COMPUERTA", "TABLONES"],
             s0="La compuerta está bajada y cierra la boca de la cueva.",
             s1="La compuerta está subida: por debajo se puede pasar."),
-    4: dict(words=["CAJA", "CAJON"],
+    4: dict(words=["CAJA", "CAJÓN"],
             both="Hay una caja de madera con agujeros en la tapa, de las que "
                  "usan los huroneros para llevar al hurón."),
     5: dict(words=["CEPO", "TRAMPA"],
@@ -93,19 +102,23 @@ OBJECTS = {
             both="En las losas del suelo hay grabado un mapa: un lago, un muro "
                  "con una rueda en medio, y una flecha que sale del fondo del "
                  "lago y sube hasta la cima de un monte."),
-    7: dict(words=["HURON", "BICHO"],
+    7: dict(words=["HURÓN", "BICHO"],
             both="Un hurón blanco de ojos colorados te mira, muy curioso, "
                  "moviendo el hocico."),
+    # Seen from 9, where the word COMPUERTA names nothing (object 3 is at
+    # 8): the texts tell the player to say ABRIR or CERRAR alone.
     8: dict(words=[],
-            s0="Por dentro, la compuerta está bajada. Entre sus tablones se "
-               "cuela la luz del día.",
-            s1="La compuerta está subida. Por debajo se ve el cauce seco, "
-               "blanco de sol."),
+            s0="Por dentro, la compuerta está bajada y entre sus tablones se "
+               "cuela la luz del día. Con la manivela en la mano, basta con "
+               "decir ABRIR para subirla desde aquí.",
+            s1="La compuerta está subida y por debajo se ve el cauce seco, "
+               "blanco de sol. Con la manivela en la mano, basta con decir "
+               "CERRAR para bajarla desde aquí."),
     9: dict(words=["HUELLAS", "PISADAS", "POLVO"],
             both="En el polvo del suelo hay huellas de pies descalzos, "
                  "pequeñas como las de un niño, que van y vienen en todas "
                  "direcciones."),
-    10: dict(words=["COFRE", "ARCON", "MONEDAS"],
+    10: dict(words=["COFRE", "ARCÓN", "MONEDAS"],
              both="Hay un cofre de roble con herrajes, lleno hasta arriba de "
                   "monedas antiguas. Pesa como un demonio."),
     11: dict(words=["RATAS", "RATA"],
@@ -113,40 +126,52 @@ OBJECTS = {
                 "y enseñándote los dientes.",
              s1="En las paredes se ven los agujeros por donde huyeron las "
                 "ratas. No queda ni una."),
-    12: dict(words=["RUEDA", "TIMON", "VOLANTE"],
+    # Its texts invite GIRAR, the verb that sets it; nothing invites ABRIR.
+    12: dict(words=["RUEDA", "TIMÓN", "VOLANTE"],
              s0="En medio de la cámara hay una gran rueda de hierro, como el "
-                "timón de un barco, que abre las compuertas del fondo de la "
-                "presa. Está cerrada a tope.",
+                "timón de un barco. Su eje se hunde en el suelo, hacia el "
+                "fondo de la presa, y una flecha pintada en la pared enseña "
+                "hacia dónde se gira.",
              s1="La gran rueda está girada hasta el final. A través del muro "
                 "se oye rugir el agua que se escapa por el fondo de la "
                 "presa."),
+    # The four things at 27-30 have no role in the engine: each text says
+    # what it is, and none promises more than taking it along.
     13: dict(words=["CORONA"],
              both="Hay una corona de plata cubierta de limo, pequeña, hecha "
-                  "para una cabeza de enano."),
+                  "para una cabeza de enano: la que el rey perdió en el lago. "
+                  "Ya no queda rey que la lleve."),
     14: dict(words=["CRISTAL", "CUARZO"],
              both="Hay un cristal de roca tan grande como un melón, claro "
                   "como el agua."),
-    15: dict(words=["COLLAR", "AMBAR", "CUENTAS"],
-             both="Hay un collar de cuentas de ámbar que brillan como miel."),
+    15: dict(words=["COLLAR", "ÁMBAR", "CUENTAS"],
+             both="Hay un collar de cuentas de ámbar que brillan como miel, "
+                  "dejado aquí como ofrenda."),
     16: dict(words=["CUERNO"],
-             both="Hay un cuerno de caza con la boquilla de oro."),
+             both="Hay un cuerno de caza con la boquilla de oro, rajado de "
+                  "punta a punta: ya no suena."),
     18: dict(words=["NADA"]),
-    19: dict(words=["PAN", "HIGOS", "COMIDA"],
+    19: dict(words=["PAN", "HIGOS", "COMIDA", "PAÑO"],
              s0="Hay un pan de higos envuelto en un paño.",
              s1="Hay un paño con cuatro migas de pan."),
     20: dict(words=["CANTIMPLORA", "AGUA", "WATER"],
              s0="Hay una cantimplora llena de agua.",
              s1="Hay una cantimplora vacía."),
-    21: dict(words=["CUCHILLO", "PUNAL"],
+    21: dict(words=["CUCHILLO", "PUÑAL"],
              both="Hay un cuchillo de enano, corto y muy afilado."),
 }
 
 # ---------------------------------------------------------------------------
 # Verbs 1-16 and their words.  Default replies come from the engine's jspkt.
 # ---------------------------------------------------------------------------
+# The words players reach for first are here too: PONER, COLOCAR and
+# DEVOLVER for dropping, ATRAPAR, CAZAR and METER for taking (the ferret
+# above all), LANZAR for the attack with the knife.
 VERBS = {
-    1: ["COGER", "COGE", "TOMAR", "TOMA", "RECOGER", "AGARRAR", "LLEVAR"],
-    2: ["DEJAR", "DEJA", "SOLTAR", "SUELTA", "TIRAR", "TIRA", "POSAR"],
+    1: ["COGER", "COGE", "TOMAR", "TOMA", "RECOGER", "AGARRAR", "LLEVAR",
+        "ATRAPAR", "CAZAR", "CAPTURAR", "METER"],
+    2: ["DEJAR", "DEJA", "SOLTAR", "SUELTA", "TIRAR", "TIRA", "POSAR",
+        "PONER", "PON", "COLOCAR", "DEVOLVER"],
     3: ["USAR", "USA", "UTILIZAR", "EMPLEAR"],
     4: ["ABRIR", "ABRE", "LEVANTAR"],
     5: ["ESPERAR", "DESCANSAR", "QUIETO"],
@@ -159,7 +184,7 @@ VERBS = {
     # ENANO is a verb word too: "ATACAR ENANO" then runs verb 12 with no
     # object, which is how the engine attacks a dwarf that is with you.
     12: ["ATACAR", "MATAR", "MATA", "GOLPEAR", "PEGAR", "PEGA", "LUCHAR",
-         "ENANO"],
+         "LANZAR", "LANZA", "ENANO"],
     13: ["VACIAR", "VERTER", "DERRAMAR"],
     14: ["COMER", "COME"],
     15: ["BEBER", "BEBE"],
@@ -170,7 +195,7 @@ VERBS = {
 MESSAGE_WORDS = [
     (41, ["AYUDA", "SOCORRO", "PISTA"]),
     (14, ["INVENTARIO", "I"]),
-    (49, ["PUNTOS", "PUNTUACION"]),
+    (49, ["PUNTOS", "PUNTUACIÓN"]),
     (50, ["GUARDAR", "SALVAR", "CARGAR"]),
     (51, ["FIN", "ACABAR", "TERMINAR", "ABANDONAR"]),
     (64, ["HOLA"]),
@@ -194,14 +219,15 @@ MESSAGES = {
        "ABAJO, ENTRAR, SALIR o VOLVER. Para lo demás, un verbo y una cosa, "
        "como COGER CANDIL o ABRIR COMPUERTA. MIRAR te repite dónde estás y "
        "ESCUCHAR te dice lo que se oye. Solo entiendo las cinco primeras "
-       "letras de cada palabra.|"
+       "letras de cada palabra, y me da igual que las escribas con acentos o "
+       "sin ellos.|"
        "Dentro del cerro no hay más luz que la que lleves. Si te atascas, "
        "di AYUDA.",
     2: "Un enano se te planta delante con el cuchillo en alto y no te deja "
        "pasar.",
-    3: "De pronto un cuchillo pasa silbando junto a tu oreja y se clava a "
-       "tus pies. En la oscuridad se oyen risitas y pasos menudos: los enanos "
-       "del cerro se han despertado y vienen a por ti.",
+    3: "¡De pronto un cuchillo pasa silbando junto a tu oreja y se clava a "
+       "tus pies! En la oscuridad se oyen risitas y pasos menudos: los "
+       "enanos del cerro se han despertado y vienen a por ti.",
     4: "Un enano pequeño y barbudo te vigila desde las sombras, con un "
        "cuchillo en la mano.",
     5: "El enano echa el brazo atrás y te lanza su cuchillo.",
@@ -212,12 +238,16 @@ MESSAGES = {
     10: "Desde aquí no se va derecho a ese sitio.",
     11: "No veo por dónde entrar o salir desde aquí.",
     12: "No puedes ir por ahí.",
-    13: "No sé cómo hacer eso.",
+    # 13, 60 and 61 are the replies to a command that cannot be used, one
+    # chosen by chance: all three say plainly that it was not understood.
+    13: "No comprendo lo que me pides.",
     15: "Miras con atención a tu alrededor.",
-    16: "Está oscuro como boca de lobo. Si sigues a tientas podrías caer en "
-        "cualquier agujero.",
-    17: "Aquí se habla castellano. En lugar de WEST puedes decir OESTE, o "
-        "simplemente O.",
+    # Spoken after the place is described and before its objects are
+    # listed, which the engine does in the dark too.
+    16: "Todo eso lo adivinas a tientas, porque está oscuro como boca de "
+        "lobo. Si sigues así, podrías caer en cualquier agujero.",
+    17: "Ya sé que WEST es el oeste, pero aquí se habla castellano: "
+        "basta con decir O.",
     18: "El hurón se te escapa una y otra vez. ¿Quieres una pista?",
     19: "El hurón huele el hierro del cepo que llevas y no se deja coger. "
         "Deja el cepo en otra parte.",
@@ -256,12 +286,14 @@ MESSAGES = {
     40: "Apagas el candil.",
     42: "No ocurre nada.",
     43: "Tu voz rueda por la piedra y se pierde sin respuesta.",
-    44: "No tiene sentido atacar eso.",
+    # Also LANZAR CUCHILLO with no dwarf in sight.
+    44: "No tiene sentido: aquí no hay nadie con quien pelear.",
     45: "De un golpe matas al hurón. Pobre bicho: no te había hecho nada.",
     46: "Son cientos. Por cada rata que espantas salen tres de los agujeros.",
-    47: "Le das al enano un golpe tan bueno que rueda por el suelo y huye a "
-        "gatas hacia la oscuridad.",
-    48: "El enano esquiva tu golpe con un salto y se ríe de ti.",
+    # 47 and 48 answer LANZAR CUCHILLO as well as ATACAR ENANO.
+    47: "Le das de lleno al enano, que rueda por el suelo y huye a gatas "
+        "hacia la oscuridad.",
+    48: "El enano te esquiva con un salto y se ríe de ti.",
     52: "El cuchillo se estrella contra la roca.",
     53: "El cuchillo se te clava en el hombro. Caes al suelo y todo se vuelve "
         "negro...",
@@ -279,7 +311,7 @@ MESSAGES = {
         "rumor de agua encerrada. A veces, un tintineo como de martillos.",
     59: "No es algo que puedas coger.",
     60: "No te entiendo.",
-    61: "Prueba a decirlo de otra manera.",
+    61: "No sé qué quieres decir.",
     62: "La compuerta te cierra el paso. ¿Quieres una pista?",
     63: "Las compuertas de los molinos se suben dando vueltas a una "
         "manivela. El molinero debía de guardar la suya en casa.",
@@ -291,7 +323,8 @@ MESSAGES = {
     73: "Eso no tiene nada que se pueda beber.",
     74: "Te bebes toda el agua de la cantimplora.",
     75: "El candil está lleno de aceite: no hace falta llenarlo.",
-    76: "No tienes con qué llenar eso.",
+    # No water in the cave can be put into the flask.
+    76: "No hay manera de llenar eso.",
     # Verb 13 speaks 77 or 78 whether or not the flask still holds water.
     77: "Pones la cantimplora boca abajo y la sacudes hasta que no queda en "
         "ella ni una gota.",
@@ -302,8 +335,9 @@ MESSAGES = {
     14: "No llevo la cuenta de lo que cargas: tendrás que acordarte tú.",
     41: "Tu tarea es devolver el agua a Fuentebaja: búscala dentro del "
         "cerro. Sin luz no llegarás lejos. Lo que encuentres puede servirte; "
-        "lo que no te deje pasar, quizá tenga miedo de algo. Si algo no "
-        "funciona, prueba con otras palabras, y MIRA a menudo.",
+        "lo que no te deje pasar, quizá tenga miedo de algo. Las cosas de "
+        "valor que veas no te harán falta: son tuyas si las quieres. Si algo "
+        "no funciona, prueba con otras palabras, y MIRA a menudo.",
     49: "Aquí nadie lleva la cuenta de los puntos. Lo que cuenta es el agua.",
     50: "No hay manera de guardar nada: lo que hagas, hazlo de una vez.",
     51: "Si quieres acabar, la salida de verdad está dentro del cerro. Si "
@@ -312,7 +346,7 @@ MESSAGES = {
     66: "De nada.",
     67: "No es buen sitio para dormir. Dicen que los enanos no duermen "
         "nunca.",
-    68: "Lo que hay escrito por aquí ya te lo cuento yo cuando lo ves.",
+    68: "Lo que hay escrito por aquí ya te lo cuento yo en cuanto lo ves.",
     69: "Rezas un poco. No sé si aquí abajo servirá de algo.",
 }
 
@@ -344,9 +378,9 @@ loc(1, "Estás en el cruce de caminos que hay al pie del Cerro Mudo. Valle "
     [(2, ["N", "AR"]), (3, ["E", "NE", "CASA"]), (4, ["O", "NO", "RIO", "CUEVA"]),
      (8, ["BARRIER_OUT"])])
 
-loc(2, "Estás junto al molino viejo. La rueda de palas, verde de musgo, está "
-       "parada sobre un canal lleno de hojas secas: hace un mes que no baja "
-       "agua para moverla. Al este está la casa del molinero, con la puerta "
+loc(2, "Estás junto al molino viejo. Sus palas, verdes de musgo, están "
+       "paradas sobre un canal lleno de hojas secas: hace un mes que no baja "
+       "agua para moverlas. Al este está la casa del molinero, con la puerta "
        "entornada. Una senda de cabras trepa hacia el norte por la ladera, "
        "entre pinos. Al sur queda el cruce y al oeste el cauce del arroyo.",
     "Estás junto al molino viejo.",
@@ -407,8 +441,9 @@ loc(23, "Te das de bruces contra la compuerta, que no se mueve ni un dedo.",
 
 loc(9, "Estás en el primer tramo de la galería, justo detrás de la "
        "compuerta. La luz del día dibuja rayas en el suelo de cantos "
-       "rodados, que fue el lecho del arroyo. La galería sigue hacia el "
-       "norte.",
+       "rodados, que fue el lecho del arroyo. El eje de la compuerta "
+       "atraviesa los tablones y asoma también por este lado. La galería "
+       "sigue hacia el norte.",
     "Estás detrás de la compuerta.",
     [(302, ["S", "SA", "CUEVA"]), (10, ["N", "EN"])])
 
@@ -424,8 +459,8 @@ loc(10, "Estás en una sala redonda. Muy arriba, un agujero en el techo deja "
 # --- The upper galleries (dark) --------------------------------------------
 loc(11, "Estás en un rincón bajo de techo donde alguien acampó hace tiempo: "
         "hay un círculo de piedras con cenizas y huesos de conejo roídos. "
-        "En la pared, con carbón, alguien escribió: AQUI SE ME ESCAPO EL "
-        "HURON. La sala de la claraboya queda al este y un pasadizo sigue "
+        "En la pared, con carbón, alguien escribió: AQUÍ SE ME ESCAPÓ EL "
+        "HURÓN. La sala de la claraboya queda al este y un pasadizo sigue "
         "hacia el norte.",
     "Estás en el rincón del cazador.",
     [(10, ["E"]), (9, ["BARRIER_IN"]), (33, ["N"])])
@@ -573,8 +608,8 @@ loc(28, "Estás en una galería con las paredes tapizadas de cristales de "
     [(19, ["S"]), (36, ["N"])])
 
 loc(29, "Estás en un camarín pequeño, casi una hornacina, con un banco de "
-        "piedra y cabos de vela por el suelo. Alguien venía aquí a rezar, o "
-        "a esconder algo. La única salida es al oeste.",
+        "piedra y cabos de vela por el suelo. Alguien venía aquí a rezar y a "
+        "dejar ofrendas. La única salida es al oeste.",
     "Estás en el camarín.",
     [(19, ["O", "SA"])])
 
@@ -620,9 +655,9 @@ loc(40, "Estás en lo alto de una escalinata, en una sala con una mesa "
     [(36, ["E", "AB"]), (50, ["N"]), (51, ["O"])])
 
 loc(50, "Estás en la cámara del rey de los enanos. El trono, tallado en una "
-        "estalagmita, está vacío, y en el respaldo hay un hueco con la forma "
-        "de una corona. Por las paredes hay pintados enanos buceando en un "
-        "lago. La salida está al sur.",
+        "estalagmita, está vacío y cubierto de polvo: hace mucho que nadie se "
+        "sienta en él. Por las paredes hay pintados enanos que reman en "
+        "barcas sobre un lago. La salida está al sur.",
     "Estás en la cámara del rey.",
     [(40, ["S", "SA"])])
 
@@ -630,13 +665,14 @@ loc(51, "Estás en un archivo: cientos de tablillas de barro cocido en "
         "estantes de piedra. Las que puedes entender cuentan siempre lo "
         "mismo: que el rey perdió su corona en el lago, que cerraron la presa "
         "para que el agua no se la llevara río abajo, al pueblo de los "
-        "grandes, y que la siguen buscando. La salida está al este.",
+        "grandes, y que el rey murió esperando a que la encontraran. La "
+        "presa siguió cerrada. La salida está al este.",
     "Estás en el archivo de las tablillas.",
     [(40, ["E", "SA"])])
 
 # --- The dwarves' works: forge, mine and dam --------------------------------
-loc(62, "Estás en la fragua de los enanos. Un gran martinete, movido por una "
-        "rueda de agua, golpea sin descanso un yunque, y las ascuas dan una "
+loc(62, "Estás en la fragua de los enanos. Un gran martinete, movido por el "
+        "agua del aliviadero, golpea sin descanso un yunque, y las ascuas dan una "
         "luz roja que no llega a los rincones. Al este queda la sala del "
         "eco; al norte suben unos escalones hacia la presa; al oeste está la "
         "carbonera y una rampa baja a la mina.",
@@ -684,17 +720,17 @@ loc(60, "Estás en lo alto de la presa de los enanos, un muro de sillares que "
     [(41, ["N", "LAGO"]), (17, ["AB", "EN"]), (62, ["S"]), (55, ["E"]),
      (56, ["O", "SO"])])
 
-loc(56, "Estás al pie de la presa, en el cauce por donde sale el agua de las "
-        "compuertas del fondo cuando están abiertas. El cauce baja unos pasos "
-        "hacia el sur y se mete en un conducto redondo por el que no cabe ni "
+loc(56, "Estás al pie de la presa, en un cauce de piedra que nace en el fondo "
+        "del muro. El cauce baja unos pasos hacia el sur y se mete en un conducto redondo por el que no cabe ni "
         "un gato: por ahí bajaba el agua hasta el manantial. Las escaleras "
         "suben por fuera del muro hasta lo alto de la presa.",
     "Estás al pie de la presa.",
     [(60, ["AR", "N", "E"])])
 
-loc(55, "Estás junto al aliviadero de la presa: por una ranura del muro se "
-        "escapa un chorro de agua que corre por una canaleta de madera hacia "
-        "la fragua, donde mueve el martinete. Es toda el agua que los enanos "
+loc(55, "Estás junto al aliviadero de la presa: por una ranura del muro sale "
+        "un chorro de agua que salta muy por encima de tu cabeza, fuera de tu "
+        "alcance, y cae en una canaleta de madera que baja hacia la fragua, "
+        "donde mueve el martinete. Es toda el agua que los enanos "
         "dejan salir del lago. Al oeste está lo alto de la presa.",
     "Estás junto al aliviadero.",
     [(60, ["O"])])
@@ -719,9 +755,8 @@ loc(31, "Te metes en el lago. El agua, negra y helada, te llega enseguida al "
 
 # --- The lake and its bed --------------------------------------------------
 loc(41, "Estás en una playa de cantos al borde del vaso del lago de los "
-        "enanos. En la roca hay rayas pintadas de colores que marcan la "
-        "altura del agua, que sube o baja según tengan abierta o cerrada la "
-        "presa. El vaso se extiende al este; al norte se oye el río que lo "
+        "enanos. En la roca hay rayas pintadas de colores que marcan hasta "
+        "dónde ha llegado el agua otras veces. El vaso se extiende al este; al norte se oye el río que lo "
         "llena y al sur está la presa.",
     "Estás en la orilla del lago.",
     [(306, ["E", "EN", "AB", "LAGO"]), (42, ["N", "RIO"]), (60, ["S"])])
@@ -735,8 +770,8 @@ loc(27, "Estás en el fondo del lago, ahora vacío. El limo te llega a los "
 
 loc(57, "Estás dentro de un salón que estuvo bajo el agua: columnas vestidas "
         "de algas, bancos de piedra volcados y, al fondo, una escalera de "
-        "caracol que sube por un pozo. Sobre la puerta hay grabado: POR AQUI "
-        "SE SUBIA A VER EL SOL. La salida al lago está al sur.",
+        "caracol que sube por un pozo. Sobre la puerta hay grabado: POR AQUÍ "
+        "SE SUBÍA A VER EL SOL. La salida al lago está al sur.",
     "Estás en el salón sumergido.",
     [(27, ["S", "SA"]), (58, ["AR"])])
 
@@ -754,7 +789,7 @@ loc(26, "Subes. Subes tanto que pierdes la cuenta de los peldaños y de las "
 loc(79, "Sales por una grieta a la cima del Cerro Mudo. Está amaneciendo. A "
         "tus pies se abre el valle entero, y por el cauce viejo baja, "
         "brillando, el agua que has soltado: pasa por la boca de la cueva, "
-        "mueve la rueda del molino y llega a Fuentebaja, donde la fuente de "
+        "mueve las palas del molino y llega a Fuentebaja, donde la fuente de "
         "la plaza vuelve a cantar. Las campanas repican. Lo que traigas en "
         "los bolsillos es cosa tuya; el agua es de todos.|"
         "Has devuelto el agua a tu pueblo.",
@@ -844,9 +879,9 @@ loc(72, "Estás en una cueva que se abre detrás de la cascada: el agua cae "
     [(70, ["S"]), (73, ["E"]), (71, ["AR", "TREPAR"])])
 
 loc(71, "Estás en lo alto de la cascada, sobre una repisa desde la que el "
-        "río se despeña al vacío. De una argolla de la roca cuelga una cuerda "
-        "gruesa, atada arriba, en el techo: con buen impulso llevaría hasta "
-        "la otra orilla, al oeste. Los escalones bajan a la cueva de detrás "
+        "río se despeña al vacío. Del techo cuelga una cuerda gruesa, atada "
+        "a una argolla de hierro: con buen impulso llevaría hasta la otra "
+        "orilla, al oeste. Los escalones bajan a la cueva de detrás "
         "de la cascada.",
     "Estás en lo alto de la cascada.",
     [(72, ["AB"]), (24, ["CUERDA", "O", "SALTAR", "CRUZAR"])])
@@ -882,23 +917,20 @@ loc(25, "Pisas el barro, resbalas y bajas por la rampa a toda velocidad, "
 # ---------------------------------------------------------------------------
 # The generator.
 # ---------------------------------------------------------------------------
-def plain(text):
-    """Upper case, no accents, N for the enye, no inverted marks."""
-    out = []
-    for ch in unicodedata.normalize("NFD", text):
-        if unicodedata.category(ch) == "Mn":
-            continue
-        if ch in "¿¡":
-            continue
-        out.append(ch)
-    s = "".join(out).upper()
-    s.encode("ascii")  # every character must be plain ASCII now
-    return s
+def upper(text):
+    """Upper case, each accented letter one character (one column)."""
+    return unicodedata.normalize("NFC", text).upper()
+
+
+def without_accents(word):
+    """The plain-letter spelling of an upper-case word: N for the enye."""
+    return "".join(ch for ch in unicodedata.normalize("NFD", word)
+                   if unicodedata.category(ch) != "Mn")
 
 
 def lines_of(text):
     result = []
-    for para in plain(text).split("|"):
+    for para in upper(text).split("|"):
         result.extend(textwrap.wrap(para, width=WIDTH,
                                     break_long_words=False,
                                     break_on_hyphens=False))
@@ -914,8 +946,17 @@ def text_records(entries):
     return out
 
 
-def word5(word):
-    return word[:5]
+def word_records(code, words, seen):
+    """A word's first five letters, then their plain spelling if it
+    differs; each (word, code) once."""
+    out = []
+    for w in words:
+        five = upper(w)[:5]
+        for form in (five, without_accents(five)):
+            if (form, code) not in seen:
+                seen.add((form, code))
+                out.append("%7d%s" % (code, form))
+    return out
 
 
 def build():
@@ -946,18 +987,15 @@ def build():
     recs += text_records(obj_entries)
     # Section 4: vocabulary.  Motions first, then objects, verbs, messages.
     recs.append("%7d" % 4)
+    seen = set()
     for name, words in MOTION_WORDS:
-        for w in words:
-            recs.append("%7d%s" % (M[name], word5(w)))
+        recs += word_records(M[name], words, seen)
     for n in sorted(OBJECTS):
-        for w in OBJECTS[n]["words"]:
-            recs.append("%7d%s" % (1000 + n, word5(w)))
+        recs += word_records(1000 + n, OBJECTS[n]["words"], seen)
     for n in sorted(VERBS):
-        for w in VERBS[n]:
-            recs.append("%7d%s" % (2000 + n, word5(w)))
+        recs += word_records(2000 + n, VERBS[n], seen)
     for n, words in MESSAGE_WORDS:
-        for w in words:
-            recs.append("%7d%s" % (3000 + n, word5(w)))
+        recs += word_records(3000 + n, words, seen)
     recs.append("%7d" % -1)
     # Section 3: travel, last before the end so that no text line follows it.
     recs.append("%7d" % 3)
@@ -981,7 +1019,8 @@ def build():
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else \
         Path(__file__).resolve().parent / "grudat31.dat"
-    out.write_text(build(), encoding="ascii")
+    # A character that code page 850 cannot hold stops the script here.
+    out.write_bytes(build().encode("cp850"))
 
 
 if __name__ == "__main__":

@@ -92,11 +92,11 @@ class Loader {
       if (section == kEndSection) return LoadOutcome::kComplete;
       SectionResult result;
       if (section == kTravelSection) {
-        result = Travel();
+        result = TravelSection();
       } else if (section == kWordSection) {
-        result = Vocabulary();
+        result = VocabularySection();
       } else {
-        result = Text(section);
+        result = TextSection(section);
       }
       if (result == SectionResult::kFull) return LoadOutcome::kFull;
       if (result == SectionResult::kBroken) return LoadOutcome::kBroken;
@@ -127,13 +127,13 @@ class Loader {
     TextStore& t = db_.text;
     switch (section) {
       case kMessageSection: return t.msgstart[entry];
-      case kObjectSection: return t.objtext[entry <= 199 ? entry : entry - 100];
+      case kObjectSection: return t.objtext[ObjectTextsOf(entry).first];
       case kLongSection: return t.roomlong[entry];
       default: return t.roomshort[entry];
     }
   }
 
-  SectionResult Text(int section) {
+  SectionResult TextSection(int section) {
     TextStore& t = db_.text;
     for (;;) {
       int entry;
@@ -172,8 +172,10 @@ class Loader {
       t.txtmore[fillpos_] = 0;
       if (!continues) {
         slot = fillpos_;
-        if (section == kObjectSection && entry > 200) {
-          t.objtext[entry - 200] = fillpos_;
+        if (section == kObjectSection) {
+          if (int second = ObjectTextsOf(entry).second; second != 0) {
+            t.objtext[second] = fillpos_;
+          }
         }
       } else {
         t.txtmore[fillpos_ - 1] = fillpos_;
@@ -189,7 +191,7 @@ class Loader {
     }
   }
 
-  SectionResult Travel() {
+  SectionResult TravelSection() {
     // The records of a second travel section are read and checked, but not
     // stored: the fill counter would start again over the first one.
     bool second = travel_seen_;
@@ -238,7 +240,7 @@ class Loader {
     }
   }
 
-  SectionResult Vocabulary() {
+  SectionResult VocabularySection() {
     // A record left out takes no place.
     for (int v = 1; v <= kVocabulary;) {
       int code;
@@ -333,14 +335,14 @@ std::string CheckWordCode(int code) {
   return "";
 }
 
-LoadOutcome LoadData(RecordIo& io, Database& db, std::string_view name,
-                     LoadListener& listener) {
+LoadOutcome LoadWithListener(RecordIo& io, Database& db, std::string_view name,
+                             LoadListener& listener) {
   return Loader(io, db, name, listener).Run();
 }
 
 void loaddata(RecordIo& io, Database& db, std::string_view name) {
   GameListener listener(io, name);
-  LoadData(io, db, name, listener);
+  LoadWithListener(io, db, name, listener);
 }
 
 }  // namespace cueva

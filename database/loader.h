@@ -21,6 +21,18 @@ inline constexpr int kWordSection = 4;
 inline constexpr int kObjectSection = 5;
 inline constexpr int kMessageSection = 6;
 
+// The object texts (ObjectText) that an object description of the data file
+// fills, by its number: 1-199 the text of that number; 201-300 both texts of
+// object number - 200, `first` the one of state 1.  200 names no object.
+struct ObjectTextSlots {
+  int first;
+  int second;  // 0: none
+};
+constexpr ObjectTextSlots ObjectTextsOf(int description) {
+  if (description <= 199) return {description, 0};
+  return {description - 100, description - 200};
+}
+
 // The entry number that ends a section, and the code that ends the vocabulary.
 inline constexpr int kSectionEnd = -1;
 
@@ -79,7 +91,7 @@ class LoadListener {
                           long line) = 0;
 };
 
-// How LoadData ended.
+// How LoadWithListener ended.
 enum class LoadOutcome {
   kComplete,  // the section-0 record was read
   kFull,      // a full text store or vocabulary ended loading, as after "go"
@@ -87,10 +99,12 @@ enum class LoadOutcome {
               // end of the file, an unreadable section number
 };
 
-// Reads the data file into `db`, which must be all zero, telling `listener`
-// of every record and problem.
-LoadOutcome LoadData(RecordIo& io, Database& db, std::string_view name,
-                     LoadListener& listener);
+// The loader itself, for a caller with a listener of its own (the author
+// tools): reads the data file into `db`, which must be all zero, telling
+// `listener` of every record and problem.  loaddata is this with the game's
+// listener.
+LoadOutcome LoadWithListener(RecordIo& io, Database& db, std::string_view name,
+                             LoadListener& listener);
 
 // Reads the whole data file into `db`, which must be all zero, up to its
 // section-0 record.  Returns when loading is complete, or early after "go"

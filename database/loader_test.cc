@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "console/fake_platform.h"
-#include "test_util.h"
+#include "testing/fake_platform.h"
+#include "testing/reports.h"
+#include "testing/test_util.h"
 
 namespace cueva {
 namespace {
@@ -22,11 +23,9 @@ std::string Pause(std::string_view text) {
   return testing::PauseNotice(text) + std::string(testing::kPausePrompt);
 }
 
+// The fatal report of a failed read of the data file.
 std::string ReadReport(std::string_view failure, std::string_view layout) {
-  return std::string(failure) +
-         "\napparent state: unit 1 named grudat31.dat\nlast format: " +
-         std::string(layout) +
-         "\nlately reading sequential formatted external IO\n";
+  return testing::ReadReport(failure, testing::kDataUnitName, layout);
 }
 
 // One run of the loader on the fake platform.  Standard output is a
@@ -405,11 +404,8 @@ TEST(Loader, GameStartsAfterFullVocabulary) {
                        "go\ngo\nno\n");
   ProcessEnded ended = run.Run();
   EXPECT_TRUE(ended.aborted);
-  EXPECT_EQ(run.err(),
-            Pause("DEMAS.PALABRAS") + kResumed + Pause(" INICIO  ") + kResumed +
-                "fmt: end of file\napparent state: unit 5 (unnamed)\n"
-                "last format: (4A5)\n"
-                "lately reading sequential formatted external IO\n");
+  EXPECT_EQ(run.err(), Pause("DEMAS.PALABRAS") + kResumed + Pause(" INICIO  ") +
+                           kResumed + testing::kEndOfInput);
   EXPECT_EQ(run.out(), "");
 }
 

@@ -14,6 +14,11 @@ inline constexpr int kMessages = 100;     // messages 1-100
 inline constexpr int kLocations = 300;    // locations 1-300
 inline constexpr int kObjectTexts = 200;  // object + 100 x state, 1-200
 
+// The number of an object's text in a state (0 or 1).
+constexpr int ObjectText(int object, int state) {
+  return state == 0 ? object : object + 100;
+}
+
 // Every text the game prints from the data file: fixed-width lines, and the
 // index tables that lead from a message, a location or an object state to the
 // first line of its entry.  In every index table 0 means "no entry".

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/fake_platform.h"
+#include "testing/fake_platform.h"
 
 namespace cueva {
 namespace {

@@ -7,6 +7,7 @@
 #include "console/layouts.h"
 #include "console/pause.h"
 #include "engine/handlers.h"
+#include "engine/messages.h"
 #include "engine/roles.h"
 #include "world/tables.h"
 
@@ -14,45 +15,52 @@ namespace cueva {
 
 namespace {
 
-constexpr int kEnterStreamMessage = 70;
-constexpr int kWestMessage = 17;
 constexpr int kWestTimes = 10;
-constexpr int kHighestVerb = 16;
-// The replies to a command that cannot be used: the usual one, and the two
-// that each of two draws above 0.8 puts in its place.
-constexpr int kNotUnderstoodMessage = 60;
-constexpr int kRephraseMessage = 61;
-constexpr int kNoWayMessage = 13;
-constexpr int kScarerHintMessage = 22;  // SCARER named on the third one
 
 // What a verb does, by `verbnum` 0-16: `vtrans` when an object is named,
-// `vintrans` when none is.  Keep in the order of the verb numbers.
-constexpr std::array<Point, kHighestVerb + 1> vtrans = {
-    Point::ERROR_5,          Point::DO_TAKE,          Point::DO_DROP,
-    Point::UNRECOGNISED,     Point::DO_OPEN_CLOSE,    Point::OK_REPLY,
-    Point::DO_OPEN_CLOSE,    Point::DO_LIGHT_ON,      Point::DO_LIGHT_OFF,
-    Point::DO_SWITCH,        Point::SPEAK_DEFAULT,    Point::SPEAK_DEFAULT,
-    Point::DO_ATTACK,        Point::DO_EMPTY_DRINK,   Point::DO_CONSUME_EDIBLE,
-    Point::DO_CONSUME_DRINK, Point::DO_LIGHTSRC_REPLY};
-constexpr std::array<Point, kHighestVerb + 1> vintrans = {
-    Point::OOPS,
-    Point::DO_TAKE_ALONE,
-    Point::WHAT_REPLY,
-    Point::WHAT_REPLY,
-    Point::DO_OPEN_CLOSE_ALONE,
-    Point::OK_REPLY,
-    Point::DO_OPEN_CLOSE_ALONE,
-    Point::DO_LIGHT_ON,
-    Point::DO_LIGHT_OFF,
-    Point::WHAT_REPLY,
-    Point::WHAT_REPLY,
-    Point::SPEAK_DEFAULT,
-    Point::DO_ATTACK,
-    Point::WHAT_REPLY,
-    Point::WHAT_REPLY,
-    Point::WHAT_REPLY,
-    Point::WHAT_REPLY};
-static_assert(vtrans.size() == 17 && vintrans.size() == 17);
+// `vintrans` when none is.  Keep in the order of the verb numbers.  The
+// sizes come from the lists, so that an entry missing or too many fails the
+// static_assert below.
+constexpr auto vtrans = std::to_array<Point>({
+    Point::ERROR_5,            // 0
+    Point::DO_TAKE,            // 1
+    Point::DO_DROP,            // 2
+    Point::UNRECOGNISED,       // 3
+    Point::DO_OPEN_CLOSE,      // 4
+    Point::OK_REPLY,           // 5
+    Point::DO_OPEN_CLOSE,      // 6
+    Point::DO_LIGHT_ON,        // 7
+    Point::DO_LIGHT_OFF,       // 8
+    Point::DO_SWITCH,          // 9
+    Point::SPEAK_DEFAULT,      // 10
+    Point::SPEAK_DEFAULT,      // 11
+    Point::DO_ATTACK,          // 12
+    Point::DO_EMPTY_DRINK,     // 13
+    Point::DO_CONSUME_EDIBLE,  // 14
+    Point::DO_CONSUME_DRINK,   // 15
+    Point::DO_LIGHTSRC_REPLY,  // 16
+});
+constexpr auto vintrans = std::to_array<Point>({
+    Point::OOPS,                 // 0
+    Point::DO_TAKE_ALONE,        // 1
+    Point::WHAT_REPLY,           // 2
+    Point::WHAT_REPLY,           // 3
+    Point::DO_OPEN_CLOSE_ALONE,  // 4
+    Point::OK_REPLY,             // 5
+    Point::DO_OPEN_CLOSE_ALONE,  // 6
+    Point::DO_LIGHT_ON,          // 7
+    Point::DO_LIGHT_OFF,         // 8
+    Point::WHAT_REPLY,           // 9
+    Point::WHAT_REPLY,           // 10
+    Point::SPEAK_DEFAULT,        // 11
+    Point::DO_ATTACK,            // 12
+    Point::WHAT_REPLY,           // 13
+    Point::WHAT_REPLY,           // 14
+    Point::WHAT_REPLY,           // 15
+    Point::WHAT_REPLY,           // 16
+});
+static_assert(vtrans.size() == kHighestVerb + 1 &&
+              vintrans.size() == kHighestVerb + 1);
 
 // The handler for the command built so far; a verb number without a
 // handler goes where verb 0 does.
@@ -101,12 +109,8 @@ Point ObjectWord(Game& g) {
     return Point::MORE_COMMAND;
   }
   if (g.objnum == BARRIER) {
-    if (g.here == 1 || g.here == 4 || g.here == 7) {
-      g.wordnum = kBarrierMotionNear;
-      return Point::DO_MOTION;
-    }
-    if (g.here >= 10 && g.here <= 14) {
-      g.wordnum = kBarrierMotionFar;
+    if (int motion = BarrierMotion(g.here); motion != 0) {
+      g.wordnum = motion;
       return Point::DO_MOTION;
     }
   }
@@ -120,13 +124,15 @@ struct Hint {
 };
 bool HintFor(const Game& g, Hint* hint) {
   const World& w = g.w;
-  if (g.here == 13 && w.objloc[CRITTER] == 13 && w.objloc[SCARER] == kCarried) {
-    *hint = {18, 19, 54};
-  } else if (g.here == 19 && w.objstate[GUARD] == 0 &&
+  if (g.here == kCritterHintLocation &&
+      w.objloc[CRITTER] == kCritterHintLocation &&
+      w.objloc[SCARER] == kCarried) {
+    *hint = {kCritterHintQuestion, kCritterHint, kOkMessage};
+  } else if (g.here == kGuardHintLocation && w.objstate[GUARD] == 0 &&
              w.objloc[CRITTER] != kCarried) {
-    *hint = {20, 21, 54};
-  } else if (g.here == 8 && w.objstate[BARRIER] == 0) {
-    *hint = {62, 63, 54};
+    *hint = {kGuardHintQuestion, kGuardHint, kOkMessage};
+  } else if (g.here == kBarrierHintLocation && w.objstate[BARRIER] == 0) {
+    *hint = {kBarrierHintQuestion, kBarrierHint, kOkMessage};
   } else {
     return false;
   }

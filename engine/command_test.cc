@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "test_util.h"
+#include "testing/test_util.h"
 
 namespace cueva {
 namespace {
@@ -118,7 +118,7 @@ TEST(Command, UnusableLineKeepsTheCommand) {
   Chance replay;
   int first = UnusableReply(replay);
   int second = UnusableReply(replay);
-  GameAt at(Cave().str(), "V1 XYZZY\nOB2\nV2 XYZZY\nOB1\n");
+  GameAt at(Cave().str(), "V1 ZUFRO\nOB2\nV2 ZUFRO\nOB1\n");
   at.Place(3);
   at.RunFrom(Point::NEW_COMMAND);
   // Verb 1 then takes the lamp; verb 2 on an object not carried speaks what
@@ -281,8 +281,8 @@ TEST(Command, WestCount) {
 // the stay at the location.
 TEST(Command, UnusableReplies) {
   const std::vector<std::string> lines = {
-      "XYZZY", "",      " G2",   "G2X",   "V3 OB2", "XYZZY", "XYZZY", "XYZZY",
-      "XYZZY", "XYZZY", "XYZZY", "XYZZY", "XYZZY",  "XYZZY", "XYZZY", "XYZZY"};
+      "ZUFRO", "",      " G2",   "G2X",   "V3 OB2", "ZUFRO", "ZUFRO", "ZUFRO",
+      "ZUFRO", "ZUFRO", "ZUFRO", "ZUFRO", "ZUFRO",  "ZUFRO", "ZUFRO", "ZUFRO"};
   Chance replay;
   std::string input, out;
   std::vector<int> seen;
@@ -346,9 +346,9 @@ TEST(Command, HintQuestions) {
       // the answer, to show whether the verb was kept.
       bool asked = !c.question.empty();
       bool yes = std::string(answer) != "N";
-      std::string input = "V10 XYZZY\nXYZZY\nXYZZY\n";
+      std::string input = "V10 ZUFRO\nZUFRO\nZUFRO\n";
       if (asked) input += std::string(answer) + "\n";
-      input += "XYZZY\nOB19\n";
+      input += "ZUFRO\nOB19\n";
       GameAt at(Cave().str(), input);
       c.setup(at.world());
       unlinkobj(at.world(), EDIBLE, 3);
@@ -386,7 +386,7 @@ TEST(Command, ScarerMessageOnTheThird) {
   };
   const Case cases[] = {{11, false, true}, {1, true, true}, {1, false, false}};
   for (const Case& c : cases) {
-    GameAt at(Cave().str(), "OB5 XYZZY\nXYZZY\nXYZZY\nXYZZY\n");
+    GameAt at(Cave().str(), "OB5 ZUFRO\nZUFRO\nZUFRO\nZUFRO\n");
     if (c.carried) {
       unlinkobj(at.world(), SCARER, 11);
       at.world().objloc[SCARER] = kCarried;
@@ -407,7 +407,7 @@ TEST(Command, ScarerMessageOnTheThird) {
 // the third unusable line after it asks the question.
 TEST(Command, HintCountStartsAgainAtArrival) {
   GameAt at(Cave().Travel(8, 9, {3}).str(),
-            "XYZZY\nXYZZY\nG2\nXYZZY\nXYZZY\nXYZZY\nN\n");
+            "ZUFRO\nZUFRO\nG2\nZUFRO\nZUFRO\nZUFRO\nN\n");
   at.Place(8);
   at.RunFrom(Point::NEW_COMMAND);
   Chance replay;
@@ -460,7 +460,7 @@ TEST(Command, ImpossibleCodePauseNotAnsweredWithGoEnds) {
 // one that is not there pauses with "ERROR 6".
 TEST(Command, VocabularyWithoutEnd) {
   GameAt at(Cave().FullVocabulary().Travel(1, 2, {2}).str(),
-            "go\nXYZZY\ngo\nZ999\nG2\n");
+            "go\nZUFRO\ngo\nZ999\nG2\n");
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.out(), Msg(9) + Long(2));
   EXPECT_EQ(at.err(),

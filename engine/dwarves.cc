@@ -4,6 +4,7 @@
 #include "console/layouts.h"
 #include "console/pause.h"
 #include "engine/handlers.h"
+#include "engine/messages.h"
 #include "engine/roles.h"
 #include "world/tables.h"
 
@@ -13,15 +14,6 @@ namespace {
 
 constexpr int kFollowAbove = 14;  // they follow the player above this
 constexpr int kLastRoutePosition = 15;
-constexpr int kBlockMessage = 2;
-constexpr int kWakeMessage = 3;
-constexpr int kOneDwarfMessage = 4;
-constexpr int kOneKnifeMessage = 5;
-constexpr int kOneHitMessage = 6;     // of several knives, one hit
-constexpr int kAllMissedMessage = 7;  // of several knives, none hit
-constexpr int kMissMessage = 52;      // 52 + hits: 53 when the knife hit
-constexpr int kKilledDwarfMessage = 47;
-constexpr int kMissedDwarfMessage = 48;
 // Past this phase every dwarf that is not with the player has finished and
 // every route position is nowhere, so counting further changes nothing; the
 // cap keeps the count from overflowing in an endless game.
@@ -83,7 +75,7 @@ bool Report(Game& g, const StepCounts& c) {
   if (c.attacks == 0) return false;
   if (c.attacks == 1) {
     g.Speak(kOneKnifeMessage);
-    g.Speak(kMissMessage + c.hits);
+    g.Speak(c.hits == 1 ? kHitMessage : kMissMessage);
     return c.hits == 1;
   }
   WriteCount(g, kKnivesLayout, c.attacks);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/handlers.h"
-#include "test_util.h"
+#include "testing/test_util.h"
 
 namespace cueva {
 namespace {
@@ -395,6 +395,7 @@ TEST(Dwarves, SeenDwarfAtALowLocation) {
       {10, 5, 17, 0},   // position 9
       {11, 14, 15, 0},  // position 10
       {11, 15, 15, 1},  // above 14 the dwarf follows instead
+      {10, 15, 15, 1},  // at 15 too, though its route position 9 is at 17
       {15, 5, 300, 0},  // position 14
       {17, 5, 0, 0},    // position 16: nowhere
       {25, 5, 0, 0},    // position 24: nowhere

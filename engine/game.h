@@ -30,8 +30,8 @@ enum class Point {
   ERROR_5,       // a verb number without a handler, with an object
   OOPS,          // the same without an object
   // Motion.
-  DO_MOTION,  // the fall in the dark, then TRAVEL
-  TRAVEL,     // the travel search of `here` for `wordnum`
+  DO_MOTION,      // the fall in the dark, then TRAVEL_SEARCH
+  TRAVEL_SEARCH,  // the travel search of `here` for `wordnum`
   // Object verbs.
   DO_TAKE,
   DO_TAKE_ALONE,
@@ -47,9 +47,6 @@ enum class Point {
   DO_CONSUME_DRINK,
   DO_LIGHTSRC_REPLY,
 };
-
-// Messages with a fixed role in the turn engine.
-inline constexpr int kOkMessage = 54;
 
 // Forced moves in a row, without a command read, after which a forced-motion
 // location is treated as an ordinary one (data whose forced moves go round in

@@ -24,7 +24,7 @@ Point Step(Game& g, Point p) {
     case Point::ERROR_5: return Error5(g);
     case Point::OOPS: return Oops(g);
     case Point::DO_MOTION: return DoMotion(g);
-    case Point::TRAVEL: return Travel(g);
+    case Point::TRAVEL_SEARCH: return TravelSearch(g);
     case Point::DO_TAKE: return DoTake(g);
     case Point::DO_TAKE_ALONE: return DoTakeAlone(g);
     case Point::DO_DROP: return DoDrop(g);

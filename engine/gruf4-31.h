@@ -1,6 +1,11 @@
 #ifndef ENGINE_GRUF4_31_H_
 #define ENGINE_GRUF4_31_H_
 
+// The turn engine's entry: the game's main routine, in the file named after
+// it, and the turn loop it runs.  The loop is Step over the continuation
+// points of engine/game.h, whose handlers engine/handlers.h lists; a turn
+// starts at NEXT_TURN (turn_loop.cc).
+
 #include "console/record_io.h"
 #include "engine/game.h"
 

@@ -6,7 +6,8 @@
 namespace cueva {
 
 // One handler per continuation point, named after it.  Each does what its
-// point stands for and returns the point where the game goes on.
+// point stands for and returns the point where the game goes on; Step in
+// gruf4-31.cc runs the one of each point, in a loop that Play starts.
 
 // turn_loop.cc
 Point GameStart(Game& g);
@@ -27,7 +28,7 @@ Point Oops(Game& g);
 
 // motion.cc
 Point DoMotion(Game& g);
-Point Travel(Game& g);
+Point TravelSearch(Game& g);
 
 // object_verbs.cc
 Point DoTake(Game& g);

@@ -1,32 +1,26 @@
 // Motion: the fall in the dark, the travel search, the failure replies and
 // the computed destinations.
 
-#include <cstdlib>
-
 #include "console/pause.h"
 #include "engine/handlers.h"
+#include "engine/messages.h"
 #include "engine/roles.h"
+#include "engine/travel_search.h"
 
 namespace cueva {
 
 namespace {
 
-constexpr int kNoWayMessage = 13;
-constexpr int kFallMessage = 23;
-constexpr int kLookMessage = 15;
-constexpr int kPassageMessage = 56;  // the computed ways that find a passage
-
+// The reply of a search that finds no entry for `wordnum`.
 int FailureReply(const Game& g) {
   int m = g.wordnum;
-  int msg = 12;
-  if (m >= 43 && m <= 46) msg = 9;
-  if (m == 29 || m == 30) msg = 9;
-  if (m == 7 || m == 36 || m == 37 || m == 68) msg = 10;
-  if (m == 11 || m == 19) msg = 11;
-  if (g.verbnum == 1) msg = 59;
-  if (m == 48) msg = 42;
-  if (m == 17) msg = 80;
-  return msg;
+  if (Has(kNothingHappensMotions, m)) return kNothingHappensMessage;
+  if (Has(kNothingToClimbMotions, m)) return kNothingToClimbMessage;
+  if (g.verbnum == 1) return kNotTakeableMessage;
+  if (Has(kNoPassageMotions, m)) return kNoPassageMessage;
+  if (Has(kNotStraightMotions, m)) return kNotStraightMessage;
+  if (Has(kNoEntranceMotions, m)) return kNoEntranceMessage;
+  return kCannotGoMessage;
 }
 
 bool Carried(const Game& g, int obj) { return g.w.objloc[obj] == kCarried; }
@@ -49,7 +43,7 @@ int Resolve(Game& g, int dest) {
     case 302: return State(g, BARRIER) == 0 ? 9 : 8;
     case 303: return Carried(g, HEAVY) ? 20 : 15;
     case 304: return Carried(g, HEAVY) ? 22 : 14;
-    case 306: return State(g, 12) != 0 ? 27 : 31;
+    case 306: return State(g, SWITCHOBJ) != 0 ? 27 : 31;
     case 307: return State(g, GUARD) != 0 ? 28 : 32;
     case 308: return State(g, GUARD) != 0 ? 29 : 32;
     case 309: return State(g, GUARD) != 0 ? 30 : 32;
@@ -100,10 +94,10 @@ Point DoMotion(Game& g) {
     pause(g.io, "FIN DE JUEGO");
     return Point::NEW_COMMAND;
   }
-  return Point::TRAVEL;
+  return Point::TRAVEL_SEARCH;
 }
 
-Point Travel(Game& g) {
+Point TravelSearch(Game& g) {
   const Database& db = g.db;
   if (db.trvfirst[g.here] == 0) {
     g.Speak(kNoWayMessage);
@@ -115,7 +109,10 @@ Point Travel(Game& g) {
       ++g.w.lookcount;
       g.w.roomvis[g.here] = 0;
       return Stay(g);
-    case kWhereMotion: g.Speak(g.here <= 7 ? 57 : 58); return Stay(g);
+    case kWhereMotion:
+      g.Speak(g.here <= kLastNearLocation ? kWhereNearMessage
+                                          : kWhereFarMessage);
+      return Stay(g);
     case kBackMotion:
       if (g.prevloc == 0) {  // no move made yet: nowhere to go back to
         g.prevloc = g.here;
@@ -126,15 +123,9 @@ Point Travel(Game& g) {
       return Arrived(g);
   }
   g.prevloc = g.here;
-  // Every list ends with a negative entry; the loader sees to that.
-  for (int i = db.trvfirst[g.here]; i <= kTravel; ++i) {
-    int entry = std::abs(db.trvent[i]);
-    int motion = entry % kMotionModulus;
-    if (motion == kAnyMotion || motion == g.wordnum) {
-      g.dest = entry / kMotionModulus;
-      return Arrived(g);
-    }
-    if (db.trvent[i] < 0) break;
+  if (auto entry = EntryTaken(db, g.here, g.wordnum)) {
+    g.dest = entry->destination;
+    return Arrived(g);
   }
   return Failed(g);
 }

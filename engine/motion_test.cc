@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/gruf4-31.h"
-#include "test_util.h"
+#include "testing/test_util.h"
 
 namespace cueva {
 namespace {
@@ -33,7 +33,7 @@ bool StartsWith(const std::string& s, const std::string& prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
 }
 
-TEST(Travel, FirstMatchingEntryInOrder) {
+TEST(TravelSearch, FirstMatchingEntryInOrder) {
   struct Case {
     const char* name;
     std::vector<std::vector<int>> records;  // location, destination, motions
@@ -70,7 +70,7 @@ TEST(Travel, FirstMatchingEntryInOrder) {
   }
 }
 
-TEST(Travel, FailureReplies) {
+TEST(TravelSearch, FailureReplies) {
   struct Case {
     std::string input;
     int message;
@@ -95,13 +95,13 @@ TEST(Travel, FailureReplies) {
 }
 
 // A verb kept from an earlier line of the command counts as well.
-TEST(Travel, FailureReplyWithVerbFromEarlierLine) {
+TEST(TravelSearch, FailureReplyWithVerbFromEarlierLine) {
   GameAt at(Cave().Travel(1, 2, {2}).str(), "V1\nG11\n");
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.out(), testing::Reply("  V1    QUE ?") + Msg(59) + Long(1));
 }
 
-TEST(Travel, NoEntriesAnswers13) {
+TEST(TravelSearch, NoEntriesAnswers13) {
   for (const char* command : {"G2", "G57", "G67", "G8"}) {
     GameAt at(Cave().Travel(1, 2, {2}).str(), std::string(command) + "\n");
     at.Place(2);
@@ -118,7 +118,7 @@ TEST(Travel, NoEntriesAnswers13) {
 
 // Message 15 on the first three looks of a game; every look shows the long
 // description.
-TEST(Travel, Look) {
+TEST(TravelSearch, Look) {
   GameAt at(Cave().Travel(1, 2, {2}).str(), Repeat("G57\n", 4) + "G3\n");
   at.world().roomvis[1] = 2;
   at.RunFrom(Point::NEW_COMMAND);
@@ -128,7 +128,7 @@ TEST(Travel, Look) {
   EXPECT_EQ(at.game().prevloc, 1);  // set by the failed move only
 }
 
-TEST(Travel, WhereAmI) {
+TEST(TravelSearch, WhereAmI) {
   for (int loc : {1, 7, 8, 9}) {
     GameAt at(Cave().Travel(loc, 2, {2}).str(), "G67\n");
     at.Place(loc);
@@ -139,7 +139,7 @@ TEST(Travel, WhereAmI) {
   }
 }
 
-TEST(Travel, BackTogglesBetweenTwoLocations) {
+TEST(TravelSearch, BackTogglesBetweenTwoLocations) {
   GameRun run(Cave().Travel(1, 2, {2}).Travel(2, 3, {2}).str(),
               std::string(kStartInput) + "G2\nG8\nG8\nG8\nG4\nG8\n");
   run.Run();
@@ -151,7 +151,7 @@ TEST(Travel, BackTogglesBetweenTwoLocations) {
 
 // Before any search has set `prevloc`, going back is a failed move: the
 // player stays, and going back from then on leads to where he stood.
-TEST(Travel, BackBeforeAnyMove) {
+TEST(TravelSearch, BackBeforeAnyMove) {
   struct Case {
     std::string input;
     std::string out;
@@ -174,7 +174,7 @@ TEST(Travel, BackBeforeAnyMove) {
 // In the dark every motion first draws a chance value: above 0.25 the
 // search goes on, otherwise the player falls (message 23 and the pause) and
 // the next command is read where he is, without a description.
-TEST(Travel, FallInTheDark) {
+TEST(TravelSearch, FallInTheDark) {
   constexpr int kCommands = 8;
   Chance replay;
   std::string input, out = Long(11) + Msg(16) + Obj(5), err;
@@ -211,7 +211,7 @@ TEST(Travel, FallInTheDark) {
   EXPECT_EQ(DrawsMade(at.game().chance), kCommands);
 }
 
-TEST(Travel, FallNotAnsweredWithGoEnds) {
+TEST(TravelSearch, FallNotAnsweredWithGoEnds) {
   // The second draw is the first below 0.25.
   Chance replay;
   ASSERT_GT(replay.ran(), 0.25f);
@@ -225,7 +225,7 @@ TEST(Travel, FallNotAnsweredWithGoEnds) {
   EXPECT_EQ(at.err(), PauseStop("FIN DE JUEGO"));
 }
 
-TEST(Travel, ComputedDestinations) {
+TEST(TravelSearch, ComputedDestinations) {
   struct Case {
     int dest;
     const char* name;
@@ -280,7 +280,7 @@ TEST(Travel, ComputedDestinations) {
 
 // The destinations decided by chance, run at the travel search itself so
 // that nothing else draws; each branch is seen at least once.
-TEST(Travel, ComputedDestinationsByChance) {
+TEST(TravelSearch, ComputedDestinationsByChance) {
   struct Case {
     int dest;
     std::function<int(Chance&, bool*)> rule;  // the location; *passage for 56
@@ -315,7 +315,7 @@ TEST(Travel, ComputedDestinationsByChance) {
     for (int i = 0; i < kTries; ++i) {
       g.here = g.dest = 1;
       g.wordnum = 2;
-      EXPECT_EQ(Step(g, Point::TRAVEL), Point::NEXT_TURN);
+      EXPECT_EQ(Step(g, Point::TRAVEL_SEARCH), Point::NEXT_TURN);
       bool passage = false;
       int where = c.rule(replay, &passage);
       if (passage) expected += Msg(56);
@@ -331,7 +331,7 @@ TEST(Travel, ComputedDestinationsByChance) {
 }
 
 // In the dark the fall is drawn before the destination's own draw.
-TEST(Travel, FallDrawnBeforeTheDestination) {
+TEST(TravelSearch, FallDrawnBeforeTheDestination) {
   Chance replay;
   ASSERT_GT(replay.ran(), 0.25f);  // no fall
   int where = replay.ran() > 0.5f ? 5 : 6;
@@ -345,7 +345,7 @@ TEST(Travel, FallDrawnBeforeTheDestination) {
 }
 
 // Message 56 comes before anything of the turn at the new location.
-TEST(Travel, PassageMessageBeforeTheTurn) {
+TEST(TravelSearch, PassageMessageBeforeTheTurn) {
   Chance replay;
   ASSERT_GT(replay.ran(), 0.2f);  // the first draw finds the passage
   GameAt at(Cave().Travel(1, 311, {2}).str(), "G2\n");
@@ -355,7 +355,7 @@ TEST(Travel, PassageMessageBeforeTheTurn) {
 
 // Destination 305 ends the game; after "go" a new game starts: places and
 // lists from the start, object states and `prevloc` kept.
-TEST(Travel, EndOfGameAndNewGame) {
+TEST(TravelSearch, EndOfGameAndNewGame) {
   GameRun run(
       Cave().Travel(1, 3, {4}).Travel(3, 2, {2}).Travel(2, 305, {3}).str(),
       std::string(kStartInput) + "G4\nV1 OB2\nV7\nG2\nV2 OB2\nG57\nG3\n" +
@@ -373,7 +373,7 @@ TEST(Travel, EndOfGameAndNewGame) {
   EXPECT_EQ(run.game().w.lookcount, 0);
 }
 
-TEST(Travel, EndOfGameNotAnsweredWithGoEnds) {
+TEST(TravelSearch, EndOfGameNotAnsweredWithGoEnds) {
   GameRun run(Cave().Travel(1, 305, {2}).str(),
               std::string(kStartInput) + "G2\nstop\n");
   ProcessEnded ended = run.Run();

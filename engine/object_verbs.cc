@@ -2,37 +2,11 @@
 // 1-16.  Each tests the world, may change it, and speaks its reply.
 
 #include "engine/handlers.h"
+#include "engine/messages.h"
 
 namespace cueva {
 
 namespace {
-
-constexpr int HOLDER = 4;
-constexpr int BARRIER2 = 8;  // its state follows BARRIER's
-constexpr int SWITCHOBJ = 12;
-constexpr int DUMMYOBJ = 18;  // taking or dropping it only says "ok"
-
-// The replies of the handlers.
-constexpr int kFixedMessage = 25;     // it cannot be taken
-constexpr int kScaredMessage = 26;    // CRITTER shies from SCARER
-constexpr int kNoHolderMessage = 27;  // CRITTER bites without HOLDER
-constexpr int kNothingToOpenMessage = 28;
-constexpr int kGuardDrivenOffMessage = 30;
-constexpr int kHolderNotOpenedMessage = 32;
-constexpr int kNotOpenableMessage = 33;
-constexpr int kAlreadyClosedMessage = 34;
-constexpr int kClosedMessage = 35;
-constexpr int kAlreadyOpenMessage = 36;
-constexpr int kOpenedMessage = 37;
-constexpr int kLitMessage = 39;
-constexpr int kPutOutMessage = 40;
-constexpr int kNotAttackableMessage = 44;
-constexpr int kCritterKilledMessage = 45;
-constexpr int kOpenerNotOpenedMessage = 55;
-constexpr int kAteMessage = 72;
-constexpr int kDrankMessage = 74;
-constexpr int kNotTheLightMessage = 76;
-constexpr int kEmptiedOtherMessage = 78;  // and DRINK is emptied all the same
 
 bool AtHand(const Game& g, int obj) { return AtHand(g.w, obj, g.here); }
 

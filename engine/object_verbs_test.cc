@@ -7,40 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "test_util.h"
+#include "testing/test_util.h"
 
 namespace cueva {
 namespace {
 
+using testing::Carry;
 using testing::Cave;
 using testing::GameAt;
 using testing::kEndOfInput;
 using testing::Msg;
 using testing::Obj;
+using testing::ObjectsAt;
 using testing::Reply;
-
-constexpr int HOLDER = 4;
-constexpr int BARRIER2 = 8;
-constexpr int SWITCHOBJ = 12;
-constexpr int DUMMYOBJ = 18;
-
-void Carry(World& w, int obj) {
-  if (w.objloc[obj] > 0) unlinkobj(w, obj, w.objloc[obj]);
-  w.objloc[obj] = kCarried;
-}
 
 void MoveTo(World& w, int obj, int loc) {
   if (w.objloc[obj] > 0) unlinkobj(w, obj, w.objloc[obj]);
   putobj(w, obj, loc);
-}
-
-std::vector<int> List(const World& w, int loc) {
-  std::vector<int> objects;
-  for (int obj = w.roomobj[loc]; obj != 0 && objects.size() <= 100;
-       obj = w.objnext[obj]) {
-    objects.push_back(obj);
-  }
-  return objects;
 }
 
 struct Case {
@@ -93,7 +76,7 @@ TEST(ObjectVerbs, Take) {
        [](Game& g) { MoveTo(g.w, HOLDER, 13); }, "V1 OB7\n", Msg(54),
        [](const Game& g) {
          EXPECT_EQ(g.w.objloc[CRITTER], kCarried);
-         EXPECT_EQ(List(g.w, 13), std::vector<int>{HOLDER});
+         EXPECT_EQ(ObjectsAt(g.w, 13), std::vector<int>{HOLDER});
        }},
       {"critter, holder carried", 13, [](Game& g) { Carry(g.w, HOLDER); },
        "V1 OB7\n", Msg(54),
@@ -102,7 +85,7 @@ TEST(ObjectVerbs, Take) {
        [](const Game& g) { EXPECT_EQ(g.w.objloc[DUMMYOBJ], kNowhere); }},
       {"middle of the list", 3, Nothing, "V1 OB19\n", Msg(54),
        [](const Game& g) {
-         EXPECT_EQ(List(g.w, 3), (std::vector<int>{1, 2, 20}));
+         EXPECT_EQ(ObjectsAt(g.w, 3), (std::vector<int>{1, 2, 20}));
          EXPECT_EQ(g.w.objloc[EDIBLE], kCarried);
        }},
   });
@@ -136,14 +119,14 @@ TEST(ObjectVerbs, Drop) {
       {"carried: put first", 11, [](Game& g) { Carry(g.w, LIGHTSRC); },
        "V2 OB2\n", Msg(54),
        [](const Game& g) {
-         EXPECT_EQ(List(g.w, 11), (std::vector<int>{LIGHTSRC, SCARER}));
+         EXPECT_EQ(ObjectsAt(g.w, 11), (std::vector<int>{LIGHTSRC, SCARER}));
          EXPECT_EQ(g.w.objloc[LIGHTSRC], 11);
        }},
       {"critter at 19 drives the guard off", 19,
        [](Game& g) { Carry(g.w, CRITTER); }, "V2 OB7\n", Msg(30),
        [](const Game& g) {
          EXPECT_EQ(g.w.objstate[GUARD], 1);
-         EXPECT_EQ(List(g.w, 19), (std::vector<int>{CRITTER, GUARD}));
+         EXPECT_EQ(ObjectsAt(g.w, 19), (std::vector<int>{CRITTER, GUARD}));
        }},
       {"critter at 19 a second time", 19,
        [](Game& g) {
@@ -247,7 +230,7 @@ TEST(ObjectVerbs, AttackWithoutDwarf) {
   auto critter_gone = [](int from) {
     return [from](const Game& g) {
       EXPECT_EQ(g.w.objloc[CRITTER], kDestroyed);
-      std::vector<int> list = List(g.w, from);
+      std::vector<int> list = ObjectsAt(g.w, from);
       EXPECT_EQ(std::count(list.begin(), list.end(), CRITTER), 0);
     };
   };
@@ -261,7 +244,7 @@ TEST(ObjectVerbs, AttackWithoutDwarf) {
        [](Game& g) { putobj(g.w, WEAPON, 13); }, "OB7 V12\n", Msg(45) + Msg(54),
        [&](const Game& g) {
          critter_gone(13)(g);
-         EXPECT_EQ(List(g.w, 13), std::vector<int>{WEAPON});
+         EXPECT_EQ(ObjectsAt(g.w, 13), std::vector<int>{WEAPON});
        }},
       {"critter carried", 1, [](Game& g) { Carry(g.w, CRITTER); }, "V12 OB7\n",
        Msg(45) + Msg(54), critter_gone(1)},

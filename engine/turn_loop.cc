@@ -3,16 +3,12 @@
 
 #include "console/pause.h"
 #include "engine/handlers.h"
+#include "engine/messages.h"
 #include "engine/roles.h"
 
 namespace cueva {
 
 namespace {
-
-constexpr int kInstructionsQuestion = 65;
-constexpr int kInstructions = 1;
-constexpr int kChanceMessage = 8;
-constexpr int kDarkMessage = 16;
 
 bool HasLight(const Game& g) {
   if (g.w.roomflag[g.here] % 2 == 1) return true;
@@ -43,7 +39,7 @@ Point NextTurn(Game& g) {
   if (g.w.roomflag[g.here] == kForced && g.forced_chain < kMaxForcedChain) {
     ++g.forced_chain;
     g.forced_search = true;
-    return Point::TRAVEL;
+    return Point::TRAVEL_SEARCH;
   }
   return Point::ARRIVE;
 }
@@ -71,8 +67,8 @@ Point Relist(Game& g) {
   for (int steps = 0; obj != 0 && steps < kObjects;
        ++steps, obj = w.objnext[obj]) {
     if (heavy_carried && (obj == 6 || obj == 9)) continue;
-    int text = w.objstate[obj] == 0 ? obj : obj + 100;
-    showtext(g.io, g.db.text, g.db.text.objtext[text]);
+    showtext(g.io, g.db.text,
+             g.db.text.objtext[ObjectText(obj, w.objstate[obj])]);
   }
   return Point::NEW_COMMAND;
 }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "test_util.h"
+#include "testing/test_util.h"
 
 namespace cueva {
 namespace {

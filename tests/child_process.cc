@@ -53,33 +53,46 @@ void Drain(int& fd, std::string& to) {
   }
 }
 
-// A file holding `bytes`, opened for reading and already unlinked, so that
-// the working directory holds only what the test put there.
-int StdinFile(const std::string& directory, const std::string& bytes) {
-  std::string path = directory + "/.stdin-XXXXXX";
+// A file holding `bytes`, opened for reading and writing at its start and
+// already unlinked, so that the working directory holds only what the test
+// put there.
+int UnlinkedFile(const std::string& directory, const std::string& bytes) {
+  std::string path = directory + "/.stream-XXXXXX";
   int fd = ::mkstemp(path.data());
   Check(fd >= 0, "mkstemp");
   Check(::write(fd, bytes.data(), bytes.size()) ==
             static_cast<ssize_t>(bytes.size()),
-        "write stdin file");
+        "write stream file");
   Check(::lseek(fd, 0, SEEK_SET) == 0, "lseek");
   Check(::unlink(path.c_str()) == 0, "unlink");
   return fd;
 }
 
+// What the file holds, from its start.
+std::string FileBytes(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (off_t at = 0;;) {
+    ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    Check(n >= 0, "pread");
+    if (n == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
+}
+
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void RunChild(const ChildOptions& options, char* const* argv,
-                           int stdin_fd, int slave, int out_write,
-                           int err_write) {
+                           int stdin_fd, int slave, int out_fd, int err_write) {
   ::setsid();
   if (options.input != Input::kFileNoTerminal) {
     if (::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(126);
   }
-  int out = options.output == Output::kTerminal ? slave : out_write;
-  if (::dup2(stdin_fd, 0) < 0 || ::dup2(out, 1) < 0 ||
+  if (::dup2(stdin_fd, 0) < 0 || ::dup2(out_fd, 1) < 0 ||
       ::dup2(err_write, 2) < 0) {
     ::_exit(126);
   }
+  for (int fd : options.closed_streams) ::close(fd);
   if (options.unprivileged && ::geteuid() == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
         ::setuid(kNobody) != 0) {
@@ -89,6 +102,11 @@ int StdinFile(const std::string& directory, const std::string& bytes) {
   if (::chdir(options.directory.c_str()) != 0) ::_exit(126);
   struct rlimit no_core = {0, 0};
   ::setrlimit(RLIMIT_CORE, &no_core);
+  if (options.max_file_size >= 0) {
+    rlim_t size = static_cast<rlim_t>(options.max_file_size);
+    struct rlimit file_size = {size, size};
+    if (::setrlimit(RLIMIT_FSIZE, &file_size) != 0) ::_exit(126);
+  }
   for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
   if (options.ignore_interrupt) ::signal(SIGINT, SIG_IGN);
   sigset_t none;
@@ -122,9 +140,16 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
   Check(::pipe2(err_pipe, O_CLOEXEC) == 0, "pipe");
   int stdin_fd = options.input == Input::kTerminal
                      ? slave_
-                     : StdinFile(options.directory, options.stdin_file);
+                     : UnlinkedFile(options.directory, options.stdin_file);
+  int child_out = out_pipe[1];
+  if (options.output == Output::kTerminal) child_out = slave_;
+  if (options.output == Output::kFile) {
+    out_file_ = UnlinkedFile(options.directory, "");
+    child_out = out_file_;
+  }
 
-  if (options.output == Output::kFullPipe) {
+  if (options.output == Output::kFullPipe ||
+      options.output == Output::kStuckPipe) {
     Check(::fcntl(out_pipe[1], F_SETPIPE_SZ, static_cast<int>(kFullPipeFill)) ==
               static_cast<int>(kFullPipeFill),
           "F_SETPIPE_SZ");
@@ -145,7 +170,7 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
   pid_ = ::fork();
   Check(pid_ >= 0, "fork");
   if (pid_ == 0) {
-    RunChild(options, argv.data(), stdin_fd, slave_, out_pipe[1], err_pipe[1]);
+    RunChild(options, argv.data(), stdin_fd, slave_, child_out, err_pipe[1]);
   }
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
@@ -153,12 +178,14 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
   out_fd_ = out_pipe[0];
   err_fd_ = err_pipe[0];
   // A closed pipe has no reader from the start, so the child's first write
-  // meets it closed; a terminal child does not write to the pipe at all.
+  // meets it closed; a child writing to the terminal or a file does not write
+  // to the pipe at all.
   if (options.output == Output::kClosedPipe ||
-      options.output == Output::kTerminal) {
+      options.output == Output::kTerminal || options.output == Output::kFile) {
     CloseFd(out_fd_);
   }
-  hold_out_ = options.output == Output::kFullPipe;
+  never_read_ = options.output == Output::kStuckPipe;
+  hold_out_ = options.output == Output::kFullPipe || never_read_;
   if (out_fd_ >= 0) SetNonBlocking(out_fd_);
   SetNonBlocking(err_fd_);
   SetNonBlocking(master_);
@@ -167,6 +194,7 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
 ChildProcess::~ChildProcess() {
   if (!reaped_) Kill();
   CloseFd(out_fd_);
+  CloseFd(out_file_);
   CloseFd(err_fd_);
   CloseFd(slave_);
   CloseFd(master_);
@@ -279,9 +307,9 @@ bool ChildProcess::WaitForTerminal(std::string_view text) {
 }
 
 Ending ChildProcess::Finish() {
-  hold_out_ = false;
+  hold_out_ = never_read_;
   Clock::time_point deadline = Clock::now() + kTimeout;
-  while (!reaped_ || out_fd_ >= 0 || err_fd_ >= 0) {
+  while (!reaped_ || (out_fd_ >= 0 && !never_read_) || err_fd_ >= 0) {
     if (Clock::now() >= deadline) {
       Kill();
       ending_ = Ending{};
@@ -301,6 +329,7 @@ Ending ChildProcess::Finish() {
     }
   }
   Pump(0);  // what the terminal still holds
+  if (out_file_ >= 0) out_ = FileBytes(out_file_);
   return ending_;
 }
 

@@ -31,6 +31,11 @@ enum class Output {
   // bytes of '#' into it, which out() then begins with), and read only once
   // Finish waits for the end: the child's first write to it blocks.
   kFullPipe,
+  // The same full pipe, never read: its reading end stays open until the
+  // child has ended, so that every write to it blocks.  out() stays empty.
+  kStuckPipe,
+  // A regular file, which out() shows once Finish has waited for the end.
+  kFile,
 };
 
 inline constexpr std::size_t kFullPipeFill = 4096;
@@ -45,6 +50,12 @@ struct ChildOptions {
   std::string stdin_file;  // what the file holds, for the file inputs
   Output output = Output::kPipe;
   bool ignore_interrupt = false;  // start with SIGINT ignored
+  // Standard streams (0, 1, 2) the child starts without, as a shell's `<&-`
+  // leaves them.
+  std::vector<int> closed_streams;
+  // The limit on the size of a file the child writes (`ulimit -f`), in
+  // bytes; negative: none.
+  long max_file_size = -1;
   // Run as the user "nobody" (65534) when the test runs as root, so that
   // file permissions hold for the child.
   bool unprivileged = false;
@@ -122,7 +133,9 @@ class ChildProcess {
   std::string out_;
   std::string err_;
   std::string terminal_;
-  bool hold_out_ = false;  // Output::kFullPipe until Finish
+  int out_file_ = -1;      // Output::kFile
+  bool hold_out_ = false;  // Output::kFullPipe until Finish; kStuckPipe always
+  bool never_read_ = false;  // Output::kStuckPipe
   bool reaped_ = false;
   Ending ending_;
 };

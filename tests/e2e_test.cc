@@ -2,9 +2,11 @@
 // directory with its own data file, commands typed at a terminal or read from
 // a file, and every byte of standard output and standard error compared.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/reports.h"
 #include "tests/child_process.h"
 
 namespace cueva::e2e {
@@ -30,19 +33,8 @@ const std::string kStop = "STOP\n";
 const std::string kDataUnit = "1 named grudat31.dat";
 const std::string kStdinUnit = "5 (unnamed)";
 
-std::string ReadReport(std::string_view failure, std::string_view unit,
-                       std::string_view layout) {
-  return std::string(failure) + "\napparent state: unit " + std::string(unit) +
-         "\nlast format: " + std::string(layout) +
-         "\nlately reading sequential formatted external IO\n";
-}
-
-// The report of the open failure, with the system's text for the refusal.
-std::string OpenReport(std::string_view error) {
-  return "open: " + std::string(error) +
-         "\napparent state: unit 1 named grudat31.dat\n"
-         "lately writing direct unformatted external IO\n";
-}
+using cueva::testing::OpenReport;
+using cueva::testing::ReadReport;
 
 std::string I7(int value) {
   char buf[16];
@@ -67,6 +59,17 @@ std::string Cave(const std::vector<std::string>& instructions = {
   for (const std::string& line : instructions) data += Record(1, line);
   return data + Record(-1) + Record(1) + Record(1, kEntrance) + Record(-1) +
          Record(0);
+}
+
+// The small cave with a second place, reached from the first by the motion
+// word NORTE.
+const std::string kCorridor = "ESTAS EN UN PASILLO.";
+
+std::string TwoPlaceCave() {
+  return Record(6) + Record(65, kQuestion) + Record(-1) + Record(1) +
+         Record(1, kEntrance) + Record(2, kCorridor) + Record(-1) + Record(4) +
+         Record(2, "NORTE") + Record(-1) + Record(3) + I7(1) + I7(2) + I7(2) +
+         "\n" + Record(-1) + Record(0);
 }
 
 // Lines of 100 characters, each with its number, so that their order shows.
@@ -98,6 +101,11 @@ constexpr std::string_view kEndOfInput = "\x04";
   if (!e.exited && e.signal == sig) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "exited " << e.exited << " status "
                                        << e.status << " signal " << e.signal;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A fresh working directory for one run of the program, removed with all
@@ -253,6 +261,42 @@ TEST(Cueva, PauseWithoutConsole) {
   EXPECT_EQ(child.out(), "");
 }
 
+// Started without some of its standard streams (a shell's `<&-`), the
+// program runs as if each were the null device: a closed standard input is
+// an empty one, the pause is answered at the console, and nothing the
+// program opens takes a standard stream's place (so the data file is never
+// written).
+TEST(Cueva, ClosedStandardStreams) {
+  struct Case {
+    std::string name;
+    std::vector<int> closed;
+    std::string err;
+    std::string out;
+  } cases[] = {
+      {"standard input",
+       {0},
+       kStartNotice + kPrompt + kResumed +
+           ReadReport("fmt: end of file", kStdinUnit, "(4A5)"),
+       kQuestion + "\n\n\n"},
+      {"standard input and standard error", {0, 2}, "", kQuestion + "\n\n\n"},
+      {"all three", {0, 1, 2}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir dir;
+    dir.WriteData(Cave());
+    ChildOptions options = dir.Options();
+    options.closed_streams = c.closed;
+    ChildProcess child(options);
+    child.Type("go\n");
+    Ending ending = child.Finish();
+    EXPECT_TRUE(KilledBy(ending, SIGABRT));
+    EXPECT_EQ(child.err(), c.err);
+    EXPECT_EQ(child.out(), c.out);
+    EXPECT_EQ(ReadFile(dir.DataPath()), Cave());
+  }
+}
+
 // The record layer's failures: the report on standard error, then the
 // abort.
 TEST(Cueva, FatalReports) {
@@ -323,15 +367,65 @@ TEST(Cueva, MissingDataFileIsCreatedEmpty) {
   }
 }
 
-// The data file can be neither opened nor created (its name leads into a
-// directory that does not exist): the system's text, and no layout line.
-TEST(Cueva, DataFileCannotBeCreated) {
+// A symbolic link named grudat31.dat that leads nowhere is neither followed
+// nor replaced: nothing is created, at its end or in its place, and the
+// refused creation is reported.  Its end may lie in a directory that does
+// not exist, or in one the player can write (where someone else planted it).
+TEST(Cueva, DanglingSymbolicLink) {
+  WorkDir elsewhere;
+  const fs::path targets[] = {
+      "no-such-directory/grudat31.dat",
+      elsewhere.DataPath().parent_path() / "planted.dat",
+  };
+  for (const fs::path& target : targets) {
+    SCOPED_TRACE(target);
+    WorkDir dir;
+    fs::create_symlink(target, dir.DataPath());
+    ChildProcess child(dir.Options());
+    Ending ending = child.Finish();
+    EXPECT_TRUE(KilledBy(ending, SIGABRT));
+    EXPECT_EQ(child.err(), OpenReport("File exists"));
+    EXPECT_EQ(child.out(), "");
+    EXPECT_TRUE(fs::is_symlink(dir.DataPath()));
+    EXPECT_FALSE(fs::exists(dir.DataPath().parent_path() / target));
+  }
+}
+
+// A data file that is a FIFO is read to its end: its writer sends part of a
+// cave and closes it, and the program reports the end of the file.
+TEST(Cueva, DataFileIsFifo) {
   WorkDir dir;
-  fs::create_symlink("no-such-directory/grudat31.dat", dir.DataPath());
+  ASSERT_EQ(::mkfifo(dir.DataPath().c_str(), 0600), 0);
   ChildProcess child(dir.Options());
+  // Opened without waiting, so that a program that never opens it cannot
+  // hold the test: there is no reader until the program has opened it.
+  int fifo = -1;
+  for (int tries = 0; fifo < 0 && tries < 10000; ++tries) {
+    fifo = ::open(dir.DataPath().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fifo < 0) ::usleep(1000);
+  }
+  ASSERT_GE(fifo, 0) << "the program did not open the FIFO";
+  std::string part = Record(6) + Record(65, kQuestion) + Record(-1);
+  EXPECT_EQ(::write(fifo, part.data(), part.size()),
+            static_cast<ssize_t>(part.size()));
+  ::close(fifo);
   Ending ending = child.Finish();
   EXPECT_TRUE(KilledBy(ending, SIGABRT));
-  EXPECT_EQ(child.err(), OpenReport("No such file or directory"));
+  EXPECT_EQ(child.err(), ReadReport("fmt: end of file", kDataUnit, "(I7)"));
+  EXPECT_EQ(child.out(), "");
+}
+
+// With no writer yet the program waits for one, and a termination request
+// ends that wait as it ends any other.
+TEST(Cueva, SignalWhileDataFifoHasNoWriter) {
+  WorkDir dir;
+  ASSERT_EQ(::mkfifo(dir.DataPath().c_str(), 0600), 0);
+  ChildProcess child(dir.Options());
+  ASSERT_TRUE(child.WaitUntilBlocked(""));
+  child.Signal(SIGTERM);
+  Ending ending = child.Finish();
+  EXPECT_TRUE(ExitedWith(ending, 1));
+  EXPECT_EQ(child.err(), "Killed\n");
   EXPECT_EQ(child.out(), "");
 }
 
@@ -348,21 +442,31 @@ TEST(Cueva, DataFileIsDirectory) {
 }
 
 // A data file that exists but cannot be read: opening it "creates" it
-// without cutting it, and the read cannot begin.
+// without cutting it, and the read cannot begin; when it cannot even be
+// written, that creation is refused with the system's text.
 TEST(Cueva, UnreadableDataFile) {
-  WorkDir dir;
-  dir.WriteData(Cave());
-  dir.GiveToChild(fs::perms::owner_all, fs::perms::owner_write);
-  ChildOptions options = dir.Options();
-  options.unprivileged = true;
-  ChildProcess child(options);
-  Ending ending = child.Finish();
-  EXPECT_TRUE(KilledBy(ending, SIGABRT));
-  EXPECT_EQ(child.err(),
-            ReadReport("read start: can't read file", kDataUnit, "(I7)"));
-  EXPECT_EQ(child.out(), "");
-  std::ifstream data(dir.DataPath(), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(data), {}), Cave());
+  struct Case {
+    fs::perms perms;
+    std::string err;
+  } cases[] = {
+      {fs::perms::owner_write,
+       ReadReport("read start: can't read file", kDataUnit, "(I7)")},
+      {fs::perms::none, OpenReport("Permission denied")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    WorkDir dir;
+    dir.WriteData(Cave());
+    dir.GiveToChild(fs::perms::owner_all, c.perms);
+    ChildOptions options = dir.Options();
+    options.unprivileged = true;
+    ChildProcess child(options);
+    Ending ending = child.Finish();
+    EXPECT_TRUE(KilledBy(ending, SIGABRT));
+    EXPECT_EQ(child.err(), c.err);
+    EXPECT_EQ(child.out(), "");
+    EXPECT_EQ(ReadFile(dir.DataPath()), Cave());
+  }
 }
 
 // In a directory where it cannot be created, the missing data file gives the
@@ -418,8 +522,7 @@ TEST(Cueva, RejectsBadData) {
 }
 
 // Signals that arrive while the program waits for input.  Standard output is
-// a pipe, held back by the program until it ends: what it wrote before the
-// signal must all be there then.
+// a pipe, and what the game wrote is in it before the game waits.
 TEST(Cueva, SignalsWhileWaiting) {
   struct Case {
     std::string name;
@@ -454,8 +557,9 @@ TEST(Cueva, SignalsWhileWaiting) {
       ASSERT_TRUE(child.TypeAndWait("go\nno\n"));
       before += kResumed;
     }
+    std::string out = c.at_pause ? "" : kUpToCommand;
     EXPECT_EQ(child.err(), before);
-    EXPECT_EQ(child.out(), "");  // still in the program's buffer
+    EXPECT_EQ(child.out(), out);
     if (c.sig == 0) {
       child.Type("\x03");
     } else {
@@ -465,7 +569,7 @@ TEST(Cueva, SignalsWhileWaiting) {
     EXPECT_TRUE(c.ended_by == 0 ? ExitedWith(ending, 1)
                                 : KilledBy(ending, c.ended_by));
     EXPECT_EQ(child.err(), before + c.line);
-    EXPECT_EQ(child.out(), c.at_pause ? "" : kUpToCommand);
+    EXPECT_EQ(child.out(), out);
   }
 }
 
@@ -485,19 +589,33 @@ TEST(Cueva, IgnoredInterruptStaysIgnored) {
   EXPECT_EQ(child.err(), kStartNotice + kPrompt + kStop);
 }
 
-// Standard output refused (a pipe nobody reads) is not noticed: the game
-// goes on past writes that fail.  The instructions are longer than any
-// buffer the program holds, so they are written while the game runs.
-TEST(Cueva, StdoutClosedPipe) {
+// Standard output refused (a pipe nobody reads, a file at the size limit
+// that `ulimit -f` sets) is not noticed: the game goes on past writes that
+// fail.  The instructions are longer than any buffer the program holds, so
+// they are written while the game runs.
+TEST(Cueva, StdoutRefusesWrites) {
+  constexpr long kLimit = 4000;
   std::vector<std::string> lines(700, std::string(99, '-') + "|");
-  std::string instructions;
-  for (const std::string& line : lines) instructions += line + "\n";
-  for (Output output : {Output::kPipe, Output::kClosedPipe}) {
-    SCOPED_TRACE(output == Output::kPipe ? "read" : "closed");
+  std::string all = kQuestion + "\n\n\n";
+  for (const std::string& line : lines) all += line + "\n";
+  all += "\n\n" + kEntrance + "\n\n\n";
+  struct Case {
+    std::string name;
+    Output output;
+    long max_file_size;
+    std::string out;
+  } cases[] = {
+      {"pipe read", Output::kPipe, -1, all},
+      {"pipe closed", Output::kClosedPipe, -1, ""},
+      {"file at its size limit", Output::kFile, kLimit, all.substr(0, kLimit)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     WorkDir dir;
     dir.WriteData(Cave(lines));
     ChildOptions options = dir.Options();
-    options.output = output;
+    options.output = c.output;
+    options.max_file_size = c.max_file_size;
     ChildProcess child(options);
     child.Type("go\nsi\n" + std::string(kEndOfInput));
     Ending ending = child.Finish();
@@ -505,37 +623,114 @@ TEST(Cueva, StdoutClosedPipe) {
     EXPECT_EQ(child.err(),
               kStartNotice + kPrompt + kResumed +
                   ReadReport("fmt: end of file", kStdinUnit, "(4A5)"));
-    EXPECT_EQ(child.out(), output == Output::kPipe
-                               ? kQuestion + "\n\n\n" + instructions + "\n\n" +
-                                     kEntrance + "\n\n\n"
-                               : "");
+    EXPECT_EQ(child.out(), c.out);
   }
 }
 
-// A signal while the program waits to write to a full pipe: once the pipe is
-// read, what the program wrote before the signal comes out, in its order.
+// A signal while the program waits to write to a full pipe.  Commands come
+// from a file, so the game writes on until its buffer is full and the write
+// blocks.  When the pipe is read once the program has taken the signal, what
+// the program wrote before the signal comes out, in its order; when nobody
+// reads it, the program gives up what it cannot write and ends all the same
+// (well within ChildProcess::kTimeout), with the signal's line and status.
 TEST(Cueva, SignalWhileWriteBlocked) {
+  struct Case {
+    std::string name;
+    int sig;
+    Output output;
+    std::string line;
+  } cases[] = {
+      {"termination, pipe read", SIGTERM, Output::kFullPipe, "Killed\n"},
+      {"termination, pipe never read", SIGTERM, Output::kStuckPipe, "Killed\n"},
+      {"interrupt, pipe never read", SIGINT, Output::kStuckPipe, "Interrupt\n"},
+  };
   std::vector<std::string> lines = NumberedLines(700);
   std::string all = std::string(kFullPipeFill, '#') + kQuestion + "\n\n\n";
   for (const std::string& line : lines) all += line + "\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir dir;
+    dir.WriteData(Cave(lines));
+    ChildOptions options = dir.Options(Input::kFileWithConsole, "si\n");
+    options.output = c.output;
+    ChildProcess child(options);
+    child.Type("go\n");
+    // Past the pause, the program sleeps only in the blocked write.
+    ASSERT_TRUE(child.WaitUntilBlocked(kPrompt + kResumed));
+    child.Signal(c.sig);
+    // The pipe is read only once the program has taken the signal and waits
+    // again.
+    ASSERT_TRUE(child.WaitUntilSignalTaken());
+    Ending ending = child.Finish();
+    EXPECT_TRUE(ExitedWith(ending, 1));
+    EXPECT_EQ(child.err(), kStartNotice + kPrompt + kResumed + c.line);
+    if (c.output != Output::kFullPipe) continue;
+    // The program held more than it could write when the signal came.
+    ASSERT_GT(child.out().size(), kFullPipeFill + 60000);
+    EXPECT_EQ(child.out(), all.substr(0, child.out().size()));
+    EXPECT_TRUE(child.out().ends_with("-\n"));
+  }
+}
+
+// Standard output a pipe: each turn's text is in the pipe before the game
+// waits for the next line, so a reader that shows what it receives (tee)
+// keeps pace with the game.
+TEST(Cueva, PipeGetsEachTurnBeforeTheNextCommand) {
   WorkDir dir;
-  dir.WriteData(Cave(lines));
-  ChildOptions options = dir.Options();
-  options.output = Output::kFullPipe;
-  ChildProcess child(options);
-  ASSERT_TRUE(child.WaitUntilBlocked(kPrompt));
-  ASSERT_TRUE(child.TypeAndWait("go\nsi\n"));  // then blocked writing
+  dir.WriteData(TwoPlaceCave());
+  ChildProcess child(dir.Options());
+  ASSERT_TRUE(child.WaitUntilBlocked(kStartNotice + kPrompt));
+  struct Turn {
+    std::string typed;
+    std::string out;  // what the line adds to standard output
+  } turns[] = {
+      {"go\n", kQuestion + "\n\n\n"},
+      {"no\n", kEntrance + "\n\n\n"},
+      {"NORTE\n", kCorridor + "\n\n\n"},
+  };
+  std::string out;
+  for (const Turn& turn : turns) {
+    SCOPED_TRACE(turn.typed);
+    ASSERT_TRUE(child.TypeAndWait(turn.typed));
+    out += turn.out;
+    EXPECT_EQ(child.out(), out);
+  }
   child.Signal(SIGTERM);
-  // The pipe is read only once the program has taken the signal and waits
-  // again.
-  ASSERT_TRUE(child.WaitUntilSignalTaken());
   Ending ending = child.Finish();
   EXPECT_TRUE(ExitedWith(ending, 1));
-  EXPECT_EQ(child.err(), kStartNotice + kPrompt + kResumed + "Killed\n");
-  // The program held more than it could write when the signal came.
-  ASSERT_GT(child.out().size(), kFullPipeFill + 60000);
-  EXPECT_EQ(child.out(), all.substr(0, child.out().size()));
-  EXPECT_TRUE(child.out().ends_with("-\n"));
+  EXPECT_EQ(child.out(), out);
+}
+
+// Standard output a file, and the game killed while it waits for a command
+// by a signal it leaves at its default (a hang-up, Ctrl-\ typed at the
+// terminal): the file holds everything the game wrote before it waited.
+TEST(Cueva, KilledWhileWaitingLosesNoOutput) {
+  struct Case {
+    std::string name;
+    int sig;
+    std::string typed;  // typed at the terminal instead of sending the signal
+  } cases[] = {
+      {"hang-up", SIGHUP, ""},
+      {"Ctrl-\\ typed", SIGQUIT, "\x1c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkDir dir;
+    dir.WriteData(Cave());
+    ChildOptions options = dir.Options();
+    options.output = Output::kFile;
+    ChildProcess child(options);
+    ASSERT_TRUE(child.WaitUntilBlocked(kStartNotice + kPrompt));
+    ASSERT_TRUE(child.TypeAndWait("go\nno\n"));
+    if (c.typed.empty()) {
+      child.Signal(c.sig);
+    } else {
+      child.Type(c.typed);
+    }
+    Ending ending = child.Finish();
+    EXPECT_TRUE(KilledBy(ending, c.sig));
+    EXPECT_EQ(child.out(), kUpToCommand);
+  }
 }
 
 // Standard output a terminal: every record is shown before the program

@@ -7,6 +7,10 @@
 // the first game from the crossroads to the summit, through every region of
 // the cave, with the dwarves' attack and a knife that hits; then the new game
 // that ends at the chasm with a pause not answered with "go".
+//
+// The record is never edited by hand: `make walkthrough-record` plays
+// input.txt and writes both expected files from what the game wrote (the
+// test with CUEVA_WALKTHROUGH_RECORD set).  Read them before committing.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -42,6 +46,18 @@ std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path.string());
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+// Set by `make walkthrough-record`: the run rewrites the record.
+bool Recording() {
+  const char* record = std::getenv("CUEVA_WALKTHROUGH_RECORD");
+  return record != nullptr && *record != '\0';
 }
 
 // A fresh working directory holding a copy of the shipped cave, removed with
@@ -161,6 +177,12 @@ TEST(Walkthrough, PlaysTheShippedCaveByteForByte) {
   EXPECT_FALSE(run.ending.timed_out);
   EXPECT_TRUE(run.ending.exited) << "ended by signal " << run.ending.signal;
   EXPECT_EQ(run.ending.status, 0);
+  if (Recording()) {
+    // Only a run that played to its end, the last pause answered, is a record.
+    ASSERT_FALSE(HasFailure()) << "nothing recorded";
+    WriteFile(kRecord / "expected-stdout.txt", run.out);
+    WriteFile(kRecord / "expected-stderr.txt", run.err);
+  }
   EXPECT_TRUE(SameBytes(run.out, ReadFile(kRecord / "expected-stdout.txt")))
       << "standard output";
   EXPECT_TRUE(SameBytes(run.err, ReadFile(kRecord / "expected-stderr.txt")))

@@ -1,59 +1,18 @@
 #include "tools/cave_file.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "console/platform.h"
+#include "console/memory_platform.h"
 #include "console/record_io.h"
 
 namespace cueva::tools {
 
 namespace {
-
-// Just enough of a platform for the record layer to read a file that is
-// already in memory.  Nothing here ends the process: the tools' listeners
-// never ask for it.
-class MemoryPlatform final : public Platform {
- public:
-  explicit MemoryPlatform(const std::string& bytes) : bytes_(bytes) {}
-
-  bool StdinIsTerminal() override { return false; }
-  bool StdoutIsTerminal() override { return false; }
-  OpenResult OpenDataFile(const std::string&, std::string*) override {
-    pos_ = 0;
-    return OpenResult::kReadOnly;
-  }
-  bool ReopenDataFile(const std::string&) override {
-    pos_ = 0;
-    return true;
-  }
-  void CloseDataFile() override {}
-  bool OpenConsole() override { return false; }
-  void CloseConsole() override {}
-  long Read(Source source, char* buffer, std::size_t size) override {
-    if (source != Source::kDataFile) return 0;
-    std::size_t n = std::min(size, bytes_.size() - pos_);
-    std::memcpy(buffer, bytes_.data() + pos_, n);
-    pos_ += n;
-    return static_cast<long>(n);
-  }
-  void Write(Sink, std::string_view) override {}
-  void Flush(Sink) override {}
-  void InstallSignalHandlers() override {}
-  Signal PendingSignal() override { return Signal::kNone; }
-  [[noreturn]] void Exit(int) override { std::abort(); }
-  [[noreturn]] void Abort() override { std::abort(); }
-
- private:
-  const std::string& bytes_;
-  std::size_t pos_ = 0;
-};
 
 // Notes where each entry came from, and passes every event on.
 class CaveReader final : public LoadListener {
@@ -73,14 +32,14 @@ class CaveReader final : public LoadListener {
         case kMessageSection:
           cave_.message_line[static_cast<std::size_t>(entry)] = line;
           break;
-        case kObjectSection:
-          if (entry <= 199) {
-            cave_.object_line[static_cast<std::size_t>(entry)] = line;
-          } else {
-            cave_.object_line[static_cast<std::size_t>(entry - 100)] = line;
-            cave_.object_line[static_cast<std::size_t>(entry - 200)] = line;
+        case kObjectSection: {
+          ObjectTextSlots texts = ObjectTextsOf(entry);
+          cave_.object_line[static_cast<std::size_t>(texts.first)] = line;
+          if (texts.second != 0) {
+            cave_.object_line[static_cast<std::size_t>(texts.second)] = line;
           }
           break;
+        }
         case kLongSection:
           cave_.long_line[static_cast<std::size_t>(entry)] = line;
           break;
@@ -171,10 +130,12 @@ long CaveFile::LocationLine(int loc) const {
 CaveFile ReadCave(std::string bytes, LoadListener* also) {
   CaveFile cave;
   cave.bytes = std::move(bytes);
-  MemoryPlatform platform(cave.bytes);
+  // Nothing here ends the process: the tools' listeners never ask for it.
+  MemoryPlatform platform;
+  platform.data_file = cave.bytes;
   RecordIo io(platform);
   CaveReader reader(cave, also);
-  cave.outcome = LoadData(io, *cave.db, kDataFileName, reader);
+  cave.outcome = LoadWithListener(io, *cave.db, kDataFileName, reader);
   return cave;
 }
 
@@ -190,12 +151,16 @@ std::string MotionWords(const CaveFile& cave, int motion) {
     for (int j = 1; j < i && !earlier; ++j)
       earlier = db.vword[j] == db.vword[i];
     if (earlier) continue;
-    std::string w(View(db.vword[i]));
-    while (!w.empty() && w.back() == ' ') w.pop_back();
     if (!words.empty()) words += ' ';
-    words += w;
+    words += Trimmed(db.vword[i]);
   }
   return words;
+}
+
+std::string Trimmed(const Word& word) {
+  std::string s(View(word));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
 }
 
 std::string FirstLine(const TextStore& text, int k) {

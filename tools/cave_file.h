@@ -60,6 +60,9 @@ CaveFile ReadCave(std::string bytes, LoadListener* also = nullptr);
 // order, as they are stored (trailing blanks cut).
 std::string MotionWords(const CaveFile& cave, int motion);
 
+// The word as it is stored, trailing blanks cut.
+std::string Trimmed(const Word& word);
+
 // The first line of a text entry, trailing blanks cut; "" for entry 0.
 std::string FirstLine(const TextStore& text, int k);
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <cstdlib>
 #include <string_view>
 
-#include "tools/engine_roles.h"
+#include "database/travel.h"
+#include "engine/roles.h"
 #include "world/tables.h"
 
 namespace cueva::tools {
@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kLabelWidth = 32;  // characters of a description shown
 
 // Code page 850, bytes 0x80 to 0xFF.
-constexpr std::array<char32_t, 128> kCp850 = {
+constexpr auto kCp850 = std::to_array<char32_t>({
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA,
     0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6,
     0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC,
@@ -32,7 +32,8 @@ constexpr std::array<char32_t, 128> kCp850 = {
     0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6,
     0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2,
     0x25A0, 0x00A0,
-};
+});
+static_assert(kCp850.size() == 128);
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -103,7 +104,7 @@ std::string CaveMap(const CaveFile& cave) {
   }
   for (int place = 1; place < kTravel; ++place) {
     if (cave.entry_line[static_cast<std::size_t>(place)] == 0) continue;
-    int destination = std::abs(db.trvent[place]) / kMotionModulus;
+    int destination = EntryAt(db, place).destination;
     if (const ComputedDestination* c = FindComputed(destination)) {
       computed[static_cast<std::size_t>(destination)] = true;
       for (int to : c->leads_to) {
@@ -143,17 +144,12 @@ std::string CaveMap(const CaveFile& cave) {
     }
   }
   for (int loc = 1; loc < kLocations; ++loc) {
-    if (db.trvfirst[loc] == 0) continue;
-    for (int place = db.trvfirst[loc]; place <= kTravel; ++place) {
-      int entry = std::abs(db.trvent[place]);
-      int destination = entry / kMotionModulus;
-      std::string to = FindComputed(destination)
-                           ? "C" + std::to_string(destination)
-                           : Node(destination);
+    for (TravelEntry e : TravelList(db, loc)) {
+      std::string to = FindComputed(e.destination)
+                           ? "C" + std::to_string(e.destination)
+                           : Node(e.destination);
       out += "  " + Node(loc) + " -> " + to +
-             " [label=" + Quoted(MotionLabel(cave, entry % kMotionModulus)) +
-             "];\n";
-      if (db.trvent[place] < 0) break;
+             " [label=" + Quoted(MotionLabel(cave, e.motion)) + "];\n";
     }
   }
   // The route, position by position, without moving the locations about.

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "test_util.h"
+#include "testing/test_util.h"
 
 namespace cueva::tools {
 namespace {

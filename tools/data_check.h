@@ -5,33 +5,19 @@
 // game's own record layer and loader, and reports every problem that the
 // game would meet while loading it, every rule of the data file it breaks,
 // and everything the turn engine needs of a world that it does not give.
+// Its parts: the diagnostics and their report (diagnostics.h), the checks of
+// single records while loading (record_checks.h), the model of where a
+// player can go (reachability.h), and the checks of the world as a whole
+// (world_checks.h).
 
 #include <string>
-#include <string_view>
-#include <vector>
+
+#include "tools/diagnostics.h"
 
 namespace cueva::tools {
 
-struct Diagnostic {
-  long line;  // the file's line (from 1) at fault; 0: the world as a whole
-  bool error;
-  std::string text;
-};
-
-struct CheckResult {
-  // In file order; the problems of the world as a whole come last.
-  std::vector<Diagnostic> diagnostics;
-  int errors = 0;
-  int warnings = 0;
-};
-
 // Checks the bytes of a data file.
 CheckResult CheckData(std::string bytes);
-
-// The report as the checker prints it: one line per diagnostic,
-// "NAME:LINE: error: ..." or "NAME: warning: ...", then a summary line
-// "NAME: 2 errors, 1 warning".
-std::string FormatReport(std::string_view name, const CheckResult& result);
 
 }  // namespace cueva::tools
 

@@ -2,7 +2,7 @@
 # beside the page's own files and the shipped cave, all in the build folder,
 # which any static web server can serve as it is.
 
-add_executable(cueva main.cc)
+add_executable(cueva web/web_main.cc)
 target_link_libraries(cueva PRIVATE engine)
 set_target_properties(cueva PROPERTIES SUFFIX ".js")
 # Asyncify lets a read of standard input wait for the page.  Each game is a

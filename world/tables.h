@@ -6,6 +6,8 @@
 namespace cueva {
 
 // The tables of starting values built into the program.  Index 0 is unused.
+// A list takes its size from its entries, and a static_assert holds the size
+// where the table has one, so that an entry left out cannot become a 0.
 
 // `iplt`: each object's starting place; 0 = nowhere (not in the cave).
 inline constexpr std::array<int, 101> iplt = [] {
@@ -27,9 +29,10 @@ inline constexpr std::array<int, 101> ifixt = [] {
 
 // `dtrav`: the dwarves' route by position 1-24; 0 = nowhere, 300 = the end
 // of the route, where the player never is.
-inline constexpr std::array<int, 25> dtrav = {
-    0,  36,  28,  19, 30, 62, 60, 41, 27, 17, 15, 19, 28,
-    36, 300, 300, 0,  0,  0,  0,  0,  0,  0,  0,  0};
+inline constexpr auto dtrav =
+    std::to_array<int>({0,  36,  28,  19, 30, 62, 60, 41, 27, 17, 15, 19, 28,
+                        36, 300, 300, 0,  0,  0,  0,  0,  0,  0,  0,  0});
+static_assert(dtrav.size() == 25);
 
 // Locations 1 to kLastLitLocation are lit; every other location is dark
 // unless it is a forced-motion location.
@@ -37,15 +40,37 @@ inline constexpr int kLastLitLocation = 10;
 
 // The forced-motion locations: a player who arrives at one is moved on at
 // once by its travel entries, with the motion that brought him in.
-inline constexpr std::array<int, 11> kForcedLocations = {16, 20, 21, 22, 23, 24,
-                                                         25, 26, 31, 32, 79};
+inline constexpr auto kForcedLocations =
+    std::to_array<int>({16, 20, 21, 22, 23, 24, 25, 26, 31, 32, 79});
+
+// Verbs are numbered 1 to kHighestVerb; 0 is none.
+inline constexpr int kHighestVerb = 16;
 
 // `jspkt`: each verb's default reply, verbs 1-16; 0 = no reply.
-inline constexpr std::array<int, 17> kJspktTable = {
-    0, 24, 29, 0, 31, 0, 31, 38, 38, 42, 42, 43, 46, 77, 71, 73, 75};
+inline constexpr auto kJspktTable = std::to_array<int>(
+    {0, 24, 29, 0, 31, 0, 31, 38, 38, 42, 42, 43, 46, 77, 71, 73, 75});
+static_assert(kJspktTable.size() == kHighestVerb + 1);
 constexpr int jspkt(int verb) {
-  return verb >= 1 && verb <= 16 ? kJspktTable[static_cast<std::size_t>(verb)]
-                                 : 0;
+  return verb >= 1 && verb <= kHighestVerb
+             ? kJspktTable[static_cast<std::size_t>(verb)]
+             : 0;
+}
+
+// Whether the player is moved on at once at `loc`.
+constexpr bool IsForced(int loc) {
+  for (int forced : kForcedLocations) {
+    if (forced == loc) return true;
+  }
+  return false;
+}
+
+// Whether the dwarves' route passes `loc`.
+constexpr bool OnRoute(int loc) {
+  if (loc == 0) return false;
+  for (std::size_t p = 1; p < dtrav.size(); ++p) {
+    if (dtrav[p] == loc) return true;
+  }
+  return false;
 }
 
 }  // namespace cueva

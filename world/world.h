@@ -24,10 +24,14 @@ inline constexpr int kDwarfSlots = 10;  // room the dwarf tables have
 inline constexpr int OPENER = 1;    // needed to open or close BARRIER
 inline constexpr int LIGHTSRC = 2;  // the light source; state 1 = lit
 inline constexpr int BARRIER = 3;   // state 1 = open
+inline constexpr int HOLDER = 4;    // CRITTER can be taken only with it
 inline constexpr int SCARER = 5;    // while carried, CRITTER cannot be taken
 inline constexpr int CRITTER = 7;
-inline constexpr int HEAVY = 10;  // while carried, hides objects 6 and 9
-inline constexpr int GUARD = 11;  // blocks passages while in state 0
+inline constexpr int BARRIER2 = 8;  // its state follows BARRIER's
+inline constexpr int HEAVY = 10;    // while carried, hides objects 6 and 9
+inline constexpr int GUARD = 11;    // blocks passages while in state 0
+inline constexpr int SWITCHOBJ = 12;
+inline constexpr int DUMMYOBJ = 18;  // taking or dropping it only says "ok"
 inline constexpr int EDIBLE = 19;
 inline constexpr int DRINK = 20;
 inline constexpr int WEAPON = 21;  // left where the dwarves first appear

@@ -5,18 +5,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "testing/test_util.h"
+#include "world/tables.h"
+
 namespace cueva {
 namespace {
 
-// The objects of loc's list, in list order.
-std::vector<int> List(const World& w, int loc) {
-  std::vector<int> objects;
-  for (int obj = w.roomobj[loc]; obj != 0 && objects.size() <= 100;
-       obj = w.objnext[obj]) {
-    objects.push_back(obj);
-  }
-  return objects;
-}
+using testing::ObjectsAt;
 
 TEST(World, NewGameBuildsListsInObjectOrder) {
   World w;
@@ -46,14 +41,15 @@ TEST(World, NewGameBuildsListsInObjectOrder) {
       {16, {}},
       {300, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(List(w, c.loc), c.objects) << c.loc;
+  for (const Case& c : cases)
+    EXPECT_EQ(ObjectsAt(w, c.loc), c.objects) << c.loc;
   for (int obj : {17, 18, 21, 22, 100}) {
     EXPECT_EQ(w.objloc[obj], kNowhere) << obj;
   }
   // Every object with a place is in that place's list exactly once.
   for (int obj = 1; obj <= kObjects; ++obj) {
     if (w.objloc[obj] == kNowhere) continue;
-    std::vector<int> list = List(w, w.objloc[obj]);
+    std::vector<int> list = ObjectsAt(w, w.objloc[obj]);
     EXPECT_EQ(std::count(list.begin(), list.end(), obj), 1) << obj;
   }
 }
@@ -106,11 +102,11 @@ TEST(World, NewGameKeepsStatesAndDwarves) {
   w.dwnow[2] = 41;
 
   newgame(w);
-  EXPECT_EQ(List(w, 3), (std::vector<int>{1, 2, 19, 20}));
-  EXPECT_EQ(List(w, 11), std::vector<int>{5});
-  EXPECT_EQ(List(w, 12), std::vector<int>{});
-  EXPECT_EQ(List(w, 13), std::vector<int>{7});
-  EXPECT_EQ(List(w, 40), std::vector<int>{});
+  EXPECT_EQ(ObjectsAt(w, 3), (std::vector<int>{1, 2, 19, 20}));
+  EXPECT_EQ(ObjectsAt(w, 11), std::vector<int>{5});
+  EXPECT_EQ(ObjectsAt(w, 12), std::vector<int>{});
+  EXPECT_EQ(ObjectsAt(w, 13), std::vector<int>{7});
+  EXPECT_EQ(ObjectsAt(w, 40), std::vector<int>{});
   EXPECT_EQ(w.objloc[WEAPON], kNowhere);
   EXPECT_EQ(w.objloc[7], 13);
   EXPECT_EQ(w.roomvis[3], 0);
@@ -131,10 +127,10 @@ TEST(World, PutobjPutsFirst) {
   w.objloc[2] = kCarried;
   unlinkobj(w, 2, 3);
   putobj(w, 2, 3);
-  EXPECT_EQ(List(w, 3), (std::vector<int>{2, 1, 19, 20}));
+  EXPECT_EQ(ObjectsAt(w, 3), (std::vector<int>{2, 1, 19, 20}));
   EXPECT_EQ(w.objloc[2], 3);
   putobj(w, WEAPON, 5);
-  EXPECT_EQ(List(w, 5), std::vector<int>{WEAPON});
+  EXPECT_EQ(ObjectsAt(w, 5), std::vector<int>{WEAPON});
   EXPECT_EQ(w.objloc[WEAPON], 5);
 }
 
@@ -155,9 +151,9 @@ TEST(World, UnlinkobjTakesOutAtAnyPosition) {
     newgame(w);
     World before = w;
     unlinkobj(w, c.obj, 3);
-    EXPECT_EQ(List(w, 3), c.left) << c.obj;
+    EXPECT_EQ(ObjectsAt(w, 3), c.left) << c.obj;
     EXPECT_EQ(w.objloc[c.obj], before.objloc[c.obj]) << c.obj;
-    EXPECT_EQ(List(w, 13), std::vector<int>{7}) << c.obj;
+    EXPECT_EQ(ObjectsAt(w, 13), std::vector<int>{7}) << c.obj;
   }
 }
 
@@ -168,6 +164,17 @@ TEST(World, UnlinkobjFromEmptyListChangesNothing) {
   unlinkobj(w, 5, 1);
   EXPECT_EQ(w.roomobj, before.roomobj);
   EXPECT_EQ(w.objnext, before.objnext);
+}
+
+// The roles the engine and the tools read from the starting tables.
+TEST(Tables, ForcedLocationsAndRoute) {
+  EXPECT_TRUE(IsForced(16));
+  EXPECT_TRUE(IsForced(79));
+  EXPECT_FALSE(IsForced(15));
+  EXPECT_TRUE(OnRoute(15));
+  EXPECT_TRUE(OnRoute(62));
+  EXPECT_FALSE(OnRoute(0));
+  EXPECT_FALSE(OnRoute(16));
 }
 
 }  // namespace

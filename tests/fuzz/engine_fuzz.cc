@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "console/fake_platform.h"
 #include "console/record_io.h"
 #include "database/loader.h"
 #include "engine/game.h"
 #include "engine/gruf4-31.h"
+#include "testing/fake_platform.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "console/fake_platform.h"
 #include "console/record_io.h"
 #include "database/database.h"
 #include "database/loader.h"
+#include "testing/fake_platform.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ void CheckTables(const Database& db) {
       Require(i < kTravel);
     }
     int entry = -db.trvent[i];
-    Require(entry / kMotionModulus >= 1 && entry / kMotionModulus <= 313);
+    Require(entry / kMotionModulus >= 1 &&
+            entry / kMotionModulus <= kMaxDestination);
   }
   for (int v = 1; v <= kVocabulary; ++v) {
     if (db.vcode[v] == kVocabularyEnd) break;

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "console/fake_platform.h"
 #include "console/layouts.h"
 #include "console/record_io.h"
+#include "testing/fake_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {

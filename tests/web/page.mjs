@@ -1,5 +1,6 @@
 // What the browser tests share: the built page served on localhost, Debian's
 // Chromium driven by Playwright, and a player at the keyboard.
+import { execFileSync } from 'node:child_process';
 import { accessSync, constants, readFileSync } from 'node:fs';
 import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -109,12 +110,20 @@ export function readBytes(path) {
   return readFileSync(path);
 }
 
-// The lines of a file, without their line ends.
-export function readLines(path) {
-  const text = readFileSync(path, 'utf8');
-  const lines = text.split('\n');
-  if (lines[lines.length - 1] === '') lines.pop();
-  return lines;
+// The text of a file in code page 850, the game's own bytes, as a UTF-8
+// terminal shows it.  Converted by iconv, independently of the program's own
+// table.
+export function readCp850(path) {
+  return execFileSync('iconv', ['-f', 'CP850', '-t', 'UTF-8', path], {
+    encoding: 'utf8',
+  });
+}
+
+// The lines of a text, without their line ends.
+export function lines(text) {
+  const all = text.split('\n');
+  if (all[all.length - 1] === '') all.pop();
+  return all;
 }
 
 // Equal texts, or an error that names the first line that differs.

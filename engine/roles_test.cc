@@ -1,22 +1,22 @@
-#include "tools/engine_roles.h"
+#include "engine/roles.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 
-#include "console/fake_platform.h"
 #include "engine/handlers.h"
+#include "testing/fake_platform.h"
 
-namespace cueva::tools {
+namespace cueva {
 namespace {
 
-// The tools' table of computed destinations against the engine's own travel
+// The table of computed destinations against the engine's own travel
 // search: from a location whose one entry leads to the destination, every
 // place the search sends the player to, over many chance values and with the
 // objects it looks at in both states, is one the table names, and each one
 // the table names comes up.
-TEST(EngineRoles, ComputedDestinationsLeadWhereTheEngineSends) {
+TEST(Roles, ComputedDestinationsLeadWhereTheEngineSends) {
   constexpr int kFrom = 40;
   for (const ComputedDestination& c : kComputed) {
     SCOPED_TRACE(c.number);
@@ -39,7 +39,7 @@ TEST(EngineRoles, ComputedDestinationsLeadWhereTheEngineSends) {
       for (int draw = 0; draw < 200; ++draw) {
         g->here = g->dest = kFrom;
         g->wordnum = 2;
-        Point next = Travel(*g);
+        Point next = TravelSearch(*g);
         if (c.number == kNewGameDestination) {
           EXPECT_EQ(next, Point::GAME_START);
           seen.insert(kStartLocation);
@@ -53,19 +53,11 @@ TEST(EngineRoles, ComputedDestinationsLeadWhereTheEngineSends) {
   }
 }
 
-// The roles the tools read from the engine's tables.
-TEST(EngineRoles, ForcedLocationsAndRoute) {
-  EXPECT_TRUE(IsForced(16));
-  EXPECT_TRUE(IsForced(79));
-  EXPECT_FALSE(IsForced(15));
-  EXPECT_TRUE(OnRoute(kArmingLocation));
-  EXPECT_TRUE(OnRoute(62));
-  EXPECT_FALSE(OnRoute(0));
-  EXPECT_FALSE(OnRoute(16));
+TEST(Roles, FindComputed) {
   ASSERT_NE(FindComputed(312), nullptr);
   EXPECT_EQ(FindComputed(312)->leads_to[2], 39);
   EXPECT_EQ(FindComputed(299), nullptr);
 }
 
 }  // namespace
-}  // namespace cueva::tools
+}  // namespace cueva

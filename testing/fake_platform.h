@@ -1,5 +1,5 @@
-#ifndef CONSOLE_FAKE_PLATFORM_H_
-#define CONSOLE_FAKE_PLATFORM_H_
+#ifndef TESTING_FAKE_PLATFORM_H_
+#define TESTING_FAKE_PLATFORM_H_
 
 #include <cstddef>
 #include <optional>
@@ -70,4 +70,4 @@ class FakePlatform final : public Platform {
 
 }  // namespace cueva
 
-#endif  // CONSOLE_FAKE_PLATFORM_H_
+#endif  // TESTING_FAKE_PLATFORM_H_

@@ -1,4 +1,4 @@
-#include "test_util.h"
+#include "testing/test_util.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -71,12 +71,7 @@ ProcessEnded GameRun::Run() {
 
 namespace {
 
-// The motions that have a role in the engine, and a few plain ones.
-constexpr int kCaveMotions[] = {2,  3,  4,  5,  6,  7,  8,  11, 17,
-                                19, 21, 29, 30, 36, 37, 43, 44, 45,
-                                46, 48, 49, 50, 57, 67, 68};
 constexpr int kCaveLocations = 99;
-constexpr int kCaveObjects = 21;
 
 std::string Numbered(char letter, int n) {
   return std::string(1, letter) + std::to_string(n);
@@ -136,7 +131,7 @@ std::string Cave::str() const {
     if (!no_short_.count(n)) d.Text(n, Numbered('S', n));
   }
   d.End().Section(5);
-  for (int n = 1; n <= kCaveObjects; ++n) {
+  for (int n = 1; n <= Cave::kObjectWords; ++n) {
     if (!no_object_text_.count(n)) d.Text(n, Numbered('O', n));
     if (!no_object_text_.count(n + 100)) d.Text(n + 100, Numbered('P', n));
   }
@@ -145,8 +140,8 @@ std::string Cave::str() const {
   if (!travel_.empty()) text += I7(3) + "\n" + travel_ + I7(-1) + "\n";
 
   DataFile v;
-  for (int m : kCaveMotions) v.Word(m, Numbered('G', m));
-  for (int n = 1; n <= kCaveObjects; ++n)
+  for (int m : Cave::kMotions) v.Word(m, Numbered('G', m));
+  for (int n = 1; n <= Cave::kObjectWords; ++n)
     v.Word(1000 + n, "OB" + std::to_string(n));
   for (int n = 0; n <= 17; ++n) v.Word(2000 + n, Numbered('V', n));
   v.Word(3005, "T5").Word(3009, "T9");
@@ -178,11 +173,8 @@ std::string PauseStop(std::string_view text) {
   return PauseNotice(text) + std::string(kPausePrompt) + "STOP\n";
 }
 
-const char kEndOfInput[] =
-    "fmt: end of file\n"
-    "apparent state: unit 5 (unnamed)\n"
-    "last format: (4A5)\n"
-    "lately reading sequential formatted external IO\n";
+const std::string kEndOfInput =
+    ReadReport("fmt: end of file", kStdinUnitName, "(4A5)");
 
 GameAt::GameAt(std::string data, std::string input)
     : io_(platform_), game_(std::make_unique<Game>(io_)) {
@@ -203,6 +195,20 @@ ProcessEnded GameAt::RunFrom(Point p) {
   } catch (const ProcessEnded& ended) {
     return ended;
   }
+}
+
+std::vector<int> ObjectsAt(const World& w, int loc) {
+  std::vector<int> objects;
+  for (int obj = w.roomobj[loc]; obj != 0 && objects.size() <= 100;
+       obj = w.objnext[obj]) {
+    objects.push_back(obj);
+  }
+  return objects;
+}
+
+void Carry(World& w, int obj) {
+  if (w.objloc[obj] > 0) unlinkobj(w, obj, w.objloc[obj]);
+  w.objloc[obj] = kCarried;
 }
 
 int DrawsUntil(Chance& chance, const std::function<bool(float)>& test) {

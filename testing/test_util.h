@@ -1,9 +1,10 @@
-#ifndef TEST_UTIL_H_
-#define TEST_UTIL_H_
+#ifndef TESTING_TEST_UTIL_H_
+#define TESTING_TEST_UTIL_H_
 
 // Fixtures shared by the unit tests: a builder for small data files and a
 // way to run the whole game in-process on the fake platform.
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -11,11 +12,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/chance.h"
-#include "console/fake_platform.h"
 #include "console/record_io.h"
 #include "engine/game.h"
+#include "testing/fake_platform.h"
+#include "testing/reports.h"
 
 namespace cueva::testing {
 
@@ -102,6 +105,13 @@ class GameRun {
 // 5 and 9).  The travel records are the test's own.
 class Cave {
  public:
+  // The motions of the G<n> words: those that have a role in the engine, and
+  // a few plain ones; and how many objects have OB<n> words and texts.
+  static constexpr auto kMotions =
+      std::to_array<int>({2,  3,  4,  5,  6,  7,  8,  11, 17, 19, 21, 29, 30,
+                          36, 37, 43, 44, 45, 46, 48, 49, 50, 57, 67, 68});
+  static constexpr int kObjectWords = 21;
+
   Cave& Travel(int location, int destination,
                std::initializer_list<int> motions);
   // A vocabulary record placed before the standard words.
@@ -136,7 +146,7 @@ std::string PauseGo(std::string_view text);
 // The same answered with anything else: "STOP".
 std::string PauseStop(std::string_view text);
 // The fatal report at the end of standard input.
-extern const char kEndOfInput[];
+extern const std::string kEndOfInput;
 
 // Input that answers the start pause with "go" and the instructions question
 // with no; the game then writes Msg(65) and the first turn at location 1.
@@ -166,6 +176,13 @@ class GameAt {
   std::unique_ptr<Game> game_;
 };
 
+// The objects of loc's list, in list order (at most 101, should the list run
+// in a circle).
+std::vector<int> ObjectsAt(const World& w, int loc);
+
+// Takes obj out of the list it is in and makes it carried.
+void Carry(World& w, int obj);
+
 // Replays the chance source from its start: draws until `test` holds for a
 // value and returns how many draws that took, the last one included.
 int DrawsUntil(Chance& chance, const std::function<bool(float)>& test);
@@ -176,4 +193,4 @@ int DrawsMade(const Chance& chance);
 
 }  // namespace cueva::testing
 
-#endif  // TEST_UTIL_H_
+#endif  // TESTING_TEST_UTIL_H_

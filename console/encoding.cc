@@ -1,0 +1,31 @@
+#include "console/encoding.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+
+namespace cueva {
+
+std::string LocaleCharset() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  std::string saved = current != nullptr ? current : "C";
+  // A locale that is not installed leaves the current one in place.
+  std::setlocale(LC_CTYPE, "");
+  std::string charset = nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return charset;
+}
+
+Encoding AutomaticEncoding(std::string_view charset, bool stdout_is_terminal) {
+  return stdout_is_terminal && charset == "UTF-8" ? Encoding::kUtf8
+                                                  : Encoding::kCp850;
+}
+
+Encoding AutomaticEncoding(Platform& platform) {
+  // The terminal test first: with standard output not a terminal the
+  // locale is not looked at.
+  if (!platform.StdoutIsTerminal()) return Encoding::kCp850;
+  return AutomaticEncoding(LocaleCharset(), true);
+}
+
+}  // namespace cueva

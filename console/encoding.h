@@ -1,0 +1,34 @@
+#ifndef CONSOLE_ENCODING_H_
+#define CONSOLE_ENCODING_H_
+
+#include <string>
+#include <string_view>
+
+#include "console/platform.h"
+
+namespace cueva {
+
+// The character set of the player's side.  The game itself always speaks
+// code page 850; with kUtf8 a Utf8Platform converts what passes between it
+// and the player.
+enum class Encoding { kCp850, kUtf8 };
+
+// The character set of the user's locale, as the environment chooses it
+// (LC_ALL, else LC_CTYPE, else LANG): "UTF-8" for a UTF-8 locale,
+// "ANSI_X3.4-1968" for the C locale.  When the environment names a locale
+// that is not installed, the character set of the process's own locale (the
+// C locale in a program that never chose one).  The process's locale is left
+// as it was.
+std::string LocaleCharset();
+
+// The rule for the player's side when nothing else chooses: UTF-8 when
+// standard output is a terminal and the locale's character set is UTF-8;
+// code page 850 otherwise, so that pipes, files and the C locale get the
+// game's own bytes.
+Encoding AutomaticEncoding(std::string_view charset, bool stdout_is_terminal);
+// The same for this process: its locale and its standard output.
+Encoding AutomaticEncoding(Platform& platform);
+
+}  // namespace cueva
+
+#endif  // CONSOLE_ENCODING_H_

@@ -1,0 +1,37 @@
+#include "console/memory_platform.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace cueva {
+
+OpenResult MemoryPlatform::OpenDataFile(const std::string& /*name*/,
+                                        std::string* /*error*/) {
+  data_pos_ = 0;
+  return OpenResult::kReadOnly;
+}
+
+bool MemoryPlatform::ReopenDataFile(const std::string& /*name*/) {
+  data_pos_ = 0;
+  return true;
+}
+
+long MemoryPlatform::Read(Source source, char* buffer, std::size_t size) {
+  if (source != Source::kDataFile) return 0;
+  return Copy(data_file, data_pos_, buffer, size);
+}
+
+void MemoryPlatform::Exit(int /*status*/) { std::abort(); }
+
+void MemoryPlatform::Abort() { std::abort(); }
+
+long MemoryPlatform::Copy(std::string_view from, std::size_t& pos, char* buffer,
+                          std::size_t size) {
+  std::size_t n = std::min(size, from.size() - pos);
+  std::memcpy(buffer, from.data() + pos, n);
+  pos += n;
+  return static_cast<long>(n);
+}
+
+}  // namespace cueva

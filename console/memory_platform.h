@@ -1,0 +1,53 @@
+#ifndef CONSOLE_MEMORY_PLATFORM_H_
+#define CONSOLE_MEMORY_PLATFORM_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/platform.h"
+
+namespace cueva {
+
+// A platform without the operating system, for programs that run the record
+// layer on bytes they already hold: the data file is `data_file`, and the
+// rest is absent.  Neither stream is a terminal, there is no console device,
+// standard input is empty, no signal ever arrives, what is written is
+// dropped, and both endings abort, since nothing that uses this platform as
+// it stands may end the process.  The tools read a cave through it as it is;
+// a program that needs more (the benchmarks' scripted game) derives from it
+// and overrides only that.
+class MemoryPlatform : public Platform {
+ public:
+  std::string data_file;
+
+  bool StdinIsTerminal() override { return false; }
+  bool StdoutIsTerminal() override { return false; }
+  // The data file opens for reading only, from its start.
+  OpenResult OpenDataFile(const std::string& name, std::string* error) override;
+  bool ReopenDataFile(const std::string& name) override;
+  void CloseDataFile() override {}
+  bool OpenConsole() override { return false; }
+  void CloseConsole() override {}
+  // The data file's bytes; every other stream is at its end.
+  long Read(Source source, char* buffer, std::size_t size) override;
+  void Write(Sink /*sink*/, std::string_view /*bytes*/) override {}
+  void Flush(Sink /*sink*/) override {}
+  void InstallSignalHandlers() override {}
+  Signal PendingSignal() override { return Signal::kNone; }
+  [[noreturn]] void Exit(int status) override;
+  [[noreturn]] void Abort() override;
+
+ protected:
+  // Copies the bytes of `from` from `pos` on into `buffer`, at most `size`,
+  // and moves `pos` past them; returns how many, as Read does.
+  static long Copy(std::string_view from, std::size_t& pos, char* buffer,
+                   std::size_t size);
+
+ private:
+  std::size_t data_pos_ = 0;
+};
+
+}  // namespace cueva
+
+#endif  // CONSOLE_MEMORY_PLATFORM_H_

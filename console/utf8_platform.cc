@@ -1,0 +1,74 @@
+#include "console/utf8_platform.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace cueva {
+
+bool Utf8Platform::OpenConsole() {
+  console_.Reset();
+  return inner_.OpenConsole();
+}
+
+void Utf8Platform::CloseConsole() {
+  console_.Reset();
+  inner_.CloseConsole();
+}
+
+long Utf8Platform::Read(Source source, char* buffer, std::size_t size) {
+  if (source == Source::kDataFile || size == 0) {
+    return inner_.Read(source, buffer, size);
+  }
+  Input& in = InputFor(source);
+  if (in.taken == in.ready.size()) {
+    in.ready.clear();
+    in.taken = 0;
+    if (in.end_next) {
+      in.end_next = false;
+      return 0;
+    }
+    // Never more is asked of the wrapped stream than the caller asked for,
+    // so that nothing is taken from the console device that a reader of
+    // one answer would not take without this layer.
+    while (in.ready.empty()) {
+      char raw[4096];
+      long got = inner_.Read(source, raw, std::min(size, sizeof raw));
+      if (got < 0) return got;
+      if (got == 0) {
+        in.decoder.Finish(&in.ready);
+        if (in.ready.empty()) return 0;
+        in.end_next = true;
+        break;
+      }
+      in.decoder.Decode(std::string_view(raw, static_cast<std::size_t>(got)),
+                        &in.ready);
+    }
+    for (char& c : in.ready) {
+      c = static_cast<char>(
+          cp850::UpperNonAscii(static_cast<unsigned char>(c)));
+    }
+  }
+  std::size_t n = std::min(size, in.ready.size() - in.taken);
+  std::memcpy(buffer, in.ready.data() + in.taken, n);
+  in.taken += n;
+  return static_cast<long>(n);
+}
+
+void Utf8Platform::Write(Sink sink, std::string_view bytes) {
+  std::string utf8;
+  cp850::AppendUtf8(bytes, &utf8);
+  inner_.Write(sink, utf8);
+}
+
+void Utf8Platform::Exit(int status) {
+  inner_.Exit(status);
+  std::abort();  // Not reached: Exit does not return.
+}
+
+void Utf8Platform::Abort() {
+  inner_.Abort();
+  std::abort();  // Not reached: Abort does not return.
+}
+
+}  // namespace cueva

@@ -1,0 +1,291 @@
+#ifndef ENGINE_MESSAGES_H_
+#define ENGINE_MESSAGES_H_
+
+// The messages the turn engine speaks of its own accord, and when.  The
+// handlers speak them by these names; the author tools read kEngineMessages
+// to tell which messages a data file must define; messages_test.cc runs the
+// handlers and holds the table to what they speak.  The verbs' default
+// replies are not here: they are jspkt (world/tables.h).
+
+#include <array>
+#include <string_view>
+
+#include "engine/game.h"
+#include "engine/roles.h"
+
+namespace cueva {
+
+// turn_loop.cc
+inline constexpr int kInstructions = 1;
+inline constexpr int kChanceMessage = 8;
+inline constexpr int kDarkMessage = 16;
+inline constexpr int kOkMessage = 54;
+inline constexpr int kInstructionsQuestion = 65;
+
+// command.cc
+inline constexpr int kWestMessage = 17;
+inline constexpr int kEnterStreamMessage = 70;
+// The replies to a command that cannot be used: the usual one, and the two
+// that each of two draws above 0.8 puts in its place.
+inline constexpr int kNotUnderstoodMessage = 60;
+inline constexpr int kRephraseMessage = 61;
+inline constexpr int kNoWayMessage = 13;  // also where there are no entries
+inline constexpr int kScarerHintMessage = 22;  // SCARER named on the third one
+// The hint questions of the third unusable command, and their yes replies;
+// a no is answered with kOkMessage.
+inline constexpr int kCritterHintQuestion = 18;
+inline constexpr int kCritterHint = 19;
+inline constexpr int kGuardHintQuestion = 20;
+inline constexpr int kGuardHint = 21;
+inline constexpr int kBarrierHintQuestion = 62;
+inline constexpr int kBarrierHint = 63;
+
+// motion.cc
+inline constexpr int kFallMessage = 23;
+inline constexpr int kLookMessage = 15;
+inline constexpr int kWhereNearMessage = 57;  // motion 67 up to location 7
+inline constexpr int kWhereFarMessage = 58;   // motion 67 above it
+inline constexpr int kPassageMessage = 56;    // a computed way finds a passage
+// The replies of a travel search that finds no entry: kCannotGoMessage
+// unless the motion searched for has a reply of its own; after verb 1,
+// kNotTakeableMessage takes the place of those of kNoPassageMotions,
+// kNotStraightMotions and kNoEntranceMotions, but not of the last two.
+inline constexpr int kCannotGoMessage = 12;
+inline constexpr int kNoPassageMessage = 9;
+inline constexpr int kNotStraightMessage = 10;
+inline constexpr int kNoEntranceMessage = 11;
+inline constexpr int kNotTakeableMessage = 59;
+inline constexpr int kNothingHappensMessage = 42;
+inline constexpr int kNothingToClimbMessage = 80;
+// Motion lists, 0 ending one that is shorter.
+using Motions = std::array<int, 6>;
+inline constexpr Motions kNoPassageMotions = {43, 44, 45, 46, 29, 30};
+inline constexpr Motions kNotStraightMotions = {7, 36, 37, 68};
+inline constexpr Motions kNoEntranceMotions = {11, 19};
+inline constexpr Motions kNothingHappensMotions = {48};
+inline constexpr Motions kNothingToClimbMotions = {17};
+
+// Whether `motion` is in the list.
+constexpr bool Has(const Motions& motions, int motion) {
+  for (int m : motions) {
+    if (m != 0 && m == motion) return true;
+  }
+  return false;
+}
+
+// dwarves.cc
+inline constexpr int kBlockMessage = 2;
+inline constexpr int kWakeMessage = 3;
+inline constexpr int kOneDwarfMessage = 4;
+inline constexpr int kOneKnifeMessage = 5;
+inline constexpr int kOneHitMessage = 6;     // of several knives, one hit
+inline constexpr int kAllMissedMessage = 7;  // of several knives, none hit
+inline constexpr int kMissMessage = 52;      // the one knife missed
+inline constexpr int kHitMessage = 53;       // the one knife hit
+inline constexpr int kKilledDwarfMessage = 47;
+inline constexpr int kMissedDwarfMessage = 48;
+
+// object_verbs.cc
+inline constexpr int kFixedMessage = 25;     // it cannot be taken
+inline constexpr int kScaredMessage = 26;    // CRITTER shies from SCARER
+inline constexpr int kNoHolderMessage = 27;  // CRITTER bites without HOLDER
+inline constexpr int kNothingToOpenMessage = 28;
+inline constexpr int kGuardDrivenOffMessage = 30;
+inline constexpr int kHolderNotOpenedMessage = 32;
+inline constexpr int kNotOpenableMessage = 33;
+inline constexpr int kAlreadyClosedMessage = 34;
+inline constexpr int kClosedMessage = 35;
+inline constexpr int kAlreadyOpenMessage = 36;
+inline constexpr int kOpenedMessage = 37;
+inline constexpr int kLitMessage = 39;
+inline constexpr int kPutOutMessage = 40;
+inline constexpr int kNotAttackableMessage = 44;
+inline constexpr int kCritterKilledMessage = 45;
+inline constexpr int kOpenerNotOpenedMessage = 55;
+inline constexpr int kAteMessage = 72;
+inline constexpr int kDrankMessage = 74;
+inline constexpr int kNotTheLightMessage = 76;
+inline constexpr int kEmptiedOtherMessage = 78;  // and DRINK is emptied all
+                                                 // the same
+
+// When the engine can speak a message, as far as the data file decides it.
+// `numbers` lists up to six numbers, 0 ending the list; `object` is an
+// object number, 0 for any object word.
+enum class Need {
+  kAlways,         // whatever the data
+  kMotionWord,     // a motion word with one of `numbers`; none listed: any
+  kVerbWord,       // a verb word with one of `numbers`
+  kVerbAndObject,  // a verb word of `numbers` and an object word `object`
+  kVerbAndMotion,  // a verb word of `numbers` and any motion word
+  kObjectWord,     // an object word `object`
+  kDwarvesWake,    // the dwarves can wake (kArmingLocation can be reached);
+                   // with `numbers`, a verb word of them as well
+  kReachable,      // a player who reads commands can stand at numbers[0]
+  kInTheDark,      // a player who reads commands can stand in the dark
+  kWhere,          // a motion word kWhereMotion, and a location from
+                   // numbers[0] to numbers[1] with travel entries is reached
+  kDestination,    // an entry that can be taken leads to one of `numbers`
+};
+
+struct EngineMessage {
+  int message;
+  // The handler that speaks it; for a reply that SPEAK_DEFAULT speaks, the
+  // handler that chose it.
+  Point point;
+  Need need;
+  std::array<int, 6> numbers;
+  int object;
+  std::string_view what;  // when the engine speaks it
+};
+
+// Every message the engine speaks, with every way it comes to speak it.  A
+// message spoken by more than one handler has a line for each; when two
+// lines need the same of the data, the second says the same as the first.
+// clang-format off
+inline constexpr EngineMessage kEngineMessages[] = {
+    // turn_loop.cc
+    {kInstructionsQuestion, Point::GAME_START, Need::kAlways, {}, 0,
+     "as the instructions question at the start"},
+    {kInstructions, Point::GAME_START, Need::kAlways, {}, 0,
+     "as the instructions, on a yes to message 65"},
+    {kChanceMessage, Point::ARRIVE, Need::kReachable, {kChanceLocation}, 0,
+     "now and then at location 33"},
+    {kDarkMessage, Point::ARRIVE, Need::kInTheDark, {}, 0,
+     "when the player is in the dark"},
+    {kOkMessage, Point::OK_REPLY, Need::kVerbWord, {1, 2, 5, 12}, 0,
+     "as the reply OK to taking, dropping, verb 5 and killing CRITTER"},
+    {kOkMessage, Point::DO_DROP, Need::kVerbWord, {2}, 0,
+     "as the reply OK to taking, dropping, verb 5 and killing CRITTER"},
+    // command.cc
+    {kEnterStreamMessage, Point::MORE_COMMAND, Need::kAlways, {}, 0,
+     "for ENTER STREAM and ENTER WATER"},
+    {kWestMessage, Point::MORE_COMMAND, Need::kAlways, {}, 0,
+     "when WEST begins a tenth command line"},
+    {kNotUnderstoodMessage, Point::UNRECOGNISED, Need::kAlways, {}, 0,
+     "to a command it cannot use"},
+    {kRephraseMessage, Point::UNRECOGNISED, Need::kAlways, {}, 0,
+     "to a command it cannot use"},
+    {kNoWayMessage, Point::UNRECOGNISED, Need::kAlways, {}, 0,
+     "to a command it cannot use, and at a location without travel entries"},
+    {kNoWayMessage, Point::TRAVEL_SEARCH, Need::kAlways, {}, 0,
+     "to a command it cannot use, and at a location without travel entries"},
+    {kCritterHintQuestion, Point::UNRECOGNISED, Need::kReachable,
+     {kCritterHintLocation}, 0, "as a hint question at location 13"},
+    {kCritterHint, Point::UNRECOGNISED, Need::kReachable,
+     {kCritterHintLocation}, 0, "on a yes to the hint at location 13"},
+    {kOkMessage, Point::UNRECOGNISED, Need::kReachable,
+     {kCritterHintLocation}, 0, "on a no to the hint at location 13"},
+    {kGuardHintQuestion, Point::UNRECOGNISED, Need::kReachable,
+     {kGuardHintLocation}, 0, "as a hint question at location 19"},
+    {kGuardHint, Point::UNRECOGNISED, Need::kReachable,
+     {kGuardHintLocation}, 0, "on a yes to the hint at location 19"},
+    {kOkMessage, Point::UNRECOGNISED, Need::kReachable,
+     {kGuardHintLocation}, 0, "on a no to the hint at location 19"},
+    {kBarrierHintQuestion, Point::UNRECOGNISED, Need::kReachable,
+     {kBarrierHintLocation}, 0, "as a hint question at location 8"},
+    {kBarrierHint, Point::UNRECOGNISED, Need::kReachable,
+     {kBarrierHintLocation}, 0, "on a yes to the hint at location 8"},
+    {kOkMessage, Point::UNRECOGNISED, Need::kReachable,
+     {kBarrierHintLocation}, 0, "on a no to the hint at location 8"},
+    {kScarerHintMessage, Point::UNRECOGNISED, Need::kObjectWord, {}, SCARER,
+     "on a third unusable command about SCARER (object 5)"},
+    // motion.cc
+    {kFallMessage, Point::DO_MOTION, Need::kInTheDark, {}, 0,
+     "when the player falls in the dark"},
+    {kLookMessage, Point::TRAVEL_SEARCH, Need::kMotionWord, {kLookMotion}, 0,
+     "on the first three looks"},
+    {kWhereNearMessage, Point::TRAVEL_SEARCH, Need::kWhere,
+     {1, kLastNearLocation}, 0, "for motion 67 at locations 1 to 7"},
+    {kWhereFarMessage, Point::TRAVEL_SEARCH, Need::kWhere,
+     {kLastNearLocation + 1, kLocations - 1}, 0,
+     "for motion 67 at locations above 7"},
+    {kPassageMessage, Point::TRAVEL_SEARCH, Need::kDestination,
+     {311, 312, 313}, 0,
+     "when computed destination 311, 312 or 313 finds its passage"},
+    {kCannotGoMessage, Point::TRAVEL_SEARCH, Need::kMotionWord, {}, 0,
+     "when a motion finds no travel entry"},
+    {kCannotGoMessage, Point::TRAVEL_SEARCH, Need::kDwarvesWake, {12}, 0,
+     "when the move after an attack on a dwarf finds no travel entry"},
+    {kNoPassageMessage, Point::TRAVEL_SEARCH, Need::kMotionWord,
+     kNoPassageMotions, 0,
+     "when motion 29, 30 or 43 to 46 finds no travel entry"},
+    {kNotStraightMessage, Point::TRAVEL_SEARCH, Need::kMotionWord,
+     kNotStraightMotions, 0,
+     "when motion 7, 36, 37 or 68 finds no travel entry"},
+    {kNoEntranceMessage, Point::TRAVEL_SEARCH, Need::kMotionWord,
+     kNoEntranceMotions, 0, "when motion 11 or 19 finds no travel entry"},
+    {kNotTakeableMessage, Point::TRAVEL_SEARCH, Need::kVerbAndMotion, {1}, 0,
+     "when a motion after verb 1 finds no travel entry"},
+    {kNothingHappensMessage, Point::TRAVEL_SEARCH, Need::kMotionWord,
+     kNothingHappensMotions, 0, "when motion 48 finds no travel entry"},
+    {kNothingToClimbMessage, Point::TRAVEL_SEARCH, Need::kMotionWord,
+     kNothingToClimbMotions, 0, "when motion 17 finds no travel entry"},
+    // dwarves.cc
+    {kBlockMessage, Point::NEXT_TURN, Need::kDwarvesWake, {}, 0,
+     "when a dwarf bars the way"},
+    {kWakeMessage, Point::NEXT_TURN, Need::kDwarvesWake, {}, 0,
+     "when the dwarves wake"},
+    {kOneDwarfMessage, Point::NEXT_TURN, Need::kDwarvesWake, {}, 0,
+     "when one dwarf is with the player"},
+    {kOneKnifeMessage, Point::NEXT_TURN, Need::kDwarvesWake, {}, 0,
+     "when one dwarf throws a knife"},
+    {kMissMessage, Point::NEXT_TURN, Need::kDwarvesWake, {}, 0,
+     "when the knife misses"},
+    {kHitMessage, Point::NEXT_TURN, Need::kDwarvesWake, {}, 0,
+     "when the knife hits"},
+    {kOneHitMessage, Point::NEXT_TURN, Need::kDwarvesWake, {}, 0,
+     "when one of several knives hits"},
+    {kAllMissedMessage, Point::NEXT_TURN, Need::kDwarvesWake, {}, 0,
+     "when several knives miss"},
+    {kKilledDwarfMessage, Point::DO_ATTACK, Need::kDwarvesWake, {12}, 0,
+     "when the player kills a dwarf"},
+    {kMissedDwarfMessage, Point::DO_ATTACK, Need::kDwarvesWake, {12}, 0,
+     "when the player misses a dwarf"},
+    // object_verbs.cc
+    {kFixedMessage, Point::DO_TAKE, Need::kVerbWord, {1}, 0,
+     "when the player takes a fixed object"},
+    {kScaredMessage, Point::DO_TAKE, Need::kVerbAndObject, {1}, CRITTER,
+     "when the player takes CRITTER while carrying SCARER"},
+    {kNoHolderMessage, Point::DO_TAKE, Need::kVerbAndObject, {1}, CRITTER,
+     "when the player takes CRITTER without HOLDER"},
+    {kGuardDrivenOffMessage, Point::DO_DROP, Need::kVerbAndObject, {2},
+     CRITTER, "when CRITTER is dropped before GUARD at location 19"},
+    {kNothingToOpenMessage, Point::DO_OPEN_CLOSE_ALONE, Need::kVerbWord,
+     {4, 6}, 0,
+     "to verb 4 or 6 without an object away from locations 8 and 9"},
+    {kHolderNotOpenedMessage, Point::DO_OPEN_CLOSE, Need::kVerbAndObject,
+     {4, 6}, 4, "to verb 4 or 6 on HOLDER"},
+    {kOpenerNotOpenedMessage, Point::DO_OPEN_CLOSE, Need::kVerbAndObject,
+     {4, 6}, OPENER, "to verb 4 or 6 on OPENER"},
+    {kNotOpenableMessage, Point::DO_OPEN_CLOSE, Need::kVerbAndObject, {4, 6},
+     0, "to verb 4 or 6 on an object that does not open"},
+    {kAlreadyOpenMessage, Point::DO_OPEN_CLOSE, Need::kVerbWord, {4}, 0,
+     "when BARRIER is opened again"},
+    {kOpenedMessage, Point::DO_OPEN_CLOSE, Need::kVerbWord, {4}, 0,
+     "when BARRIER is opened"},
+    {kAlreadyClosedMessage, Point::DO_OPEN_CLOSE, Need::kVerbWord, {6}, 0,
+     "when BARRIER is closed again"},
+    {kClosedMessage, Point::DO_OPEN_CLOSE, Need::kVerbWord, {6}, 0,
+     "when BARRIER is closed"},
+    {kLitMessage, Point::DO_LIGHT_ON, Need::kVerbWord, {7}, 0,
+     "when the light is lit"},
+    {kPutOutMessage, Point::DO_LIGHT_OFF, Need::kVerbWord, {8}, 0,
+     "when the light is put out"},
+    {kNotAttackableMessage, Point::DO_ATTACK, Need::kVerbAndObject, {12}, 0,
+     "when the player attacks an object other than CRITTER and GUARD"},
+    {kCritterKilledMessage, Point::DO_ATTACK, Need::kVerbAndObject, {12},
+     CRITTER, "when the player kills CRITTER"},
+    {kEmptiedOtherMessage, Point::DO_EMPTY_DRINK, Need::kVerbAndObject, {13},
+     0, "to verb 13 on another object than DRINK"},
+    {kAteMessage, Point::DO_CONSUME_EDIBLE, Need::kVerbAndObject, {14},
+     EDIBLE, "when EDIBLE is consumed"},
+    {kDrankMessage, Point::DO_CONSUME_DRINK, Need::kVerbAndObject, {15},
+     DRINK, "when DRINK is consumed"},
+    {kNotTheLightMessage, Point::DO_LIGHTSRC_REPLY, Need::kVerbAndObject,
+     {16}, 0, "to verb 16 on an object other than LIGHTSRC"},
+};
+// clang-format on
+
+}  // namespace cueva
+
+#endif  // ENGINE_MESSAGES_H_

@@ -1,0 +1,236 @@
+// The checks of the world as a whole, through the whole checker: each case
+// is the clean cave with one thing changed.
+
+#include "tools/world_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/clean_cave.h"
+#include "testing/test_util.h"
+
+namespace cueva::tools {
+namespace {
+
+using testing::At;
+using testing::CleanCave;
+using testing::Diagnostics;
+using testing::I7;
+using testing::LineOf;
+using testing::Lines;
+using testing::OfWorld;
+using testing::RecordLine;
+
+// What the engine needs of the world.
+TEST(WorldChecks, EngineMessages) {
+  CleanCave without_look;
+  without_look.words.push_back({57, "MIRA"});
+  EXPECT_EQ(
+      Diagnostics(without_look.Text()),
+      Lines{OfWorld("error: message 15, which the game speaks on the first "
+                    "three looks, is not defined")});
+
+  // A verb word needs the verb's default reply and the messages its handler
+  // speaks.
+  CleanCave light;
+  light.words.push_back({2007, "ENCIE"});
+  EXPECT_EQ(Diagnostics(light.Text()),
+            (Lines{OfWorld("error: message 39, which the game speaks when the "
+                           "light is lit, is not defined"),
+                   OfWorld("error: message 38, the default reply of verb 7, is "
+                           "not defined")}));
+
+  CleanCave dark;
+  dark.messages.erase(16);
+  EXPECT_EQ(Diagnostics(dark.Text()),
+            Lines{OfWorld("error: message 16, which the game speaks when the "
+                          "player is in the dark, is not defined")});
+}
+
+TEST(WorldChecks, Locations) {
+  CleanCave unreachable;
+  unreachable.long_texts[50] = "APARTE";
+  std::string data = unreachable.Text();
+  EXPECT_EQ(Diagnostics(data),
+            Lines{At(LineOf(data, "APARTE"),
+                     "warning: location 50 cannot be reached from location "
+                     "1")});
+
+  // Location 60 goes on to 1, so that 62 is cut off.
+  CleanCave off_route;
+  off_route.SetTravel(60, {{60, 1, {2}}, {60, 41, {3}}});
+  off_route.SetTravel(1, {{1, 15, {2}}, {1, 60, {3}}, {1, 16, {4}}});
+  data = off_route.Text();
+  EXPECT_EQ(Diagnostics(data),
+            Lines{At(LineOf(data, "LUGAR 62"),
+                     "error: location 62 on the dwarves' route cannot be "
+                     "reached from location 1")});
+
+  struct Case {
+    bool long_text, short_text, entries;
+    std::string message;
+  } cases[] = {
+      {false, false, true,
+       "error: location 50 can be reached but has no "
+       "description: nothing is printed there"},
+      {false, true, true,
+       "error: location 50 can be reached but has a short "
+       "description but no long one: the first visit "
+       "prints nothing"},
+      {true, false, false,
+       "warning: location 50 has no travel entries: a "
+       "player who comes there cannot leave"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    CleanCave cave;
+    cave.words.push_back({5, "OESTE"});
+    cave.SetTravel(1, {{1, 15, {2}}, {1, 62, {3}}, {1, 16, {4}}, {1, 50, {5}}});
+    if (c.long_text) cave.long_texts[50] = "CINCUENTA";
+    if (c.short_text) cave.short_texts[50] = "CINCUENTA";
+    if (c.entries) cave.travel.push_back({50, 1, {1}});
+    data = cave.Text();
+    long line = c.long_text || c.short_text ? LineOf(data, "CINCUENTA")
+                                            : RecordLine(data, I7(50) + I7(1));
+    EXPECT_EQ(Diagnostics(data), Lines{At(line, c.message)});
+  }
+
+  CleanCave no_start;
+  no_start.long_texts.erase(1);
+  EXPECT_EQ(Diagnostics(no_start.Text()),
+            Lines{At(RecordLine(no_start.Text(), I7(1) + I7(15)),
+                     "error: location 1 can be reached but has no "
+                     "description: nothing is printed there")});
+}
+
+TEST(WorldChecks, ComputedDestinations) {
+  // 303 leads to 15, or to forced-motion location 20 when HEAVY is carried.
+  CleanCave cave;
+  cave.words.push_back({5, "OESTE"});
+  cave.SetTravel(1, {{1, 15, {2}}, {1, 62, {3}}, {1, 16, {4}}, {1, 303, {5}}});
+  std::string data = cave.Text();
+  EXPECT_EQ(Diagnostics(data),
+            (Lines{At(RecordLine(data, I7(1) + I7(303)),
+                      "error: forced-motion location 20 has no travel "
+                      "entries: a player who comes there hears message 13 "
+                      "and is left there"),
+                   OfWorld("error: location 20 can be reached but has no "
+                           "description: nothing is printed there")}));
+
+  cave.long_texts[20] = "RAMPA";
+  cave.travel.push_back({20, 15, {1}});
+  EXPECT_EQ(Diagnostics(cave.Text()), Lines{});
+}
+
+TEST(WorldChecks, ForcedMotion) {
+  CleanCave wrong_motion;
+  wrong_motion.SetTravel(16, {{16, 1, {3}}});
+  std::string data = wrong_motion.Text();
+  long line = RecordLine(data, I7(16) + I7(1) + I7(3));
+  EXPECT_EQ(Diagnostics(data),
+            (Lines{At(line,
+                      "error: forced-motion location 16 has no entry for "
+                      "motion 4 (ESTE), by which the player can arrive: "
+                      "he gets the failure reply and is left there (an "
+                      "entry with motion 1 takes every motion)"),
+                   At(line,
+                      "warning: travel entry of location 16 for motion "
+                      "3 is never taken: no player arrives at this "
+                      "forced-motion location by motion 3")}));
+
+  CleanCave no_entries;
+  no_entries.SetTravel(16, {});
+  data = no_entries.Text();
+  EXPECT_EQ(Diagnostics(data),
+            Lines{At(LineOf(data, "TOBOGAN"),
+                     "error: forced-motion location 16 has no travel entries: "
+                     "a player who comes there hears message 13 and is left "
+                     "there")});
+
+  CleanCave circle;
+  circle.SetTravel(16, {{16, 20, {1}}});
+  circle.long_texts[20] = "RAMPA";
+  circle.travel.push_back({20, 16, {1}});
+  data = circle.Text();
+  EXPECT_EQ(Diagnostics(data),
+            Lines{At(RecordLine(data, I7(16) + I7(20)),
+                     "error: forced moves go round in a circle without a "
+                     "command read: 16 -> 20 -> 16, by motion 4")});
+
+  CleanCave to_itself;
+  to_itself.SetTravel(16, {{16, 16, {4}}, {16, 1, {1}}});
+  data = to_itself.Text();
+  EXPECT_EQ(Diagnostics(data),
+            (Lines{At(RecordLine(data, I7(16) + I7(16)),
+                      "error: forced moves go round in a circle without a "
+                      "command read: 16 -> 16, by motion 4"),
+                   At(RecordLine(data, I7(16) + I7(1)),
+                      "warning: travel entry of location 16 for motion 1 is "
+                      "never taken: the entries before it take every motion "
+                      "used here")}));
+}
+
+TEST(WorldChecks, UnusedEntries) {
+  CleanCave shadowed;
+  shadowed.SetTravel(62, {{62, 1, {1}}, {62, 60, {3}}});
+  std::string data = shadowed.Text();
+  EXPECT_EQ(Diagnostics(data),
+            Lines{At(RecordLine(data, I7(62) + I7(60)),
+                     "warning: travel entry of location 62 for motion 3 is "
+                     "never taken: an entry on line " +
+                         std::to_string(RecordLine(data, I7(62) + I7(1))) +
+                         " takes it first")});
+
+  CleanCave no_word;
+  no_word.SetTravel(62, {{62, 1, {2}}, {62, 60, {3}}, {62, 1, {9}}});
+  data = no_word.Text();
+  EXPECT_EQ(Diagnostics(data),
+            Lines{At(RecordLine(data, I7(62) + I7(1) + I7(9)),
+                     "warning: travel entry of location 62 for motion 9 is "
+                     "never taken: no word that a command can find has motion "
+                     "9")});
+}
+
+TEST(WorldChecks, Objects) {
+  CleanCave unseen;
+  unseen.objects.erase(13);
+  EXPECT_EQ(
+      Diagnostics(unseen.Text()),
+      Lines{OfWorld("error: object 13, which starts at location 27, has no "
+                    "description: it is there unseen")});
+
+  CleanCave weapon;
+  weapon.objects.erase(21);
+  EXPECT_EQ(
+      Diagnostics(weapon.Text()),
+      Lines{OfWorld("error: object 21, which the dwarves leave where they "
+                    "wake, has no description: it is there unseen")});
+
+  CleanCave elsewhere;
+  elsewhere.objects[50] = "NUNCA";
+  elsewhere.objects[113] = "TRECE UNO";
+  std::string data = elsewhere.Text();
+  EXPECT_EQ(Diagnostics(data),
+            (Lines{At(LineOf(data, "NUNCA"),
+                      "warning: object 50 has a description but is never in "
+                      "the cave"),
+                   At(LineOf(data, "TRECE UNO"),
+                      "warning: object 13 has a description in state 1, which "
+                      "it never reaches")}));
+
+  // Verb 9 on object 12 gives it state 1.
+  CleanCave switched;
+  switched.words.push_back({2009, "PULSA"});
+  switched.words.push_back({1012, "BOTON"});
+  switched.messages[42] = "NADA PASA";
+  EXPECT_EQ(Diagnostics(switched.Text()),
+            Lines{OfWorld("warning: object 12 has no description in state 1, "
+                          "which verb 9 gives it: it is then there unseen")});
+  switched.objects[112] = "BOTON PULSADO";
+  EXPECT_EQ(Diagnostics(switched.Text()), Lines{});
+}
+
+}  // namespace
+}  // namespace cueva::tools
