@@ -8,18 +8,35 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZE_BUILD ?= $(TOP)/build-sanitize
 FUZZ_BUILD ?= $(TOP)/build-fuzz
 VALGRIND_BUILD ?= $(TOP)/build-valgrind
+RELEASE_BUILD ?= $(TOP)/build-release
 WEB_BUILD ?= $(TOP)/build-web
 WEB_PORT ?= 8016
 FUZZ_SECONDS ?= 60
-CAVE ?= $(TOP)/data/grudat31.dat
+# Another cave for `make play` and `make map`; the shipped one when empty.
+CAVE ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all build test play map test-sanitize test-valgrind fuzz bench clean \
-  format check-format walkthrough-record web web-serve test-web
+# Warnings are errors here and in CI; a plain cmake build keeps them warnings.
+CMAKE_FLAGS = -DCUEVA_WERROR=ON
+
+.PHONY: all build test play map install test-release test-sanitize \
+  test-valgrind fuzz bench clean format check-format walkthrough-record \
+  web web-serve test-web
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S $(TOP) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# What a fresh machine may lack is named, with its Debian package, before
+# anything is built.
+NEED = command -v $(1) >/dev/null 2>&1 || { \
+  echo "$(2) is needed: sudo apt-get install $(3)" >&2; exit 1; }
+
+# Configured again whenever this file changes, so that a build folder made
+# before keeps to the flags above.
+$(BUILD)/CMakeCache.txt: $(TOP)/Makefile
+	@$(call NEED,cmake,cmake,cmake)
+	@$(call NEED,$${CXX:-c++},a C++ compiler,g++)
+	cmake -S $(TOP) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -27,16 +44,43 @@ build: $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Plays the shipped cave: the game reads grudat31.dat from its working
-# directory.  Its code page 850 (accents, Ñ, ¿ and ¡) shows right on a UTF-8
-# terminal only through luit.
-play: build
-	@cd $(TOP)/data && \
+# Plays the shipped cave (the game reads grudat31.dat from its working
+# directory, data/), or CAVE, named to the game as given.  Builds the game
+# alone; the recipe ends as the game does.  Its code page 850 (accents, Ñ, ¿
+# and ¡) shows right on a UTF-8 terminal only through luit.
+play: $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j $(JOBS) --target cueva
+	@$(if $(CAVE),,cd $(TOP)/data && )\
 	if [ -t 0 ] && [ "$$(locale charmap 2>/dev/null)" = UTF-8 ] && command -v luit >/dev/null 2>&1; then \
-	  exec luit -encoding CP850 $(BUILD)/cueva; \
+	  exec luit -encoding CP850 $(BUILD)/cueva $(if $(CAVE),'$(CAVE)'); \
 	else \
-	  exec $(BUILD)/cueva; \
+	  exec $(BUILD)/cueva $(if $(CAVE),'$(CAVE)'); \
 	fi
+
+# The map of a cave, drawn by Graphviz's dot: the shipped cave's goes to
+# docs/map.svg, the map of CAVE to the build folder.
+MAP_SVG = $(if $(CAVE),$(BUILD)/map.svg,$(TOP)/docs/map.svg)
+map: $(BUILD)/CMakeCache.txt
+	@$(call NEED,dot,Graphviz's dot,graphviz)
+	@cmake --build $(BUILD) -j $(JOBS) --target cueva-map
+	$(BUILD)/cueva-map '$(or $(CAVE),$(TOP)/data/grudat31.dat)' > $(BUILD)/map.dot
+	dot -Tsvg $(BUILD)/map.dot -o '$(MAP_SVG)'
+	@echo "map: $(MAP_SVG)"
+
+# The programs, the shipped cave, the manual pages and the docs under
+# PREFIX, within DESTDIR when that is given.
+install: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target cueva cueva-check cueva-map
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
+
+# The whole test suite built for Release, with g++ and with clang++.
+test-release:
+	for cxx in g++ clang++; do \
+	  cmake -S $(TOP) -B $(RELEASE_BUILD)-$$cxx -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_CXX_COMPILER=$$cxx $(CMAKE_FLAGS) && \
+	  cmake --build $(RELEASE_BUILD)-$$cxx -j $(JOBS) && \
+	  (cd $(RELEASE_BUILD)-$$cxx && ctest --output-on-failure -j $(JOBS)) || exit 1; \
+	done
 
 # Rewrites the walkthrough's golden record, tests/walkthrough/expected-*.txt,
 # from a real run of tests/walkthrough/input.txt; read it before committing.
@@ -46,7 +90,8 @@ walkthrough-record: build
 # The whole test suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails.
 test-sanitize:
-	cmake -S $(TOP) -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCUEVA_SANITIZE=ON
+	cmake -S $(TOP) -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCUEVA_SANITIZE=ON \
+	  $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
@@ -57,7 +102,8 @@ VALGRIND_OPTIONS = --quiet --error-exitcode=99 --leak-check=full \
   --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
   --track-origins=yes --log-file=$(VALGRIND_BUILD)/valgrind-%p.log
 test-valgrind:
-	cmake -S $(TOP) -B $(VALGRIND_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCUEVA_STATIC=OFF
+	cmake -S $(TOP) -B $(VALGRIND_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCUEVA_STATIC=OFF \
+	  $(CMAKE_FLAGS)
 	cmake --build $(VALGRIND_BUILD) -j $(JOBS) --target cueva e2e_tests
 	rm -f $(VALGRIND_BUILD)/valgrind-*.log
 	CUEVA_TEST_WRAPPER="$$(command -v valgrind) $(VALGRIND_OPTIONS)" \
@@ -67,17 +113,14 @@ test-valgrind:
 # The libFuzzer targets (clang), each run for FUZZ_SECONDS.
 fuzz:
 	cmake -S $(TOP) -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCUEVA_FUZZ=ON \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine
 	$(TOP)/tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The map of the shipped cave, drawn by Graphviz's dot.
-map: build
-	$(BUILD)/cueva-map $(CAVE) > $(BUILD)/map.dot
-	dot -Tsvg $(BUILD)/map.dot -o $(TOP)/docs/map.svg
-
 # Benchmarks: the game in-process (Google Benchmark), then the whole process.
 bench: build
+	@test -x $(BUILD)/bench_cueva || { \
+	  echo "Google Benchmark is needed: sudo apt-get install libbenchmark-dev" >&2; exit 1; }
 	$(BUILD)/bench_cueva --benchmark_counters_tabular=true
 	$(TOP)/bench/process.sh $(BUILD)
 
@@ -86,7 +129,8 @@ bench: build
 # modules only through NODE_PATH.
 EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 $(WEB_BUILD)/CMakeCache.txt:
-	$(EMSCRIPTEN_ENV) emcmake cmake -S $(TOP) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(EMSCRIPTEN_ENV) emcmake cmake -S $(TOP) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  $(CMAKE_FLAGS)
 
 web: $(WEB_BUILD)/CMakeCache.txt
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
@@ -114,4 +158,5 @@ check-format:
 	@cd $(TOP) && $(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(VALGRIND_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(VALGRIND_BUILD) \
+	  $(RELEASE_BUILD)-g++ $(RELEASE_BUILD)-clang++ $(WEB_BUILD)

@@ -1,9 +1,68 @@
-// The game's entry: builds the real platform and starts the main routine.
+// The game's entry: reads the command line, builds the real platform and
+// starts the main routine with the data file.
+
+#include <cstdlib>
+#include <string>
+
+#include "console/options.h"
 #include "console/platform.h"
 #include "console/process.h"
+#include "database/loader.h"
 #include "engine/gruf4-31.h"
 
-int main(int /*argc*/, char** /*argv*/) {
-  // The arguments are kept by the runtime; the game has no options.
-  cueva::StartProcess(cueva::Platform::Default(), cueva::gruf4_31);
+namespace {
+
+// The game's options, in the order --help lists them.
+constexpr cueva::Option kOptions[] = {
+    cueva::kHelpOption,
+    cueva::kVersionOption,
+};
+
+constexpr cueva::Program kProgram = {
+    "cueva",
+    "[FILE]",
+    1,
+    "Plays the cave of the data file FILE, or of grudat31.dat in the working\n"
+    "directory.  Commands are read from standard input, the game's text goes\n"
+    "to standard output, and pause answers come from the terminal.\n",
+    kOptions,
+};
+
+[[noreturn]] void End(cueva::Platform& platform, const cueva::EarlyEnd& end) {
+  platform.Write(cueva::Sink::kStdout, end.out);
+  platform.Write(cueva::Sink::kStderr, end.err);
+  platform.Flush(cueva::Sink::kStdout);
+  platform.Exit(end.status);
+  std::abort();  // Not reached: Exit does not return.
+}
+
+// A data file named on the command line must be there to be read: unlike
+// grudat31.dat of the working directory, it is never created.
+void CheckDataFile(cueva::Platform& platform, const std::string& name) {
+  std::string error;
+  // The record layer drops trailing blanks from the name it opens, which
+  // would then be another file.
+  if (name.ends_with(' ')) {
+    error = "the name of a data file cannot end in a blank";
+  } else if (platform.CanReadFile(name, &error)) {
+    return;
+  }
+  End(platform,
+      {cueva::kUsageStatus, "", "cueva: " + name + ": " + error + "\n"});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cueva::Platform& platform = cueva::Platform::Default();
+  cueva::Options options(kProgram, argc, argv);
+  if (auto end = options.EndEarly()) End(platform, *end);
+  std::string data_file(cueva::kDataFileName);
+  if (!options.operands().empty()) {
+    data_file = options.operands()[0];
+    CheckDataFile(platform, data_file);
+  }
+  cueva::StartProcess(platform, [&data_file](cueva::RecordIo& io) {
+    cueva::gruf4_31(io, data_file);
+  });
 }

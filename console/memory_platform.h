@@ -27,6 +27,11 @@ class MemoryPlatform : public Platform {
   OpenResult OpenDataFile(const std::string& name, std::string* error) override;
   bool ReopenDataFile(const std::string& name) override;
   void CloseDataFile() override {}
+  // Every name reads as the one data file.
+  bool CanReadFile(const std::string& /*name*/,
+                   std::string* /*error*/) override {
+    return true;
+  }
   bool OpenConsole() override { return false; }
   void CloseConsole() override {}
   // The data file's bytes; every other stream is at its end.

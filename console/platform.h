@@ -72,6 +72,10 @@ class Platform {
   // when both are refused.
   virtual bool ReopenDataFile(const std::string& name) = 0;
   virtual void CloseDataFile() = 0;
+  // Whether the named file exists, is not a directory and can be opened for
+  // reading; it is opened and closed again, and nothing is created.  On
+  // false, *error receives the system's text for the refusal.
+  virtual bool CanReadFile(const std::string& name, std::string* error) = 0;
 
   // Opens the console device for reading one answer.  Returns false when the
   // process has none.

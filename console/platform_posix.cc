@@ -199,6 +199,21 @@ class PosixPlatform final : public Platform {
     g_data_fd = -1;
   }
 
+  bool CanReadFile(const std::string& name, std::string* error) override {
+    // Without waiting for a writer, should it be a named pipe.
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+      *error = std::strerror(errno);
+      return false;
+    }
+    struct stat st;
+    int failure = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (failure == 0 && S_ISDIR(st.st_mode)) failure = EISDIR;
+    ::close(fd);
+    if (failure != 0) *error = std::strerror(failure);
+    return failure == 0;
+  }
+
   bool OpenConsole() override {
     console_fd_ = ::open("/dev/tty", O_RDONLY | O_CLOEXEC | O_NOCTTY);
     console_is_regular_ = IsRegularFile(console_fd_);

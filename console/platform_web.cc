@@ -91,9 +91,14 @@ class WebPlatform final : public Platform {
 
   bool ReopenDataFile(const std::string& name) override {
     CloseDataFile();
-    data_open_ = Load(name) || std::find(created_.begin(), created_.end(),
-                                         name) != created_.end();
+    data_open_ = Load(name) || WasCreated(name);
     return data_open_;
+  }
+
+  bool CanReadFile(const std::string& name, std::string* error) override {
+    if (cueva_file_size(name.c_str()) >= 0 || WasCreated(name)) return true;
+    *error = "No such file or directory";
+    return false;
   }
 
   void CloseDataFile() override {
@@ -158,6 +163,10 @@ class WebPlatform final : public Platform {
     data_.assign(static_cast<std::size_t>(size), '\0');
     if (size > 0) cueva_file_copy(name.c_str(), data_.data());
     return true;
+  }
+
+  bool WasCreated(const std::string& name) const {
+    return std::find(created_.begin(), created_.end(), name) != created_.end();
   }
 
   static void Send(int stream, std::string_view bytes) {

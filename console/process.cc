@@ -2,7 +2,7 @@
 
 namespace cueva {
 
-void StartProcess(Platform& platform, MainRoutine main_routine) {
+void StartProcess(Platform& platform, const MainRoutine& main_routine) {
   platform.InstallSignalHandlers();
   RecordIo io(platform);
   io.ConnectStandardUnits();

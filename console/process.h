@@ -1,13 +1,16 @@
 #ifndef CONSOLE_PROCESS_H_
 #define CONSOLE_PROCESS_H_
 
+#include <functional>
+
 #include "console/platform.h"
 #include "console/record_io.h"
 
 namespace cueva {
 
-// The game's main routine; it never returns.
-using MainRoutine = void (*)(RecordIo& io);
+// The game's main routine, with what the command line gave it; it never
+// returns.
+using MainRoutine = std::function<void(RecordIo& io)>;
 
 // Starts the process in its fixed order: installs the signal handlers,
 // connects the standard units and runs the main routine.  The real platform,
@@ -15,7 +18,8 @@ using MainRoutine = void (*)(RecordIo& io);
 // process was started without (Platform::Default).  Every normal end
 // closes the units on its way out (RecordIo::EndNormally); should the main
 // routine return, the process ends normally with status 0.
-[[noreturn]] void StartProcess(Platform& platform, MainRoutine main_routine);
+[[noreturn]] void StartProcess(Platform& platform,
+                               const MainRoutine& main_routine);
 
 }  // namespace cueva
 

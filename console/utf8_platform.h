@@ -39,6 +39,9 @@ class Utf8Platform final : public Platform {
     return inner_.ReopenDataFile(name);
   }
   void CloseDataFile() override { inner_.CloseDataFile(); }
+  bool CanReadFile(const std::string& name, std::string* error) override {
+    return inner_.CanReadFile(name, error);
+  }
   // An opening of the console device starts with nothing held from an
   // earlier one.
   bool OpenConsole() override;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "database/loader.h"
 #include "engine/handlers.h"
 
 namespace cueva {
@@ -42,15 +41,15 @@ Point Step(Game& g, Point p) {
   std::abort();  // Not reached: every case returns.
 }
 
-void Play(Game& g) {
-  loaddata(g.io, g.db);
+void Play(Game& g, std::string_view data_file) {
+  loaddata(g.io, g.db, data_file);
   for (Point p = Point::GAME_START;;) p = Step(g, p);
 }
 
-void gruf4_31(RecordIo& io) {
+void gruf4_31(RecordIo& io, std::string_view data_file) {
   // Allocated once, for the whole run.
   auto game = std::make_unique<Game>(io);
-  Play(*game);
+  Play(*game, data_file);
 }
 
 }  // namespace cueva

@@ -6,7 +6,10 @@
 // points of engine/game.h, whose handlers engine/handlers.h lists; a turn
 // starts at NEXT_TURN (turn_loop.cc).
 
+#include <string_view>
+
 #include "console/record_io.h"
+#include "database/loader.h"
 #include "engine/game.h"
 
 namespace cueva {
@@ -16,11 +19,12 @@ Point Step(Game& g, Point p);
 
 // The main routine: loads the data file into g, sets up a game and plays it
 // for ever.  The process ends inside it (a pause not answered with "go", the
-// end of input, a signal).
-[[noreturn]] void Play(Game& g);
+// end of input, a signal).  `data_file` is the name the data file is opened
+// by and named by in every report.
+[[noreturn]] void Play(Game& g, std::string_view data_file = kDataFileName);
 
 // The same with a game state of its own, as the process entry wants it.
-void gruf4_31(RecordIo& io);
+void gruf4_31(RecordIo& io, std::string_view data_file);
 
 }  // namespace cueva
 

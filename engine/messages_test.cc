@@ -149,9 +149,9 @@ const std::function<void(World&)> kStates[] = {[](World&) {}, CarryAll,
                                                  AllInState1(w);
                                                }};
 
-std::string G(int motion) { return "G" + std::to_string(motion); }
-std::string OB(int object) { return "OB" + std::to_string(object); }
-std::string V(int verb) { return "V" + std::to_string(verb); }
+std::string G(int motion) { return testing::Numbered("G", motion); }
+std::string OB(int object) { return testing::Numbered("OB", object); }
+std::string V(int verb) { return testing::Numbered("V", verb); }
 
 // One command each, from NEW_COMMAND, at each location of the sweep in each
 // state: every word alone; every verb with every object at hand (the others

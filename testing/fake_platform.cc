@@ -27,6 +27,13 @@ bool FakePlatform::ReopenDataFile(const std::string& /*name*/) {
   return data_open;
 }
 
+bool FakePlatform::CanReadFile(const std::string& /*name*/,
+                               std::string* error) {
+  if (!data_file) *error = "No such file or directory";
+  if (data_file && !data_readable) *error = "Permission denied";
+  return data_file && data_readable;
+}
+
 bool FakePlatform::OpenConsole() {
   console_pos_ = 0;
   console_open = console.has_value();

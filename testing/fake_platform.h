@@ -50,6 +50,7 @@ class FakePlatform final : public Platform {
   OpenResult OpenDataFile(const std::string& name, std::string* error) override;
   bool ReopenDataFile(const std::string& name) override;
   void CloseDataFile() override { data_open = false; }
+  bool CanReadFile(const std::string& name, std::string* error) override;
   bool OpenConsole() override;
   void CloseConsole() override { console_open = false; }
   long Read(Source source, char* buffer, std::size_t size) override;

@@ -17,8 +17,19 @@ std::string I7(int value) {
 
 std::string PauseNotice(std::string_view text) {
   std::string notice = "PAUSE ";
-  if (!text.empty()) notice += " " + std::string(text);
+  if (!text.empty()) {
+    // Appended: g++ 12 wrongly reports " " + std::string as an overlapping
+    // copy (-Wrestrict) in an optimised build.
+    notice += ' ';
+    notice += text;
+  }
   return notice + " EJECUCION PAUSADA  ";
+}
+
+std::string Numbered(std::string_view name, int number) {
+  std::string s(name);
+  s += std::to_string(number);
+  return s;
 }
 
 std::string Repeat(const std::string& s, int times) {

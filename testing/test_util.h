@@ -57,6 +57,11 @@ inline constexpr std::string_view kPauseResumed =
 // The integer right-aligned in seven columns.
 std::string I7(int value);
 
+// A name followed by a number: "W12".  Built by appending, since g++ 12
+// wrongly reports "W" + std::to_string(n) as an overlapping copy
+// (-Wrestrict) in an optimised build.
+std::string Numbered(std::string_view name, int number);
+
 // `s` written `times` times over.
 std::string Repeat(const std::string& s, int times);
 

@@ -163,6 +163,7 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
   // async-signal-safe calls.
   std::vector<std::string> words = options.wrapper;
   words.push_back(options.program);
+  words.insert(words.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);

@@ -42,6 +42,7 @@ inline constexpr std::size_t kFullPipeFill = 4096;
 
 struct ChildOptions {
   std::string program;
+  std::vector<std::string> args;  // the program's arguments
   // A command that runs the program, such as valgrind with its options:
   // the program and its arguments follow it.  Empty: the program alone.
   std::vector<std::string> wrapper;

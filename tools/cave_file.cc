@@ -80,16 +80,21 @@ class CaveReader final : public LoadListener {
 
 }  // namespace
 
-bool ReadArgumentFile(int argc, char** argv, const char* program,
-                      std::string* name, std::string* bytes) {
-  if (argc > 2) {
-    std::cerr << "usage: " << program << " [FILE]\n";
+bool ReadArgumentFile(const Program& program, int argc, char** argv,
+                      std::string* name, std::string* bytes, int* status) {
+  Options options(program, argc, argv);
+  if (std::optional<EarlyEnd> end = options.EndEarly()) {
+    std::cout << end->out;
+    std::cerr << end->err;
+    *status = end->status;
     return false;
   }
-  *name = argc == 2 ? argv[1] : std::string(kDataFileName);
+  *name = options.operands().empty() ? std::string(kDataFileName)
+                                     : options.operands()[0];
   std::string error;
   if (!ReadWholeFile(*name, bytes, &error)) {
     std::cerr << *name << ": error: cannot be read: " << error << "\n";
+    *status = kUsageStatus;
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "console/options.h"
 #include "database/database.h"
 #include "database/loader.h"
 
@@ -39,15 +40,17 @@ struct CaveFile {
   long LocationLine(int loc) const;
 };
 
+// For a tool with one optional FILE operand (grudat31.dat without one):
+// reads its command line against `program`, then the file into *name and
+// *bytes.  Returns false when the tool is to end at once, with *status its
+// exit status, after writing its help or version on standard output (0), or
+// on standard error why it refuses the command line or cannot read the file
+// (2).
+bool ReadArgumentFile(const Program& program, int argc, char** argv,
+                      std::string* name, std::string* bytes, int* status);
+
 // Reads the whole named file into *bytes.  On failure returns false with
 // *error saying why.
-// For a program called `program` with an optional FILE argument
-// (grudat31.dat without one): reads that file.  Returns false, after saying
-// why on standard error, for a wrong command line or a file that cannot be
-// read; the program then exits with status 2.
-bool ReadArgumentFile(int argc, char** argv, const char* program,
-                      std::string* name, std::string* bytes);
-
 bool ReadWholeFile(const std::string& name, std::string* bytes,
                    std::string* error);
 

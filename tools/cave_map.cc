@@ -71,7 +71,16 @@ std::string Quoted(std::string_view text) {
   return out + "\"";
 }
 
-std::string Node(int loc) { return "L" + std::to_string(loc); }
+// A node's name: a letter and a number.  Appended rather than written
+// "L" + std::to_string(n): g++ 12 wrongly reports an overlapping copy
+// (-Wrestrict) when it inlines that operator+ in an optimised build.
+std::string Name(char letter, int number) {
+  std::string name(1, letter);
+  name += std::to_string(number);
+  return name;
+}
+
+std::string Node(int loc) { return Name('L', loc); }
 
 std::string Description(const TextStore& text, int loc) {
   int k = text.roomshort[loc] != 0 ? text.roomshort[loc] : text.roomlong[loc];
@@ -135,7 +144,7 @@ std::string CaveMap(const CaveFile& cave) {
   }
   for (const ComputedDestination& c : kComputed) {
     if (!computed[static_cast<std::size_t>(c.number)]) continue;
-    std::string node = "C" + std::to_string(c.number);
+    std::string node = Name('C', c.number);
     out += "  " + node + " [shape=diamond, style=solid, label=" +
            Quoted(std::to_string(c.number)) + "];\n";
     for (std::size_t i = 0; i < c.leads_to.size() && c.leads_to[i] != 0; ++i) {
@@ -145,9 +154,8 @@ std::string CaveMap(const CaveFile& cave) {
   }
   for (int loc = 1; loc < kLocations; ++loc) {
     for (TravelEntry e : TravelList(db, loc)) {
-      std::string to = FindComputed(e.destination)
-                           ? "C" + std::to_string(e.destination)
-                           : Node(e.destination);
+      std::string to = FindComputed(e.destination) ? Name('C', e.destination)
+                                                   : Node(e.destination);
       out += "  " + Node(loc) + " -> " + to +
              " [label=" + Quoted(MotionLabel(cave, e.motion)) + "];\n";
     }

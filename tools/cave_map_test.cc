@@ -93,10 +93,12 @@ std::string TempName(const std::string& name) {
          std::to_string(std::random_device{}());
 }
 
-// Graphviz reads the text and draws it.
+// Graphviz reads the text and draws it.  Graphviz is not part of a fresh
+// machine: without it the test is skipped, and says why.
 TEST(CaveMap, DotAcceptsTheMap) {
-  ASSERT_EQ(std::system("command -v dot >/dev/null 2>&1"), 0)
-      << "Graphviz's dot is needed: apt-get install graphviz";
+  if (std::system("command -v dot >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "Graphviz's dot is not on PATH (Debian package graphviz)";
+  }
   std::string in = TempName("cueva_map_test") + ".dot";
   std::string out = in + ".svg";
   std::ofstream(in) << CaveMap(ReadCave(SmallCave()));

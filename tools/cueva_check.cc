@@ -1,19 +1,37 @@
 // cueva-check [FILE]: checks a data file of the game (grudat31.dat unless
 // named) and reports every problem on standard output, one line each, then
 // a summary.  Exit status 0 without errors, 1 with errors, 2 when the file
-// cannot be read.
+// cannot be read or the command line is wrong.
 
 #include <iostream>
 #include <string>
 
+#include "console/options.h"
 #include "tools/cave_file.h"
 #include "tools/data_check.h"
 
+namespace {
+
+constexpr cueva::Program kProgram = {
+    "cueva-check",
+    "[FILE]",
+    1,
+    "Checks the game's data file FILE, or grudat31.dat in the working\n"
+    "directory, read exactly as the game reads it, and reports every problem\n"
+    "on standard output (FILE:LINE: error: ... or warning: ...), then a\n"
+    "summary.  Exit status: 0 without errors, 1 with errors, 2 when the file\n"
+    "cannot be read.\n",
+    cueva::kStandardOptions,
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string name, bytes;
-  if (!cueva::tools::ReadArgumentFile(argc, argv, "cueva-check", &name,
-                                      &bytes)) {
-    return 2;
+  int status = 0;
+  if (!cueva::tools::ReadArgumentFile(kProgram, argc, argv, &name, &bytes,
+                                      &status)) {
+    return status;
   }
   cueva::tools::CheckResult result = cueva::tools::CheckData(std::move(bytes));
   std::cout << cueva::tools::FormatReport(name, result);

@@ -1,17 +1,35 @@
 // cueva-map [FILE]: writes the travel graph of a data file (grudat31.dat
 // unless named) in Graphviz DOT on standard output.  Exit status 2 when the
-// file cannot be read.
+// file cannot be read or the command line is wrong.
 
 #include <iostream>
 #include <string>
 
+#include "console/options.h"
 #include "tools/cave_file.h"
 #include "tools/cave_map.h"
 
+namespace {
+
+constexpr cueva::Program kProgram = {
+    "cueva-map",
+    "[FILE]",
+    1,
+    "Writes the travel graph of the game's data file FILE, or of grudat31.dat\n"
+    "in the working directory, in Graphviz DOT on standard output; draw it\n"
+    "with, for instance, 'cueva-map FILE | dot -Tsvg -o map.svg'.  Exit\n"
+    "status 2 when the file cannot be read.\n",
+    cueva::kStandardOptions,
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string name, bytes;
-  if (!cueva::tools::ReadArgumentFile(argc, argv, "cueva-map", &name, &bytes)) {
-    return 2;
+  int status = 0;
+  if (!cueva::tools::ReadArgumentFile(kProgram, argc, argv, &name, &bytes,
+                                      &status)) {
+    return status;
   }
   std::cout << cueva::tools::CaveMap(cueva::tools::ReadCave(std::move(bytes)));
   return 0;

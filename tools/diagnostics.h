@@ -50,6 +50,9 @@ std::string FormatReport(std::string_view name, const CheckResult& result);
 std::string Num(long n);
 std::string NumberList(const std::vector<int>& numbers);
 
+// A word as the diagnostics write it: in double quotes.
+std::string InQuotes(std::string_view word);
+
 }  // namespace cueva::tools
 
 #endif  // TOOLS_DIAGNOSTICS_H_

@@ -182,7 +182,7 @@ class RecordChecker final : public RecordChecks {
   void WordRecord(int /*place*/, int code, const Word& word,
                   long line) override {
     if (code == kVocabularyEnd) return;
-    std::string shown = "\"" + Shown(word, line) + "\"";
+    std::string shown = InQuotes(Shown(word, line));
     int kind = code / 1000;
     int number = code % 1000;
     if (kind > kMessageClass) {

@@ -176,7 +176,9 @@ TEST(RecordChecks, Limits) {
 
   DataFile words;
   words.Section(4);
-  for (int i = 1; i <= 1000; ++i) words.Word(2, "W" + std::to_string(i));
+  for (int i = 1; i <= 1000; ++i) {
+    words.Word(2, cueva::testing::Numbered("W", i));
+  }
   Lines vocabulary = Diagnostics(words.str() + "not read\n");
   ASSERT_FALSE(vocabulary.empty());
   EXPECT_EQ(vocabulary[0],

@@ -101,7 +101,7 @@ class WorldChecks {
       if (db_.vcode[i] / 1000 != kMessageClass) continue;
       int n = db_.vcode[i] % 1000;
       long line = cave_.word_line[static_cast<std::size_t>(i)];
-      std::string word = "\"" + Trimmed(db_.vword[i]) + "\"";
+      std::string word = InQuotes(Trimmed(db_.vword[i]));
       if (n < 1 || n > kMessages) {
         report_.Error(line, "message word " + word + " speaks message " +
                                 Num(n) + ", outside 1 to 100");

@@ -5,10 +5,13 @@
 #include "console/platform.h"
 #include "console/process.h"
 #include "console/utf8_platform.h"
+#include "database/loader.h"
 #include "engine/gruf4-31.h"
 
 int main() {
   cueva::Platform& page = cueva::Platform::Default();
   cueva::Utf8Platform player_side(page);
-  cueva::StartProcess(player_side, cueva::gruf4_31);
+  cueva::StartProcess(player_side, [](cueva::RecordIo& io) {
+    cueva::gruf4_31(io, cueva::kDataFileName);
+  });
 }

@@ -1,0 +1,417 @@
+// The command lines of the game and of the tools, run as a user runs them:
+// the real programs in a fresh working directory that holds a few caves, and
+// in each case the exit status, both outputs, and the files the directory
+// holds afterwards.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "testing/test_util.h"
+#include "tests/child_process.h"
+#include "tests/temp_dir.h"
+
+namespace cueva::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using cueva::testing::DataFile;
+
+// A cave whose first location says which cave it is.
+std::string Cave(std::string_view name) {
+  return DataFile()
+      .Section(6)
+      .Text(65, "QUIERES INSTRUCCIONES?")
+      .End()
+      .Section(1)
+      .Text(1, name)
+      .End()
+      .Section(0)
+      .str();
+}
+
+// What the game writes up to its first command line, instructions declined.
+std::string UpToCommand(std::string_view name) {
+  return "QUIERES INSTRUCCIONES?\n\n\n" + std::string(name) + "\n\n\n";
+}
+
+// Typed at the terminal: the start pause answered, the instructions
+// declined, then the end of input.
+constexpr std::string_view kTyped = "go\nno\n\x04";
+
+// What the game writes on standard error for kTyped.  (A function: the
+// texts it is made of belong to another file's start-up.)
+std::string PlayedErr() {
+  return cueva::testing::PauseGo(" INICIO  ") + cueva::testing::kEndOfInput;
+}
+
+// The data file's fatal report for an empty file.
+std::string EmptyFileReport(std::string_view name) {
+  return "fmt: end of file\napparent state: unit 1 named " + std::string(name) +
+         "\nlast format: (I7)\nlately reading sequential formatted external "
+         "IO\n";
+}
+
+std::string Refusal(std::string_view program, std::string_view what) {
+  return std::string(program) + ": " + std::string(what) + "\nTry '" +
+         std::string(program) + " --help' for more information.\n";
+}
+
+// What every working directory holds at the start, in the order a listing
+// gives it.  locked.dat cannot be read by the program.
+const std::string kFiles =
+    "-dash.dat cave.dat caves/ caves/bad.dat caves/empty.dat locked.dat "
+    "my cave.dat sub/";
+
+// A fresh working directory with the files of kFiles, removed with all it
+// holds.  Its files are readable by everyone (but locked.dat), so that the
+// program may also run as the unprivileged user.
+class WorkDir {
+ public:
+  WorkDir() : temp_("cueva-args"), dir_(temp_.path()) {
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    fs::create_directory(dir_ / "caves");
+    fs::create_directory(dir_ / "sub");
+    Write("cave.dat", Cave("CUEVA UNO"));
+    Write("my cave.dat", Cave("CUEVA CON ESPACIO"));
+    Write("-dash.dat", Cave("CUEVA CON GUION"));
+    Write("caves/bad.dat", DataFile()
+                               .Section(6)
+                               .Text(65, "QUIERES INSTRUCCIONES?")
+                               .Text(101, "FUERA")
+                               .End()
+                               .Section(0)
+                               .str());
+    Write("caves/empty.dat", "");
+    Write("locked.dat", Cave("CUEVA CERRADA"));
+    if (::geteuid() == 0 &&
+        ::chown((dir_ / "locked.dat").c_str(), kNobody, kNobody) != 0) {
+      throw std::runtime_error("chown");
+    }
+    fs::permissions(dir_ / "locked.dat", fs::perms::owner_write);
+  }
+  const fs::path& path() const { return dir_; }
+
+  // Every file and folder in it (folders with a slash), sorted, separated
+  // by blanks.
+  std::string Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+      std::string name = fs::relative(entry.path(), dir_).string();
+      names.push_back(entry.is_directory() ? name + "/" : name);
+    }
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const std::string& name : names) {
+      all += (all.empty() ? "" : " ") + name;
+    }
+    return all;
+  }
+
+ private:
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+
+  TempDir temp_;
+  const fs::path& dir_;
+};
+
+// Every "{dir}" in `text` replaced by the working directory.
+std::string InDir(std::string text, const WorkDir& dir) {
+  const std::string kMark = "{dir}";
+  for (std::size_t at; (at = text.find(kMark)) != std::string::npos;) {
+    text.replace(at, kMark.size(), dir.path().string());
+  }
+  return text;
+}
+
+// Ended by the abort signal, after a fatal report.
+constexpr int kAborted = -SIGABRT;
+
+struct Case {
+  std::string name;
+  std::string program;
+  std::vector<std::string> args;  // "{dir}" is the working directory
+  int status;                     // or kAborted
+  std::string out;                // all of it, or its start when `out_begins`
+  std::string err;
+  std::string files = kFiles;  // what the directory holds afterwards
+  bool out_begins = false;
+  bool unprivileged = false;
+};
+
+void Check(const Case& c) {
+  SCOPED_TRACE(c.name);
+  WorkDir dir;
+  ChildOptions options;
+  options.program = c.program;
+  for (const std::string& arg : c.args) {
+    options.args.push_back(InDir(arg, dir));
+  }
+  options.directory = dir.path().string();
+  options.unprivileged = c.unprivileged;
+  ChildProcess child(options);
+  child.Type(kTyped);
+  Ending ending = child.Finish();
+  ASSERT_FALSE(ending.timed_out);
+  if (c.status == kAborted) {
+    EXPECT_FALSE(ending.exited);
+    EXPECT_EQ(ending.signal, SIGABRT);
+  } else {
+    EXPECT_TRUE(ending.exited) << "signal " << ending.signal;
+    EXPECT_EQ(ending.status, c.status);
+  }
+  if (c.out_begins) {
+    EXPECT_TRUE(child.out().starts_with(c.out)) << child.out();
+  } else {
+    EXPECT_EQ(child.out(), InDir(c.out, dir));
+  }
+  EXPECT_EQ(child.err(), InDir(c.err, dir));
+  EXPECT_EQ(dir.Files(), c.files);
+}
+
+TEST(CommandLine, Game) {
+  const std::string kGame = CUEVA_BINARY;
+  const std::string kHelpStart = "Usage: cueva [OPTION]... [FILE]\n";
+  const Case cases[] = {
+      // The data file named, however it is written, and nothing created.
+      {"relative FILE",
+       kGame,
+       {"cave.dat"},
+       kAborted,
+       UpToCommand("CUEVA UNO"),
+       PlayedErr()},
+      {"absolute FILE",
+       kGame,
+       {"{dir}/cave.dat"},
+       kAborted,
+       UpToCommand("CUEVA UNO"),
+       PlayedErr()},
+      {"FILE with a space",
+       kGame,
+       {"my cave.dat"},
+       kAborted,
+       UpToCommand("CUEVA CON ESPACIO"),
+       PlayedErr()},
+      {"FILE after --",
+       kGame,
+       {"--", "-dash.dat"},
+       kAborted,
+       UpToCommand("CUEVA CON GUION"),
+       PlayedErr()},
+      // Without FILE: grudat31.dat of the working directory, created empty
+      // when it is missing.
+      {"no FILE",
+       kGame,
+       {},
+       kAborted,
+       "",
+       EmptyFileReport("grudat31.dat"),
+       "-dash.dat cave.dat caves/ caves/bad.dat caves/empty.dat grudat31.dat "
+       "locked.dat my cave.dat sub/"},
+      // Reports name FILE as given.
+      {"rejected FILE",
+       kGame,
+       {"caves/bad.dat"},
+       2,
+       "",
+       "caves/bad.dat:3: message number 101 outside 1 to 100\n"},
+      {"rejected absolute FILE",
+       kGame,
+       {"{dir}/caves/bad.dat"},
+       2,
+       "",
+       "{dir}/caves/bad.dat:3: message number 101 outside 1 to 100\n"},
+      {"empty FILE",
+       kGame,
+       {"caves/empty.dat"},
+       kAborted,
+       "",
+       EmptyFileReport("caves/empty.dat")},
+      // A FILE that cannot be read: one line, no pause, nothing created.
+      {"missing FILE",
+       kGame,
+       {"nada.dat"},
+       2,
+       "",
+       "cueva: nada.dat: No such file or directory\n"},
+      {"missing absolute FILE",
+       kGame,
+       {"{dir}/caves/nada.dat"},
+       2,
+       "",
+       "cueva: {dir}/caves/nada.dat: No such file or directory\n"},
+      {"missing grudat31.dat named",
+       kGame,
+       {"grudat31.dat"},
+       2,
+       "",
+       "cueva: grudat31.dat: No such file or directory\n"},
+      {"FILE a directory",
+       kGame,
+       {"sub"},
+       2,
+       "",
+       "cueva: sub: Is a directory\n"},
+      {"FILE unreadable",
+       kGame,
+       {"locked.dat"},
+       2,
+       "",
+       "cueva: locked.dat: Permission denied\n",
+       kFiles,
+       false,
+       true},
+      {"FILE ending in a blank",
+       kGame,
+       {"cave.dat "},
+       2,
+       "",
+       "cueva: cave.dat : the name of a data file cannot end in a blank\n"},
+      {"option after --",
+       kGame,
+       {"--", "--help"},
+       2,
+       "",
+       "cueva: --help: No such file or directory\n"},
+      {"- is a FILE",
+       kGame,
+       {"-"},
+       2,
+       "",
+       "cueva: -: No such file or directory\n"},
+      // --help and --version, wherever they stand.
+      {"--help", kGame, {"--help"}, 0, kHelpStart, "", kFiles, true},
+      {"-h", kGame, {"-h"}, 0, kHelpStart, "", kFiles, true},
+      {"--help after FILE",
+       kGame,
+       {"nada.dat", "--help"},
+       0,
+       kHelpStart,
+       "",
+       kFiles,
+       true},
+      {"--version",
+       kGame,
+       {"--version"},
+       0,
+       "cueva (Cueva) " CUEVA_VERSION "\n",
+       ""},
+      {"-V",
+       kGame,
+       {"-V", "cave.dat"},
+       0,
+       "cueva (Cueva) " CUEVA_VERSION "\n",
+       ""},
+      // Wrong command lines: one line naming the fault, the pointer to
+      // --help, status 2, and nothing read or created.
+      {"unknown option",
+       kGame,
+       {"--bogus"},
+       2,
+       "",
+       Refusal("cueva", "unrecognized option '--bogus'")},
+      {"unknown option before FILE",
+       kGame,
+       {"-x", "cave.dat"},
+       2,
+       "",
+       Refusal("cueva", "invalid option -- 'x'")},
+      {"value not allowed",
+       kGame,
+       {"--version=2"},
+       2,
+       "",
+       Refusal("cueva", "option '--version' doesn't allow an argument")},
+      {"extra argument",
+       kGame,
+       {"cave.dat", "nada.dat"},
+       2,
+       "",
+       Refusal("cueva", "extra operand 'nada.dat'")},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// The tools read their command lines the same way.
+TEST(CommandLine, Tools) {
+  std::vector<Case> cases;
+  for (std::string program : {"cueva-check", "cueva-map"}) {
+    std::string binary =
+        program == "cueva-check" ? CUEVA_CHECK_BINARY : CUEVA_MAP_BINARY;
+    std::string help_start = "Usage: " + program + " [OPTION]... [FILE]\n";
+    std::string version = program + " (Cueva) " CUEVA_VERSION "\n";
+    std::vector<Case> mine = {
+        {"--help", binary, {"--help"}, 0, help_start, "", kFiles, true},
+        {"-h", binary, {"-h", "cave.dat"}, 0, help_start, "", kFiles, true},
+        {"--version", binary, {"--version"}, 0, version, ""},
+        {"unknown option",
+         binary,
+         {"--bogus"},
+         2,
+         "",
+         Refusal(program, "unrecognized option '--bogus'")},
+        {"extra argument",
+         binary,
+         {"cave.dat", "cave.dat"},
+         2,
+         "",
+         Refusal(program, "extra operand 'cave.dat'")},
+        {"missing FILE",
+         binary,
+         {"nada.dat"},
+         2,
+         "",
+         "nada.dat: error: cannot be read: No such file or directory\n"},
+        {"FILE unreadable",
+         binary,
+         {"locked.dat"},
+         2,
+         "",
+         "locked.dat: error: cannot be read: Permission denied\n",
+         kFiles,
+         false,
+         true},
+        {"--help after --",
+         binary,
+         {"--", "--help"},
+         2,
+         "",
+         "--help: error: cannot be read: No such file or directory\n"},
+    };
+    for (Case& c : mine) {
+      c.name = program + " " + c.name;
+      cases.push_back(std::move(c));
+    }
+  }
+  // A FILE with a space, and one after --.
+  cases.push_back({"cueva-check FILE with a space",
+                   CUEVA_CHECK_BINARY,
+                   {"my cave.dat"},
+                   1,
+                   "my cave.dat:",
+                   "",
+                   kFiles,
+                   true});
+  cases.push_back({"cueva-map FILE after --",
+                   CUEVA_MAP_BINARY,
+                   {"--", "-dash.dat"},
+                   0,
+                   "digraph cueva {\n",
+                   "",
+                   kFiles,
+                   true});
+  for (const Case& c : cases) Check(c);
+}
+
+}  // namespace
+}  // namespace cueva::e2e

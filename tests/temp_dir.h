@@ -1,0 +1,37 @@
+#ifndef TESTS_TEMP_DIR_H_
+#define TESTS_TEMP_DIR_H_
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace cueva::e2e {
+
+// A fresh directory of its own under the temporary directory, removed with
+// all it holds.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& prefix) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX"))
+            .string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("mkdtemp");
+    }
+    dir_ = pattern;
+  }
+  ~TempDir() { std::filesystem::remove_all(dir_); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+}  // namespace cueva::e2e
+
+#endif  // TESTS_TEMP_DIR_H_
