@@ -48,13 +48,34 @@ test: build
 # directory, data/), or CAVE, named to the game as given.  Builds the game
 # alone; the recipe ends as the game does.  Its code page 850 (accents, Ñ, ¿
 # and ¡) shows right on a UTF-8 terminal only through luit.
+#
+# The game is kept in a journal, one for each cave, named after the cave's
+# file in $XDG_DATA_HOME/cueva/ (~/.local/share/cueva/ when that is not
+# set), or JOURNAL: the next `make play` resumes it.  NEW=1 sets the journal
+# aside, renamed with the date and time (never deleted), and starts afresh.
+NEW ?=
+JOURNAL ?=
 play: $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j $(JOBS) --target cueva
-	@$(if $(CAVE),,cd $(TOP)/data && )\
+	@journal='$(JOURNAL)'; \
+	if [ -z "$$journal" ]; then \
+	  case "$$XDG_DATA_HOME" in /*) data="$$XDG_DATA_HOME" ;; *) data="$$HOME/.local/share" ;; esac; \
+	  cave=$$(basename -- '$(or $(CAVE),grudat31.dat)'); \
+	  journal="$$data/cueva/$${cave%.*}.journal"; \
+	fi; \
+	mkdir -p -- "$$(dirname -- "$$journal")" || exit 1; \
+	if [ -n '$(NEW)' ] && [ -e "$$journal" ]; then \
+	  aside="$$journal.$$(date +%Y%m%d-%H%M%S)"; n=1; \
+	  while [ -e "$$aside" ]; do aside="$$journal.$$(date +%Y%m%d-%H%M%S)-$$n"; n=$$((n + 1)); done; \
+	  mv -- "$$journal" "$$aside" || exit 1; \
+	  echo "make play: the old journal is kept as $$aside" >&2; \
+	fi; \
+	case "$$journal" in /*) ;; *) journal="$$PWD/$$journal" ;; esac; \
+	$(if $(CAVE),,cd $(TOP)/data && )\
 	if [ -t 0 ] && [ "$$(locale charmap 2>/dev/null)" = UTF-8 ] && command -v luit >/dev/null 2>&1; then \
-	  exec luit -encoding CP850 $(BUILD)/cueva $(if $(CAVE),'$(CAVE)'); \
+	  exec luit -encoding CP850 $(BUILD)/cueva --save "$$journal" $(if $(CAVE),'$(CAVE)'); \
 	else \
-	  exec $(BUILD)/cueva $(if $(CAVE),'$(CAVE)'); \
+	  exec $(BUILD)/cueva --save "$$journal" $(if $(CAVE),'$(CAVE)'); \
 	fi
 
 # The map of a cave, drawn by Graphviz's dot: the shipped cave's goes to
@@ -114,7 +135,8 @@ test-valgrind:
 fuzz:
 	cmake -S $(TOP) -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCUEVA_FUZZ=ON \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine \
+	  fuzz_journal
 	$(TOP)/tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Benchmarks: the game in-process (Google Benchmark), then the whole process.

@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "console/keeping.h"
 #include "console/options.h"
 #include "console/platform.h"
 #include "console/process.h"
@@ -16,6 +18,8 @@ namespace {
 constexpr cueva::Option kOptions[] = {
     cueva::kHelpOption,
     cueva::kVersionOption,
+    {"save", 's', "FILE", "keep the game in FILE, and resume it from there"},
+    {"transcript", 0, "FILE", "append a transcript of the session to FILE"},
 };
 
 constexpr cueva::Program kProgram = {
@@ -62,7 +66,26 @@ int main(int argc, char** argv) {
     data_file = options.operands()[0];
     CheckDataFile(platform, data_file);
   }
-  cueva::StartProcess(platform, [&data_file](cueva::RecordIo& io) {
-    cueva::gruf4_31(io, data_file);
-  });
+  cueva::KeepingFiles files;
+  for (auto [name, file] : {std::pair{"save", &files.journal},
+                            std::pair{"transcript", &files.transcript}}) {
+    *file = options.Value(name).value_or("");
+    if (options.Has(name) && file->empty()) {
+      End(platform, options.Refuse(std::string("--") + name +
+                                   " needs the name of a file"));
+    }
+  }
+  // Outlives the game: the process ends inside StartProcess.
+  cueva::Keeping keeping;
+  if (auto refusal = keeping.Open(files, data_file)) {
+    End(platform, {cueva::kUsageStatus, "", *refusal + "\n"});
+  }
+  cueva::Platform& player_side = keeping.WrapPlayerSide(platform);
+  // The player's encoding goes between the two: the journal holds the
+  // game's own bytes, the transcript the player's.
+  cueva::Platform& game_side = keeping.WrapRecordSide(player_side);
+  cueva::StartProcess(
+      game_side,
+      [&data_file](cueva::RecordIo& io) { cueva::gruf4_31(io, data_file); },
+      keeping.observer());
 }

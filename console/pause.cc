@@ -24,13 +24,23 @@ void pause(RecordIo& io, std::string_view text) {
   io.WriteError(
       "PARA REANUDAR TECLEA go OTRA ENTRADA TER-   MINARA CON EL PROGRAMA\n");
 
-  // Nothing after the first wrong byte is read.
+  // Nothing after the first wrong byte is read.  What was read is the
+  // answer the observer is told of: the end of the stream before any byte
+  // is no answer at all.
+  std::string taken;
   for (char expected : {'g', 'o', '\n'}) {
-    if (io.ReadAnswerByte(answer) != expected) {
+    int c = io.ReadAnswerByte(answer);
+    if (c != expected) {
+      if (c != kEndOfStream || !taken.empty()) {
+        if (c != kEndOfStream && c != '\n') taken += static_cast<char>(c);
+        io.TookPauseAnswer(taken);
+      }
       io.WriteError("STOP\n");
       io.EndNormally(0);
     }
+    if (c != '\n') taken += static_cast<char>(c);
   }
+  io.TookPauseAnswer(taken);
   if (answer == Source::kConsole) io.CloseConsole();
   io.WriteError(std::string(29, ' ') + ".\n");
 }

@@ -77,13 +77,20 @@ void RecordIo::Read(int unit, const InLayout& layout, int* ints, char* chars) {
 
 class RecordIo::StreamCursor {
  public:
-  StreamCursor(RecordIo& io, ByteStream& s) : io_(io), s_(s) {}
-  int Peek() { return io_.Peek(s_); }
-  void Skip() { s_.Skip(); }
+  // The bytes taken are kept in `taken` unless that is nullptr.
+  StreamCursor(RecordIo& io, ByteStream& s, std::string* taken)
+      : io_(io), s_(s), taken_(taken) {}
+  int Peek() { return peeked_ = io_.Peek(s_); }
+  void Skip() {
+    if (taken_ != nullptr) *taken_ += static_cast<char>(peeked_);
+    s_.Skip();
+  }
 
  private:
   RecordIo& io_;
   ByteStream& s_;
+  std::string* taken_;
+  int peeked_ = 0;
 };
 
 namespace {
@@ -286,6 +293,9 @@ ReadResult RecordIo::TryRead(int unit, const InLayout& layout, int* ints,
       ReadResult result = ReadFields(cursor, layout, ints, chars);
       if (result == ReadResult::kOk) {
         s.TakeLine();  // what follows the last field is ignored
+        if (unit == kInputUnit && observer_ != nullptr) {
+          observer_->LineTaken(InputReader::kRecord, line);
+        }
       } else {
         s.Advance(cursor.taken());
       }
@@ -296,16 +306,23 @@ ReadResult RecordIo::TryRead(int unit, const InLayout& layout, int* ints,
     case ByteStream::LineStatus::kNoLine: break;
   }
 
-  StreamCursor cursor(*this, s);
+  // The observer is told of the whole line, also of what no field took.
+  std::string taken;
+  std::string* keep =
+      unit == kInputUnit && observer_ != nullptr ? &taken : nullptr;
+  StreamCursor cursor(*this, s, keep);
   ReadResult result = ReadFields(cursor, layout, ints, chars);
   if (result != ReadResult::kOk) return result;
   // The rest of the line is skipped unread.  A last line without a line end
   // is accepted, and the next read of the unit fails.
-  SkipRecord(unit);
+  SkipRest(unit, keep);
+  if (keep != nullptr) observer_->LineTaken(InputReader::kRecord, taken);
   return ReadResult::kOk;
 }
 
-void RecordIo::SkipRecord(int unit) {
+void RecordIo::SkipRecord(int unit) { SkipRest(unit, nullptr); }
+
+void RecordIo::SkipRest(int unit, std::string* taken) {
   Unit& u = UnitFor(unit);
   ByteStream& s = StreamFor(unit);
   for (;;) {
@@ -316,7 +333,12 @@ void RecordIo::SkipRecord(int unit) {
     }
     s.Skip();
     if (c == '\n') break;
+    if (taken != nullptr) *taken += static_cast<char>(c);
   }
+}
+
+void RecordIo::TookPauseAnswer(std::string_view answer) {
+  if (observer_ != nullptr) observer_->LineTaken(InputReader::kPause, answer);
 }
 
 void RecordIo::Write(OutLayout layout, std::span<const OutItem> items) {

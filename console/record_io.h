@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/byte_stream.h"
+#include "console/input_observer.h"
 #include "console/layouts.h"
 #include "console/platform.h"
 
@@ -43,6 +44,11 @@ class RecordIo {
   explicit RecordIo(Platform& platform);
 
   Platform& platform() { return platform_; }
+
+  // Who is told of the lines read from the player; nullptr for nobody.
+  void set_input_observer(InputObserver* observer) { observer_ = observer; }
+  // Tells the observer of a pause answer (see InputObserver::LineTaken).
+  void TookPauseAnswer(std::string_view answer);
 
   // Connects units 0, 5 and 6 to the standard streams.
   void ConnectStandardUnits();
@@ -116,6 +122,10 @@ class RecordIo {
   // Reads a stream byte by byte for the field rules.
   class StreamCursor;
 
+  // SkipRecord that keeps the bytes skipped, but for the line end, in
+  // `taken` unless that is nullptr.
+  void SkipRest(int unit, std::string* taken);
+
   void EndRecord(std::string& record);
   void CheckSignal();
 
@@ -132,6 +142,7 @@ class RecordIo {
   ByteStream console_stream_;
   long data_record_line_ = 0;
   std::string record_;  // the output record being built
+  InputObserver* observer_ = nullptr;
 };
 
 }  // namespace cueva

@@ -36,6 +36,7 @@ const InstalledFile kInstalled[] = {
     {"share/cueva/grudat31.dat", "data/grudat31.dat"},
     {"share/doc/cueva/README.md", "README.md"},
     {"share/doc/cueva/data-file.md", "docs/data-file.md"},
+    {"share/doc/cueva/journal.md", "docs/journal.md"},
     {"share/man/man1/cueva-check.1", "docs/cueva-check.1"},
     {"share/man/man1/cueva-map.1", "docs/cueva-map.1"},
     {"share/man/man6/cueva.6", "docs/cueva.6"},

@@ -11,14 +11,14 @@ trap 'rm -rf "$scratch"' EXIT
 
 # Besides the seeds kept here, the shipped cave seeds the loader, and the
 # walkthrough's input the game.
-mkdir -p "$scratch/loader" "$scratch/engine" "$scratch/record"
+mkdir -p "$scratch/loader" "$scratch/engine" "$scratch/record" "$scratch/journal"
 cp "$top/data/grudat31.dat" "$scratch/loader/shipped-cave"
 for f in "$top"/tests/walkthrough/input.txt "$top"/data/walkthrough-draft.txt; do
   [ -f "$f" ] && cp "$f" "$scratch/engine/$(basename "$f")"
 done
 
 status=0
-for target in record loader engine; do
+for target in record loader engine journal; do
   mkdir -p "$scratch/findings-$target"
   echo "fuzz_$target: ${seconds}s"
   if ! "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 \

@@ -1,0 +1,179 @@
+#include "console/journal.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace cueva {
+
+namespace {
+
+// A pause answer that does not go on ended the program that read it.
+bool Replayed(const JournalEntry& entry) {
+  return entry.reader == InputReader::kRecord || entry.line == "go";
+}
+
+}  // namespace
+
+Journal::Journal(Platform& inner, std::unique_ptr<Store> store,
+                 std::string name, JournalContents contents, std::size_t stored,
+                 std::string fingerprint)
+    : PlatformLayer(inner),
+      store_(std::move(store)),
+      name_(std::move(name)),
+      fingerprint_(std::move(fingerprint)),
+      has_header_(contents.has_header),
+      complete_(contents.complete),
+      stored_(stored) {
+  for (std::size_t i = 0; i < contents.entries.size(); ++i) {
+    if (!Replayed(contents.entries[i])) continue;
+    replay_.push_back(std::move(contents.entries[i]));
+    lines_.push_back(contents.lines[i]);
+  }
+  released_ = replay_.empty();
+}
+
+bool Journal::OpenConsole() {
+  // The journal holds the answer: no console is needed for it.
+  if (Serving()) {
+    faked_console_ = true;
+    return true;
+  }
+  return inner().OpenConsole();
+}
+
+void Journal::CloseConsole() {
+  if (faked_console_) {
+    faked_console_ = false;
+    return;
+  }
+  inner().CloseConsole();
+}
+
+long Journal::Read(Source source, char* buffer, std::size_t size) {
+  if (source == Source::kDataFile) return inner().Read(source, buffer, size);
+  if (!Serving()) {
+    Release();
+    return inner().Read(source, buffer, size);
+  }
+  if (bytes_.empty()) {
+    // A new line: what the game wrote before it is not shown.
+    const std::string& line = replay_[served_++].line;
+    bytes_ = line;
+    // A carriage return right before the line feed would be taken as part
+    // of the line end: one more keeps it in the line.
+    if (line.ends_with('\r')) bytes_ += '\r';
+    bytes_ += '\n';
+    held_.clear();
+  }
+  std::size_t n = std::min(size, bytes_.size());
+  std::memcpy(buffer, bytes_.data(), n);
+  bytes_.erase(0, n);
+  return static_cast<long>(n);
+}
+
+void Journal::Write(Sink sink, std::string_view bytes) {
+  if (released_) {
+    inner().Write(sink, bytes);
+  } else {
+    held_.push_back(Held{sink, false, std::string(bytes)});
+  }
+}
+
+void Journal::Flush(Sink sink) {
+  if (released_) {
+    inner().Flush(sink);
+  } else {
+    held_.push_back(Held{sink, true, {}});
+  }
+}
+
+// An interrupt while replaying is acted on once the journal is used up:
+// the replay itself never waits.
+Signal Journal::PendingSignal() {
+  return Serving() ? Signal::kNone : inner().PendingSignal();
+}
+
+void Journal::Release() {
+  if (released_) return;
+  released_ = true;
+  for (const Held& h : held_) {
+    if (h.flush) {
+      inner().Flush(h.sink);
+    } else {
+      inner().Write(h.sink, h.bytes);
+    }
+  }
+  held_.clear();
+}
+
+// The program ending before it has taken every line of the journal did not
+// play the game the journal holds.  Ending before it read anything is the
+// cave's business (a rejected data file), not the journal's.
+void Journal::Exit(int status) {
+  if (served_ > 0 && taken_ < replay_.size()) {
+    Refuse(lines_[taken_], "the game ends before it reads this line");
+  }
+  Release();
+  inner().Exit(status);
+  std::abort();  // Not reached: Exit does not return.
+}
+
+void Journal::Abort() {
+  if (served_ > 0 && taken_ < replay_.size()) {
+    Refuse(lines_[taken_], "the game ends before it reads this line");
+  }
+  Release();
+  inner().Abort();
+  std::abort();  // Not reached: Abort does not return.
+}
+
+void Journal::LineTaken(InputReader reader, std::string_view line) {
+  if (taken_ < served_) {
+    const JournalEntry& expected = replay_[taken_];
+    if (expected.reader != reader) {
+      Refuse(lines_[taken_], reader == InputReader::kPause
+                                 ? "the game asks for a pause answer here"
+                                 : "the game asks for a command line here");
+    }
+    if (expected.line != line) {
+      Refuse(lines_[taken_], "the game does not read this line here");
+    }
+    ++taken_;
+    return;
+  }
+  Append(JournalEntry{reader, std::string(line)});
+  if (next_ != nullptr) next_->LineTaken(reader, line);
+}
+
+void Journal::Append(const JournalEntry& entry) {
+  std::string bytes = has_header_ ? "" : JournalHeader(fingerprint_);
+  bytes += JournalLine(entry);
+  std::string error;
+  // A line cut short by a crash, or a first line cut short, is dropped
+  // before the journal goes on.
+  bool ok = stored_ == complete_ || store_->Truncate(complete_, &error);
+  if (ok) stored_ = complete_;
+  ok = ok && store_->Append(bytes, &error);
+  if (!ok) {
+    // The game cannot go on without keeping its promise: nothing of what
+    // it has read is lost, and this line it has not acted on.
+    inner().Write(Sink::kStderr,
+                  name_ + ": cannot write to the journal: " + error + "\n");
+    inner().Flush(Sink::kStdout);
+    inner().Exit(2);
+  }
+  has_header_ = true;
+  stored_ += bytes.size();
+  complete_ = stored_;
+}
+
+void Journal::Refuse(long line, std::string_view what) {
+  inner().Write(Sink::kStderr, name_ + ":" + std::to_string(line) + ": " +
+                                   std::string(what) + "\n");
+  inner().Exit(2);
+  std::abort();  // Not reached: Exit does not return.
+}
+
+}  // namespace cueva

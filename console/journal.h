@@ -1,0 +1,104 @@
+#ifndef CONSOLE_JOURNAL_H_
+#define CONSOLE_JOURNAL_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/input_observer.h"
+#include "console/journal_format.h"
+#include "console/platform_layer.h"
+#include "console/store.h"
+
+namespace cueva {
+
+// Keeps a game in a journal (journal_format.h), and resumes it from there.
+//
+// As the platform of the record layer, wrapping the platform below, it first
+// replays the journal: each read of standard input or of the console device
+// is served the next line of the journal, whichever the game asks for, while
+// everything the game writes is held back and no interrupt is seen.  When
+// the journal is used up, the first real read shows the player where the
+// game stands, by passing on what the last replayed line wrote, and from
+// then on everything passes through.
+//
+// As the record layer's input observer it appends every line read for real
+// to the journal, and makes it reach the store, before the game acts on it;
+// the lines replayed are not appended again.  A pause answer other than "go"
+// ended the program that read it: it stays in the journal but is not
+// replayed, so the game resumes at that pause, asked again.
+//
+// A journal the game does not follow (a line read by another reader than
+// the journal says, the program ending before the journal is used up) is
+// refused as a bad journal: one line on standard error, status 2, the store
+// untouched.
+class Journal final : public PlatformLayer, public InputObserver {
+ public:
+  // `contents` is what ParseJournal gave (status kOk) for the store's bytes,
+  // `stored` how many bytes the store held, `name` what begins its messages
+  // ("cueva: FILE"), `fingerprint` the cave's, for a journal that has no
+  // first line yet.
+  Journal(Platform& inner, std::unique_ptr<Store> store, std::string name,
+          JournalContents contents, std::size_t stored,
+          std::string fingerprint);
+
+  // Who is told, after the journal, of the lines read for real.
+  void set_next_observer(InputObserver* next) { next_ = next; }
+
+  // Platform.
+  bool OpenConsole() override;
+  void CloseConsole() override;
+  long Read(Source source, char* buffer, std::size_t size) override;
+  void Write(Sink sink, std::string_view bytes) override;
+  void Flush(Sink sink) override;
+  Signal PendingSignal() override;
+  [[noreturn]] void Exit(int status) override;
+  [[noreturn]] void Abort() override;
+
+  // InputObserver.
+  void LineTaken(InputReader reader, std::string_view line) override;
+
+ private:
+  // A call of Write or Flush held back while replaying.
+  struct Held {
+    Sink sink;
+    bool flush;
+    std::string bytes;
+  };
+
+  // Whether lines remain to be served.
+  bool Serving() const { return served_ < replay_.size() || !bytes_.empty(); }
+  // Passes on what the last replayed line wrote; from then on everything
+  // passes through.
+  void Release();
+  // A bad journal: its line, status 2.
+  [[noreturn]] void Refuse(long line, std::string_view what);
+  void Append(const JournalEntry& entry);
+
+  std::unique_ptr<Store> store_;
+  std::string name_;
+  std::string fingerprint_;
+  InputObserver* next_ = nullptr;
+
+  // The lines to replay, and the number of each one's line in the journal.
+  std::vector<JournalEntry> replay_;
+  std::vector<long> lines_;
+  std::size_t served_ = 0;  // lines handed to a read so far
+  std::string bytes_;       // what is left to serve of the last one
+  std::size_t taken_ = 0;   // lines the game has taken so far
+  bool faked_console_ = false;
+  bool released_ = false;
+  std::vector<Held> held_;
+
+  // What the first append must mend: a first line to write, a cut tail to
+  // drop.
+  bool has_header_;
+  std::size_t complete_;
+  std::size_t stored_;
+};
+
+}  // namespace cueva
+
+#endif  // CONSOLE_JOURNAL_H_

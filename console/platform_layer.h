@@ -1,0 +1,62 @@
+#ifndef CONSOLE_PLATFORM_LAYER_H_
+#define CONSOLE_PLATFORM_LAYER_H_
+
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "console/platform.h"
+
+namespace cueva {
+
+// A platform that passes every call on to the platform it wraps.  The layers
+// at the program's edge (the journal, the transcript) derive from it and
+// override only what they change.
+class PlatformLayer : public Platform {
+ public:
+  explicit PlatformLayer(Platform& inner) : inner_(inner) {}
+
+  bool StdinIsTerminal() override { return inner_.StdinIsTerminal(); }
+  bool StdoutIsTerminal() override { return inner_.StdoutIsTerminal(); }
+  OpenResult OpenDataFile(const std::string& name,
+                          std::string* error) override {
+    return inner_.OpenDataFile(name, error);
+  }
+  bool ReopenDataFile(const std::string& name) override {
+    return inner_.ReopenDataFile(name);
+  }
+  void CloseDataFile() override { inner_.CloseDataFile(); }
+  bool CanReadFile(const std::string& name, std::string* error) override {
+    return inner_.CanReadFile(name, error);
+  }
+  bool OpenConsole() override { return inner_.OpenConsole(); }
+  void CloseConsole() override { inner_.CloseConsole(); }
+  long Read(Source source, char* buffer, std::size_t size) override {
+    return inner_.Read(source, buffer, size);
+  }
+  void Write(Sink sink, std::string_view bytes) override {
+    inner_.Write(sink, bytes);
+  }
+  void Flush(Sink sink) override { inner_.Flush(sink); }
+  void InstallSignalHandlers() override { inner_.InstallSignalHandlers(); }
+  Signal PendingSignal() override { return inner_.PendingSignal(); }
+  [[noreturn]] void Exit(int status) override {
+    inner_.Exit(status);
+    std::abort();  // Not reached: Exit does not return.
+  }
+  [[noreturn]] void Abort() override {
+    inner_.Abort();
+    std::abort();  // Not reached: Abort does not return.
+  }
+
+ protected:
+  Platform& inner() { return inner_; }
+
+ private:
+  Platform& inner_;
+};
+
+}  // namespace cueva
+
+#endif  // CONSOLE_PLATFORM_LAYER_H_

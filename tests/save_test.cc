@@ -1,0 +1,547 @@
+// Keeping a game: the game played with --save as a player plays it at a
+// terminal, killed at any point and resumed from its journal; journals cut
+// short, journals refused, and the transcript.
+//
+// The kill-and-resume cases play the walkthrough's lines (tests/walkthrough):
+// killed with SIGKILL after k lines, the game resumed from its journal with
+// the rest must write, from where it stands on, exactly what the whole
+// session wrote from the same point, and leave the same journal.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/journal_format.h"
+#include "console/sha256.h"
+#include "tests/child_process.h"
+#include "tests/walkthrough.h"
+
+namespace cueva::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRecord = CUEVA_WALKTHROUGH;
+
+const std::string kStartNotice = "PAUSE   INICIO   EJECUCION PAUSADA  ";
+const std::string kPrompt =
+    "PARA REANUDAR TECLEA go OTRA ENTRADA TER-   MINARA CON EL PROGRAMA\n";
+const std::string kResumed = std::string(29, ' ') + ".\n";
+const std::string kEndOfInput =
+    "fmt: end of file\napparent state: unit 5 (unnamed)\nlast format: "
+    "(4A5)\nlately reading sequential formatted external IO\n";
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The lines of `text`, each with its line end.
+std::vector<std::string> LinesOf(std::string_view text) {
+  std::vector<std::string> lines;
+  for (std::string_view line : Lines(text)) lines.emplace_back(line);
+  return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines, std::size_t from,
+                 std::size_t to) {
+  std::string text;
+  for (std::size_t i = from; i < to; ++i) text += lines[i];
+  return text;
+}
+
+::testing::AssertionResult Ended(const Ending& e, bool exited, int code) {
+  if (e.timed_out) return ::testing::AssertionFailure() << "timed out";
+  if (e.exited == exited && (exited ? e.status : e.signal) == code) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "exited " << e.exited << " status "
+                                       << e.status << " signal " << e.signal;
+}
+
+// A fresh working directory with the shipped cave, removed with all it
+// holds; the journal and the transcript go in it too.
+class Dir {
+ public:
+  Dir() {
+    std::string pattern =
+        (fs::temp_directory_path() / "cueva-save-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("mkdtemp");
+    }
+    dir_ = pattern;
+    fs::copy_file(CUEVA_CAVE, dir_ / "grudat31.dat");
+  }
+  ~Dir() {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+  Dir(const Dir&) = delete;
+  Dir& operator=(const Dir&) = delete;
+
+  fs::path operator/(std::string_view name) const { return dir_ / name; }
+  std::string path() const { return dir_.string(); }
+
+  // The player's terminal for standard input, standard output a pipe.
+  ChildOptions Options(std::vector<std::string> args,
+                       Output output = Output::kPipe) const {
+    ChildOptions options;
+    options.program = CUEVA_BINARY;
+    options.args = std::move(args);
+    options.directory = path();
+    options.input = Input::kTerminal;
+    options.output = output;
+    return options;
+  }
+
+ private:
+  fs::path dir_;
+};
+
+// Types the lines a chunk at a time, each chunk once the game has read the
+// one before.  False when the game did not read them.
+bool TypeLines(ChildProcess& child, const std::vector<std::string>& lines,
+               std::size_t from, std::size_t to) {
+  for (std::size_t at = from; at < to; at += kLinesPerChunk) {
+    if (!child.TypeAndWait(
+            Join(lines, at, std::min(to, at + kLinesPerChunk)))) {
+      ADD_FAILURE() << "the game did not read lines " << at + 1 << " to "
+                    << std::min(to, at + kLinesPerChunk);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Plays lines [from, to) at the terminal, then `last` (the end of the
+// session: its last lines, or the end of input), and waits for the end.
+Played PlayLines(const ChildOptions& options,
+                 const std::vector<std::string>& lines, std::size_t from,
+                 std::size_t to, std::string_view last = "") {
+  ChildProcess child(options);
+  EXPECT_TRUE(child.WaitUntilBlocked(""));  // started, waiting for input
+  std::size_t chunked = to - std::min(to - from, kLinesPerChunk);
+  TypeLines(child, lines, from, chunked);
+  child.Type(Join(lines, chunked, to) + std::string(last));
+  Ending ending = child.Finish();
+  return Played{child.out(), child.err(), ending};
+}
+
+// The walkthrough, its outputs, and the journal of the whole session.
+struct Walkthrough {
+  std::vector<std::string> lines = LinesOf(ReadFile(kRecord / "input.txt"));
+  std::string out = ReadFile(kRecord / "expected-stdout.txt");
+  std::string err = ReadFile(kRecord / "expected-stderr.txt");
+  std::string journal;
+};
+
+const Walkthrough& Whole() {
+  static const Walkthrough* whole = [] {
+    auto* w = new Walkthrough;
+    Dir dir;
+    Played run = PlayLines(dir.Options({"--save", "game.jnl"}), w->lines, 0,
+                           w->lines.size());
+    // Keeping the game changes nothing of what the game writes.
+    EXPECT_TRUE(Ended(run.ending, true, 0));
+    EXPECT_TRUE(SameBytes(run.out, w->out)) << "standard output";
+    EXPECT_TRUE(SameBytes(run.err, w->err)) << "standard error";
+    w->journal = ReadFile(dir / "game.jnl");
+    return w;
+  }();
+  return *whole;
+}
+
+// How much of the session's outputs was written when the game waited for
+// line j + 1 (counted from 1), having read j lines.
+struct Point {
+  std::size_t out = 0;
+  std::size_t err = 0;
+};
+
+Point Waiting(std::size_t j) {
+  static std::map<std::size_t, Point> known;
+  if (auto it = known.find(j); it != known.end()) return it->second;
+  // The session's first j lines, then the end of input where line j + 1
+  // would be: the fatal report of a command line, or STOP at a pause.
+  Dir dir;
+  Played run = PlayLines(dir.Options({}), Whole().lines, 0, j, "\x04");
+  std::string err = run.err;
+  if (err.ends_with(kEndOfInput)) {
+    err.resize(err.size() - kEndOfInput.size());
+  } else {
+    EXPECT_TRUE(err.ends_with("STOP\n")) << err;
+    err.resize(err.size() - 5);
+  }
+  return known[j] = Point{run.out.size(), err.size()};
+}
+
+// Where a game resumed after k lines stands: at what line k made the game
+// write, which it shows again.
+Point ResumedAt(std::size_t k) { return k == 0 ? Point{} : Waiting(k - 1); }
+
+// The journal of the session's first k lines.
+std::string JournalOf(std::size_t k) {
+  std::vector<std::string> lines = LinesOf(Whole().journal);
+  return Join(lines, 0, k + 1);
+}
+
+// The line (from 1) of the walkthrough's n-th "go": the answer to its n-th
+// pause.
+std::size_t Go(std::size_t n) {
+  const std::vector<std::string>& lines = Whole().lines;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == "go\n" && --n == 0) return i + 1;
+  }
+  throw std::runtime_error("the walkthrough has fewer pauses");
+}
+
+TEST(Save, KeepsTheGameThroughAKill) {
+  const Walkthrough& whole = Whole();
+  ASSERT_EQ(LinesOf(whole.journal).size(), whole.lines.size() + 1);
+  const std::size_t n = whole.lines.size();
+  struct Case {
+    std::string name;
+    std::size_t k;  // lines read when the game is killed
+    // The pause the game waits at then, which it shows again on resuming.
+    std::string pause = "";
+    // When not empty, standard output is the terminal, and the game is
+    // killed as soon as this shows there: while it writes what line k made
+    // it write.
+    std::string writing = "";
+  } cases[] = {
+      {"at the start pause", 0},
+      {"at the instructions question", 1},
+      {"after the instructions", 2},
+      {"in the first rooms", 11},
+      {"writing a long description", 12, "",
+       "ANTE LA BOCA DE LA CUEVA POR DONDE EL ARROYO"},
+      {"deep in the cave", 100},
+      {"at the knife's pause", Go(2) - 1, "PAUSE  GAMES OVER "},
+      {"right after it", Go(2)},
+      {"at the end of the game", Go(3) - 1, "PAUSE  FIN DE JUEGO "},
+      {"at the new game's start pause", Go(4) - 1, kStartNotice},
+      {"in the new game", Go(4) + 6},
+      {"at the fall in the dark", Go(5) - 1, "PAUSE  FIN DE JUEGO "},
+      {"at the last pause", n - 1, "PAUSE  FIN DE JUEGO "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dir dir;
+    const std::vector<std::string> args = {"--save", "game.jnl"};
+    {
+      ChildProcess child(dir.Options(
+          args, c.writing.empty() ? Output::kPipe : Output::kTerminal));
+      ASSERT_TRUE(child.WaitUntilBlocked(kStartNotice + kPrompt));
+      if (c.writing.empty()) {
+        ASSERT_TRUE(TypeLines(child, whole.lines, 0, c.k));
+      } else {
+        ASSERT_TRUE(TypeLines(child, whole.lines, 0, c.k - 1));
+        child.Type(whole.lines[c.k - 1]);
+        ASSERT_TRUE(child.WaitForTerminal(c.writing));
+      }
+      child.Signal(SIGKILL);
+      EXPECT_TRUE(Ended(child.Finish(), false, SIGKILL));
+    }
+    // Nothing the game had read is lost.  (A journal gets its first line
+    // with its first line read.)
+    ASSERT_EQ(ReadFile(dir / "game.jnl"), c.k == 0 ? "" : JournalOf(c.k));
+
+    Played resumed =
+        PlayLines(dir.Options(args), whole.lines, c.k, whole.lines.size());
+    EXPECT_TRUE(Ended(resumed.ending, true, 0));
+    Point from = ResumedAt(c.k);
+    if (!c.pause.empty()) {
+      // Shown before anything is read.
+      std::string shown = resumed.err.substr(0, resumed.err.find(kPrompt));
+      EXPECT_NE(shown.find(c.pause), std::string::npos) << shown;
+    }
+    EXPECT_TRUE(SameBytes(resumed.out, whole.out.substr(from.out)))
+        << "standard output";
+    EXPECT_TRUE(SameBytes(resumed.err, whole.err.substr(from.err)))
+        << "standard error";
+    EXPECT_EQ(ReadFile(dir / "game.jnl"), whole.journal);
+  }
+}
+
+// A journal that ends at a pause answered otherwise than "go" goes on at
+// that pause, asked again; the answer that ended the program stays in the
+// journal.
+TEST(Save, ResumesAtThePauseThatEndedIt) {
+  const Walkthrough& whole = Whole();
+  struct Case {
+    std::size_t k;  // lines read before the pause
+    std::string answer;
+    std::string kept;  // the answer's line in the journal
+  } cases[] = {
+      {0, "\n", "pause\n"},
+      {Go(2) - 1, "GO\n", "pause G\n"},
+      {Go(3) - 1, "go on\n", "pause go\\x20\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.k);
+    Dir dir;
+    const std::vector<std::string> args = {"--save", "game.jnl"};
+    Played ended = PlayLines(dir.Options(args), whole.lines, 0, c.k, c.answer);
+    EXPECT_TRUE(Ended(ended.ending, true, 0));
+    EXPECT_TRUE(ended.err.ends_with(kPrompt + "STOP\n"));
+    ASSERT_EQ(ReadFile(dir / "game.jnl"), JournalOf(c.k) + c.kept);
+
+    Played resumed =
+        PlayLines(dir.Options(args), whole.lines, c.k, whole.lines.size());
+    EXPECT_TRUE(Ended(resumed.ending, true, 0));
+    Point from = ResumedAt(c.k);
+    EXPECT_TRUE(SameBytes(resumed.out, whole.out.substr(from.out)));
+    EXPECT_TRUE(SameBytes(resumed.err, whole.err.substr(from.err)));
+    std::vector<std::string> journal = LinesOf(whole.journal);
+    EXPECT_EQ(ReadFile(dir / "game.jnl"),
+              Join(journal, 0, c.k + 1) + c.kept +
+                  Join(journal, c.k + 1, journal.size()));
+  }
+}
+
+// A journal cut at any byte, as a crash may leave it, resumes from its last
+// complete line, and the game goes on to the same journal as if nothing had
+// happened.
+TEST(Save, ResumesAJournalCutAtAnyByte) {
+  const Walkthrough& whole = Whole();
+  constexpr std::size_t kSession = 4;  // go, SI, ESCUCHAR, INVENTARIO
+  const std::string sample = JournalOf(kSession);
+  const std::string header = LinesOf(sample)[0];
+  Played uncut = PlayLines(Dir().Options({}), whole.lines, 0, kSession, "\x04");
+
+  for (std::size_t cut = 0; cut <= sample.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    Dir dir;
+    WriteFile(dir / "game.jnl", sample.substr(0, cut));
+    // The game's lines whole in the cut journal, after its first line.
+    std::size_t ends = 0;
+    for (std::size_t i = 0; i < cut; ++i) ends += sample[i] == '\n';
+    std::size_t kept = ends == 0 ? 0 : ends - 1;
+
+    Played resumed = PlayLines(dir.Options({"--save", "game.jnl"}), whole.lines,
+                               kept, kSession, "\x04");
+    EXPECT_TRUE(Ended(resumed.ending, false, SIGABRT));
+    EXPECT_EQ(resumed.out, uncut.out.substr(ResumedAt(kept).out));
+    EXPECT_EQ(resumed.err, uncut.err.substr(ResumedAt(kept).err));
+    EXPECT_EQ(ReadFile(dir / "game.jnl"), sample);
+  }
+}
+
+// Journals that cannot be kept: one line naming the journal (and the line at
+// fault), status 2, nothing played, and the file as it was.
+TEST(Save, RefusesBadJournals) {
+  const Walkthrough& whole = Whole();
+  const std::string header = LinesOf(whole.journal)[0];
+  const std::string other = JournalHeader(Sha256Hex("another cave"));
+  struct Case {
+    std::string name;
+    std::optional<std::string> journal;  // nullopt: no such file
+    std::string message;
+    fs::perms file = fs::perms::owner_read | fs::perms::owner_write;
+    fs::perms dir = fs::perms::owner_all;
+  } cases[] = {
+      {"another cave", other + "pause go\nline SI\n",
+       "cueva: game.jnl:1: a journal of another cave: the data file is not "
+       "the one it was kept with\n"},
+      {"another version", "cueva journal 2 sha256:" + header.substr(23),
+       "cueva: game.jnl:1: a journal of version 2, and this program reads "
+       "version 1\n"},
+      {"not a journal", "Querido diario:\nhoy fui a la cueva.\n",
+       "cueva: game.jnl:1: not a journal\n"},
+      {"a line that does not parse", header + "pause go\nline SI\nsalta\n",
+       "cueva: game.jnl:4: not a line of a journal\n"},
+      {"a bad escape", header + "pause go\nline S\\I\n",
+       "cueva: game.jnl:3: not a line of a journal\n"},
+      {"a cut line that cannot parse", header + "pause go\nlin\\",
+       "cueva: game.jnl:3: not a line of a journal\n"},
+      {"a command where the game pauses", header + "line go\n",
+       "cueva: game.jnl:2: the game asks for a pause answer here\n"},
+      {"a pause answer where the game reads a command",
+       header + "pause go\npause go\n",
+       "cueva: game.jnl:3: the game asks for a command line here\n"},
+      {"a file that cannot be written", header + "pause go\n",
+       "cueva: game.jnl: cannot keep the journal: Permission denied\n",
+       fs::perms::owner_read},
+      {"a file that cannot be created", std::nullopt,
+       "cueva: game.jnl: cannot keep the journal: Permission denied\n",
+       fs::perms::owner_read | fs::perms::owner_write,
+       fs::perms::owner_read | fs::perms::owner_exec},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dir dir;
+    if (c.journal) WriteFile(dir / "game.jnl", *c.journal);
+    ChildOptions options = dir.Options({"--save", "game.jnl"});
+    options.unprivileged = true;
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+      if (c.journal) {
+        ASSERT_EQ(::chown((dir / "game.jnl").c_str(), kNobody, kNobody), 0);
+      }
+    }
+    if (c.journal) fs::permissions(dir / "game.jnl", c.file);
+    fs::permissions(dir.path(), c.dir);
+    ChildProcess child(options);
+    Ending ending = child.Finish();
+    EXPECT_TRUE(Ended(ending, true, 2));
+    EXPECT_EQ(child.err(), c.message);
+    EXPECT_EQ(child.out(), "");
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    if (c.journal) {
+      EXPECT_EQ(ReadFile(dir / "game.jnl"), *c.journal);
+    } else {
+      EXPECT_FALSE(fs::exists(dir / "game.jnl"));
+    }
+  }
+}
+
+// A journal plays only the cave it was kept with, whatever its name: a
+// changed copy of the cave is another cave.
+TEST(Save, BelongsToItsCave) {
+  Dir dir;
+  const std::string cave = ReadFile(dir / "grudat31.dat");
+  WriteFile(dir / "copy.dat", cave);
+  std::string changed = cave;
+  changed[changed.rfind('E')] = 'e';
+  WriteFile(dir / "changed.dat", changed);
+  // The start pause answered, the instructions declined.
+  Played kept = PlayLines(dir.Options({"-s", "game.jnl"}), {"go\n", "no\n"}, 0,
+                          2, "\x04");
+  EXPECT_TRUE(Ended(kept.ending, false, SIGABRT));
+  const std::string journal = ReadFile(dir / "game.jnl");
+
+  ChildProcess refused(dir.Options({"-s", "game.jnl", "changed.dat"}));
+  EXPECT_TRUE(Ended(refused.Finish(), true, 2));
+  EXPECT_EQ(refused.err(),
+            "cueva: game.jnl:1: a journal of another cave: the data file is "
+            "not the one it was kept with\n");
+  EXPECT_EQ(ReadFile(dir / "game.jnl"), journal);
+
+  // The copy is the same cave: the game resumes at the first place, which
+  // it describes again.
+  Played resumed =
+      PlayLines(dir.Options({"--save=game.jnl", "copy.dat"}), {}, 0, 0, "\x04");
+  EXPECT_TRUE(Ended(resumed.ending, false, SIGABRT));
+  EXPECT_FALSE(resumed.out.empty());
+  EXPECT_LT(resumed.out.size(), kept.out.size());
+  EXPECT_TRUE(kept.out.ends_with(resumed.out));
+  EXPECT_EQ(resumed.err, kEndOfInput);
+  EXPECT_EQ(ReadFile(dir / "game.jnl"), journal);
+}
+
+// Each option wants the name of a file.
+TEST(Save, NeedsAFileName) {
+  for (std::string option : {"save", "transcript"}) {
+    SCOPED_TRACE(option);
+    Dir dir;
+    ChildProcess child(dir.Options({"--" + option + "="}));
+    EXPECT_TRUE(Ended(child.Finish(), true, 2));
+    EXPECT_EQ(child.err(), "cueva: --" + option +
+                               " needs the name of a file\nTry 'cueva "
+                               "--help' for more information.\n");
+  }
+}
+
+// A FIFO has no bytes to fingerprint without taking them from the game.
+TEST(Save, RefusesADataFileThatIsNoRegularFile) {
+  Dir dir;
+  fs::remove(dir / "grudat31.dat");
+  ASSERT_EQ(::mkfifo((dir / "grudat31.dat").c_str(), 0600), 0);
+  ChildProcess child(dir.Options({"--save", "game.jnl"}));
+  EXPECT_TRUE(Ended(child.Finish(), true, 2));
+  EXPECT_EQ(child.err(),
+            "cueva: grudat31.dat: a game is kept only with a data file that "
+            "is a regular file\n");
+  EXPECT_FALSE(fs::exists(dir / "game.jnl"));
+}
+
+// The transcript never writes into the cave or the journal.
+TEST(Save, RefusesATranscriptThatIsTheCaveOrTheJournal) {
+  for (std::string name : {"grudat31.dat", "game.jnl"}) {
+    SCOPED_TRACE(name);
+    Dir dir;
+    WriteFile(dir / "game.jnl", LinesOf(Whole().journal)[0]);
+    const std::string cave = ReadFile(dir / "grudat31.dat");
+    ChildProcess child(
+        dir.Options({"--save", "game.jnl", "--transcript", name}));
+    EXPECT_TRUE(Ended(child.Finish(), true, 2));
+    EXPECT_EQ(child.err(), "cueva: " + name +
+                               ": cannot keep the transcript: it is the data "
+                               "file or the journal\n");
+    EXPECT_EQ(ReadFile(dir / "grudat31.dat"), cave);
+    EXPECT_EQ(ReadFile(dir / "game.jnl"), LinesOf(Whole().journal)[0]);
+  }
+}
+
+// A journal is kept by one game at a time; a directory is no journal.
+TEST(Save, RefusesAJournalInUse) {
+  Dir dir;
+  fs::create_directory(dir / "folder");
+  ChildProcess first(dir.Options({"--save", "game.jnl"}));
+  ASSERT_TRUE(first.WaitUntilBlocked(kStartNotice + kPrompt));
+  for (std::string name : {"game.jnl", "folder"}) {
+    SCOPED_TRACE(name);
+    ChildProcess second(dir.Options({"-s", name}));
+    EXPECT_TRUE(Ended(second.Finish(), true, 2));
+    EXPECT_EQ(second.err(),
+              "cueva: " + name + ": cannot keep the journal: " +
+                  (name == "folder" ? "Is a directory"
+                                    : "another game is keeping it") +
+                  "\n");
+  }
+  first.Type("GO\n");
+  EXPECT_TRUE(Ended(first.Finish(), true, 0));
+  EXPECT_EQ(ReadFile(dir / "game.jnl"),
+            LinesOf(Whole().journal)[0] + "pause G\n");
+}
+
+std::string Record(int number, std::string_view rest = "") {
+  std::string record = std::to_string(number);
+  return std::string(7 - record.size(), ' ') + record + std::string(rest) +
+         "\n";
+}
+
+// The transcript of a short session in a small cave: what the terminal
+// showed, each typed line where it was typed; resumed from the journal, it
+// goes on from where the game stood.
+TEST(Save, TranscriptIsWhatTheTerminalShowed) {
+  Dir dir;
+  WriteFile(dir / "grudat31.dat",
+            Record(6) + Record(65, "QUIERES INSTRUCCIONES?") +
+                Record(1, "ESCRIBE UNA O DOS PALABRAS.") + Record(-1) +
+                Record(1) + Record(1, "ESTAS ANTE LA BOCA DE UNA CUEVA.") +
+                Record(-1) + Record(0));
+  const std::vector<std::string> args = {"--save", "game.jnl", "--transcript",
+                                         "session.txt"};
+  const std::string kFirst = kStartNotice + kPrompt + "go\n" + kResumed +
+                             "QUIERES INSTRUCCIONES?\n\n\n" + "no\n" +
+                             "ESTAS ANTE LA BOCA DE UNA CUEVA.\n\n\n" +
+                             kEndOfInput;
+  Played first = PlayLines(dir.Options(args), {"go\n", "no\n"}, 0, 2, "\x04");
+  EXPECT_TRUE(Ended(first.ending, false, SIGABRT));
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "session.txt"), kFirst));
+
+  // The small cave knows no words: the command gets the pause of an
+  // unknown word, answered otherwise than "go".
+  Played second = PlayLines(dir.Options(args), {"mira\n", "GO\n"}, 0, 2);
+  EXPECT_TRUE(Ended(second.ending, true, 0));
+  EXPECT_TRUE(SameBytes(ReadFile(dir / "session.txt"),
+                        kFirst + "ESTAS ANTE LA BOCA DE UNA CUEVA.\n\n\n" +
+                            "mira\n" + "PAUSE  ERROR 6 EJECUCION PAUSADA  " +
+                            kPrompt + "GO\n" + "STOP\n"));
+}
+
+}  // namespace
+}  // namespace cueva::e2e
