@@ -162,13 +162,15 @@ web-serve: web
 	node $(TOP)/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
 
 # The page played in headless Chromium (Debian's chromium), driven by the
-# Playwright that tests/web/package-lock.json pins.
+# Playwright that tests/web/package-lock.json pins; journals moved between
+# it and the console game.
 WEB_TESTS = $(TOP)/tests/web
 $(WEB_TESTS)/node_modules/.package-lock.json: $(WEB_TESTS)/package-lock.json
 	cd $(WEB_TESTS) && npm ci --no-audit --no-fund
 
-test-web: web $(WEB_TESTS)/node_modules/.package-lock.json
-	cd $(WEB_TESTS) && CUEVA_WEB_BUILD=$(WEB_BUILD) node --test
+test-web: build web $(WEB_TESTS)/node_modules/.package-lock.json
+	cd $(WEB_TESTS) && CUEVA_WEB_BUILD=$(WEB_BUILD) CUEVA_BINARY=$(BUILD)/cueva \
+	  node --test
 
 # The C and C++ sources against .clang-format: `format` rewrites them,
 # `check-format` lists the files that drift and fails.

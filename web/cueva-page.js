@@ -5,17 +5,105 @@
 // output and standard error, which the page shows as text, in the order
 // written.  No prompt is shown, only the cursor.  Each game is a new instance
 // of the program; when it ends, the page says how and offers a new game.
+//
+// The program keeps the game in its journal, which the page holds in the
+// browser's lasting storage: opened again, the page starts the program on
+// the same journal and the game resumes.  The journal can be downloaded, to
+// go on with the console program (cueva --save FILE), and a journal of the
+// console program uploaded, to go on here.
 'use strict';
 
 (function () {
   const CAVE = 'grudat31.dat';
+  // The name under which the program keeps its journal (web/web_main.cc),
+  // and the name of a downloaded journal: the console program's own for the
+  // shipped cave.
+  const JOURNAL = 'grudat31.journal';
 
-  const transcript = document.getElementById('transcript');
-  const line = document.getElementById('line');
-  const command = document.getElementById('command');
-  const ending = document.getElementById('ending');
-  const endingText = document.getElementById('ending-text');
-  const newGame = document.getElementById('new-game');
+  const $ = (id) => document.getElementById(id);
+  const screen = $('screen');
+  const transcript = $('transcript');
+  const line = $('line');
+  const command = $('command');
+  const ending = $('ending');
+  const endingText = $('ending-text');
+  const newGame = $('new-game');
+  const back = $('back');
+  const notice = $('notice');
+  const download = $('download');
+  const uploadFile = $('upload-file');
+
+  // The browser's lasting storage: each item a string of byte values, so
+  // that what the program keeps comes back byte for byte.
+  const storage = {
+    key: (name) => `cueva:${name}`,
+
+    available() {
+      try {
+        const probe = 'cueva:probe';
+        localStorage.setItem(probe, '');
+        localStorage.removeItem(probe);
+        return true;
+      } catch {
+        return false;
+      }
+    },
+
+    // The item's bytes; an empty array for an item not kept.  Throws when
+    // the browser keeps nothing for the page.
+    read(name) {
+      const kept = localStorage.getItem(storage.key(name)) ?? '';
+      const bytes = new Uint8Array(kept.length);
+      for (let i = 0; i < kept.length; ++i) bytes[i] = kept.charCodeAt(i);
+      return bytes;
+    },
+
+    // 0 done, 1 the browser's storage full, 2 no storage for the page.
+    write(name, bytes) {
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) {
+        text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      }
+      try {
+        localStorage.setItem(storage.key(name), text);
+        return 0;
+      } catch (error) {
+        return error?.name === 'QuotaExceededError' ? 1 : 2;
+      } finally {
+        showKept();
+      }
+    },
+
+    remove(name) {
+      try {
+        localStorage.removeItem(storage.key(name));
+      } catch {
+        // nothing kept
+      }
+      showKept();
+    },
+  };
+
+  // A journal is kept by one page at a time, as a journal file by one
+  // program: a second tab of the game finds it held and is refused.  Where
+  // the browser offers no locks (a page not served from localhost or over
+  // https), nothing stops a second tab.
+  const held = new Set();
+  function hold(name) {
+    if (!navigator.locks) {
+      held.add(name);
+      return Promise.resolve();
+    }
+    return new Promise((done) => {
+      navigator.locks.request(storage.key(name), { ifAvailable: true },
+        (lock) => {
+          if (lock !== null) held.add(name);
+          done();
+          // Held for as long as the page is open.
+          return lock === null ? null : new Promise(() => {});
+        });
+    });
+  }
 
   // What the player has typed and the program has not read yet.  A read
   // takes at most the bytes it asks for; the rest waits for the next read.
@@ -25,6 +113,7 @@
       this.chunks = [];
       this.waiting = null;
       this.signal = 0;  // 1 after an interrupt (Ctrl-C)
+      this.reads = 0;   // reads that waited for the player
     }
 
     push(bytes) {
@@ -45,6 +134,7 @@
     // Resolves with at most `size` bytes, an empty array at the end of
     // input, or null on an interrupt.
     read(size) {
+      ++this.reads;
       return new Promise((resolve) => {
         this.waiting = { size, resolve };
         this.wake();
@@ -55,23 +145,30 @@
       if (this.waiting === null) return;
       const { size, resolve } = this.waiting;
       if (this.signal !== 0) {
-        this.waiting = null;
-        resolve(null);
+        this.answer(resolve, null);
         return;
       }
-      if (this.chunks.length === 0) return;
-      this.waiting = null;
+      if (this.chunks.length === 0) {
+        screen.dataset.waiting = 'true';
+        return;
+      }
       const head = this.chunks[0];
       if (head === null) {
         this.chunks.shift();
-        resolve(new Uint8Array(0));
+        this.answer(resolve, new Uint8Array(0));
       } else if (head.length <= size) {
         this.chunks.shift();
-        resolve(head);
+        this.answer(resolve, head);
       } else {
         this.chunks[0] = head.subarray(size);
-        resolve(head.subarray(0, size));
+        this.answer(resolve, head.subarray(0, size));
       }
+    }
+
+    answer(resolve, bytes) {
+      this.waiting = null;
+      screen.dataset.waiting = 'false';
+      resolve(bytes);
     }
   }
 
@@ -95,6 +192,11 @@
   function keepCursorInView() {
     const target = ending.hidden ? line : ending;
     target.scrollIntoView({ block: 'end' });
+  }
+
+  function say(text) {
+    notice.textContent = text;
+    notice.hidden = text === '';
   }
 
   // The line editor: the input field, with the lines typed before kept in a
@@ -154,7 +256,7 @@
 
   // A click on the screen puts the cursor back in the line, unless it
   // selected text to copy.
-  document.getElementById('screen').addEventListener('mouseup', () => {
+  screen.addEventListener('mouseup', () => {
     if (!line.hidden && String(window.getSelection()) === '') command.focus();
   });
 
@@ -162,6 +264,7 @@
   let files = null;  // the cave, fetched once
   let game = null;   // the running instance
   let firstText = true;
+  let keeps = false;  // whether the browser keeps the game
 
   function describeEnding(status, aborted) {
     if (aborted) return 'El programa terminó de forma anormal.';
@@ -169,15 +272,24 @@
     return `El programa ha terminado con el estado ${status}.`;
   }
 
-  function showEnding(message) {
+  // The end of the program.  A new game forgets the journal; going back
+  // resumes it.
+  function showEnding(message, offerBack) {
     line.hidden = true;
+    screen.dataset.waiting = 'false';
     endingText.textContent = message;
     ending.hidden = false;
-    newGame.focus();
+    newGame.hidden = offerBack || newGame.dataset.never === 'true';
+    back.hidden = !offerBack;
+    (offerBack ? back : newGame).focus();
     keepCursorInView();
   }
 
-  function start() {
+  // Starts an instance of the program.  After an upload, `restore` holds
+  // the journal kept before it: should the program refuse the uploaded one,
+  // the game kept before is put back.
+  function start(restore = null) {
+    if (keeps) say(resumes() ? 'La partida sigue donde se dejó.' : '');
     transcript.textContent = '';
     ending.hidden = true;
     line.hidden = false;
@@ -188,6 +300,10 @@
     const decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
     const current = { input };
     game = current;
+    const mine = (call) => (...args) => {
+      if (game !== current) throw new Error('a game that was left');
+      return call(...args);
+    };
     const host = {
       fileSize(name) {
         const bytes = files.get(name);
@@ -212,28 +328,142 @@
       },
       ended(status, aborted) {
         if (game === current) game = null;
-        showEnding(describeEnding(status, aborted));
+        // A journal refused before the player typed anything: the one
+        // kept before the upload comes back.
+        const refused = restore !== null && !aborted && status === 2 &&
+          input.reads === 0;
+        if (refused) storage.write(JOURNAL, restore);
+        showEnding(describeEnding(status, aborted), refused);
+      },
+      storage: {
+        available: () => storage.available(),
+        holds: (name) => held.has(name),
+        size(name) {
+          try {
+            return storage.read(name).length;
+          } catch {
+            return -2;
+          }
+        },
+        bytes: (name) => storage.read(name),
+        truncate: mine((name, size) => {
+          try {
+            return storage.write(name, storage.read(name).subarray(0, size));
+          } catch {
+            return 2;
+          }
+        }),
+        append: mine((name, bytes) => {
+          try {
+            const kept = storage.read(name);
+            const all = new Uint8Array(kept.length + bytes.length);
+            all.set(kept);
+            all.set(bytes, kept.length);
+            return storage.write(name, all);
+          } catch {
+            return 2;
+          }
+        }),
       },
     };
     createCueva({ cuevaHost: host }).catch((error) => {
       if (game === current) game = null;
-      showEnding(`No se pudo cargar el juego: ${error}`);
+      showEnding(`No se pudo cargar el juego: ${error}`, false);
     });
   }
 
-  newGame.addEventListener('click', start);
+  // Whether the browser keeps a game, which the program will resume.
+  function resumes() {
+    try {
+      return storage.read(JOURNAL).length > 0;
+    } catch {
+      return false;
+    }
+  }
 
-  fetch(CAVE)
-    .then((response) => {
-      if (!response.ok) throw new Error(`${CAVE}: ${response.status}`);
-      return response.arrayBuffer();
-    })
-    .then((buffer) => {
-      files = new Map([[CAVE, new Uint8Array(buffer)]]);
-      start();
-    })
-    .catch((error) => {
-      showEnding(`No se pudo cargar la cueva: ${error.message}`);
-      newGame.hidden = true;
-    });
+  // The download offers what the browser keeps.
+  function showKept() {
+    download.disabled = !keeps || !resumes();
+  }
+
+  newGame.addEventListener('click', () => {
+    storage.remove(JOURNAL);
+    start();
+  });
+  back.addEventListener('click', () => start());
+
+  $('afresh').addEventListener('click', () => {
+    if (!window.confirm('¿Empezar una partida nueva? La partida guardada ' +
+                        'en el navegador se perderá.')) {
+      return;
+    }
+    storage.remove(JOURNAL);
+    start();
+  });
+
+  download.addEventListener('click', () => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([storage.read(JOURNAL)],
+      { type: 'text/plain' }));
+    link.download = JOURNAL;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  });
+
+  $('upload').addEventListener('click', () => uploadFile.click());
+  uploadFile.addEventListener('change', async () => {
+    const file = uploadFile.files[0];
+    uploadFile.value = '';
+    if (file === undefined) return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    let before;
+    try {
+      before = storage.read(JOURNAL);
+    } catch {
+      say('Este navegador no guarda nada para esta página: no se puede ' +
+          'cargar una partida.');
+      return;
+    }
+    const stored = storage.write(JOURNAL, bytes);
+    if (stored !== 0) {
+      say(`No se pudo guardar la partida cargada: ${stored === 1 ?
+        'el almacenamiento del navegador está lleno' :
+        'el navegador no guarda nada para esta página'}.`);
+      return;
+    }
+    start(before);
+  });
+
+  async function open() {
+    const cave = await fetch(CAVE);
+    if (!cave.ok) throw new Error(`${CAVE}: ${cave.status}`);
+    files = new Map([[CAVE, new Uint8Array(await cave.arrayBuffer())]]);
+    keeps = storage.available();
+    if (!keeps) {
+      say('Este navegador no guarda nada para esta página: la partida no ' +
+          'se guardará.');
+    } else {
+      await hold(JOURNAL);
+      showKept();
+    }
+    if (keeps && !held.has(JOURNAL)) {
+      // The program refuses the journal that another tab keeps; nothing
+      // here may change it.
+      keeps = false;
+      for (const button of document.querySelectorAll('nav button')) {
+        button.disabled = true;
+      }
+      newGame.dataset.never = 'true';
+      say('La partida está abierta en otra pestaña o ventana: juega allí, o ' +
+          'ciérrala y vuelve a abrir esta página.');
+    }
+    start();
+  }
+
+  open().catch((error) => {
+    showEnding(`No se pudo cargar la cueva: ${error.message}`, false);
+    newGame.hidden = true;
+  });
 })();

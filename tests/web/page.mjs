@@ -1,7 +1,9 @@
 // What the browser tests share: the built page served on localhost, Debian's
 // Chromium driven by Playwright, and a player at the keyboard.
-import { execFileSync } from 'node:child_process';
-import { accessSync, constants, readFileSync } from 'node:fs';
+import { execFileSync, spawnSync } from 'node:child_process';
+import {
+  accessSync, constants, copyFileSync, mkdirSync, readFileSync,
+} from 'node:fs';
 import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -13,6 +15,9 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const top = resolve(here, '../..');
 export const webBuild = process.env.CUEVA_WEB_BUILD ?? join(top, 'build-web');
 export const walkthrough = join(top, 'tests/walkthrough');
+// The console program, for journals that move between it and the page.
+export const consoleBinary = process.env.CUEVA_BINARY ??
+  join(top, 'build/cueva');
 
 // The browser: CUEVA_CHROMIUM, else chromium on PATH.
 export function findChromium() {
@@ -101,6 +106,12 @@ export async function typeLine(page, text) {
   await page.keyboard.press('Enter');
 }
 
+// Waits until the program waits for the player, with everything typed
+// read.
+export async function waitForInput(page) {
+  await page.locator('#screen[data-waiting="true"]').waitFor();
+}
+
 export async function waitForEnding(page) {
   await page.locator('#ending').waitFor({ state: 'visible' });
   return page.locator('#ending-text').textContent();
@@ -117,6 +128,43 @@ export function readCp850(path) {
   return execFileSync('iconv', ['-f', 'CP850', '-t', 'UTF-8', path], {
     encoding: 'utf8',
   });
+}
+
+function fromCp850(bytes) {
+  return execFileSync('iconv', ['-f', 'CP850', '-t', 'UTF-8'], {
+    input: bytes, encoding: 'utf8',
+  });
+}
+
+function toCp850(text) {
+  return execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP850'], {
+    input: text,
+  });
+}
+
+const quote = (word) => `'${word.replaceAll("'", "'\\''")}'`;
+
+// Plays `lines` with the console program at a terminal (script(1) gives it
+// one) in a fresh directory `dir` holding the shipped cave, keeping the game
+// in `journal` (relative to `dir`, or absolute).  Its output goes to files,
+// so it speaks code page 850, as the golden record does; the texts returned
+// are converted.  When the lines run out, the program meets the end of its
+// input.
+export function playConsole(dir, lines, journal) {
+  mkdirSync(dir, { recursive: true });
+  copyFileSync(join(top, 'data/grudat31.dat'), join(dir, 'grudat31.dat'));
+  const command = `cd ${quote(dir)} && exec ${quote(consoleBinary)} ` +
+    `--save ${quote(journal)} >out.txt 2>err.txt`;
+  const run = spawnSync('script', ['-q', '-e', '-c', command, '/dev/null'], {
+    input: toCp850(lines.map((text) => text + '\n').join('')),
+    timeout: 60000,
+  });
+  if (run.error) throw run.error;
+  return {
+    status: run.status,
+    out: fromCp850(readFileSync(join(dir, 'out.txt'))),
+    err: fromCp850(readFileSync(join(dir, 'err.txt'))),
+  };
 }
 
 // The lines of a text, without their line ends.
