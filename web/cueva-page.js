@@ -261,8 +261,9 @@
   });
 
   const encoder = new TextEncoder();
-  let files = null;  // the cave, fetched once
-  let game = null;   // the running instance
+  let files = null;    // the cave, fetched once
+  let program = null;  // the compiled program, instantiated for each game
+  let game = null;     // the running instance
   let firstText = true;
   let keeps = false;  // whether the browser keeps the game
 
@@ -366,10 +367,18 @@
         }),
       },
     };
-    createCueva({ cuevaHost: host }).catch((error) => {
+    const failed = (error) => {
       if (game === current) game = null;
       showEnding(`No se pudo cargar el juego: ${error}`, false);
-    });
+    };
+    createCueva({
+      cuevaHost: host,
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(program, imports)
+          .then((instance) => receive(instance, program), failed);
+        return {};
+      },
+    }).catch(failed);
   }
 
   // Whether the browser keeps a game, which the program will resume.
@@ -436,16 +445,32 @@
     start(before);
   });
 
+  async function fetchBytes(name) {
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(`${name}: ${response.status}`);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  // Compiled while it arrives, where the server names its type.
+  function compile(name) {
+    return WebAssembly.compileStreaming(fetch(name))
+      .catch(() => fetchBytes(name).then((bytes) => WebAssembly.compile(bytes)));
+  }
+
+  // The cave, the program and the hold on the journal, all at once.
   async function open() {
-    const cave = await fetch(CAVE);
-    if (!cave.ok) throw new Error(`${CAVE}: ${cave.status}`);
-    files = new Map([[CAVE, new Uint8Array(await cave.arrayBuffer())]]);
     keeps = storage.available();
+    const [cave, compiled] = await Promise.all([
+      fetchBytes(CAVE),
+      compile('cueva.wasm'),
+      keeps ? hold(JOURNAL) : null,
+    ]);
+    files = new Map([[CAVE, cave]]);
+    program = compiled;
     if (!keeps) {
       say('Este navegador no guarda nada para esta página: la partida no ' +
           'se guardará.');
     } else {
-      await hold(JOURNAL);
       showKept();
     }
     if (keeps && !held.has(JOURNAL)) {
@@ -463,7 +488,7 @@
   }
 
   open().catch((error) => {
-    showEnding(`No se pudo cargar la cueva: ${error.message}`, false);
+    showEnding(`No se pudo cargar el juego: ${error.message}`, false);
     newGame.hidden = true;
   });
 })();

@@ -167,7 +167,7 @@ test('a cave that cannot be fetched is reported', async () => {
   const page = await context.newPage();
   await page.goto(env.url);
   const message = await waitForEnding(page);
-  assert.match(message, /^No se pudo cargar la cueva: grudat31\.dat: 404/);
+  assert.match(message, /^No se pudo cargar el juego: grudat31\.dat: 404/);
   assert.equal(await page.locator('#new-game').isHidden(), true);
   await context.close();
 });
