@@ -147,11 +147,12 @@ bench: build
 	$(TOP)/bench/process.sh $(BUILD)
 
 # The game in a web page, built with Emscripten into $(WEB_BUILD): static
-# files that any web server can serve.  Debian's emscripten finds its Node.js
-# modules only through NODE_PATH.
+# files that any web server can serve, compiled for size, since every player
+# downloads them.  Debian's emscripten finds its Node.js modules only through
+# NODE_PATH.
 EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 $(WEB_BUILD)/CMakeCache.txt:
-	$(EMSCRIPTEN_ENV) emcmake cmake -S $(TOP) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	$(EMSCRIPTEN_ENV) emcmake cmake -S $(TOP) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  $(CMAKE_FLAGS)
 
 web: $(WEB_BUILD)/CMakeCache.txt
