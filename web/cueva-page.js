@@ -273,16 +273,21 @@
     return `El programa ha terminado con el estado ${status}.`;
   }
 
-  // The end of the program.  A new game forgets the journal; going back
-  // resumes it.
-  function showEnding(message, offerBack) {
+  // The end of the program.  A new game forgets the journal; going back,
+  // where the browser keeps a game, resumes it.  The button that has the
+  // focus is the one that Enter presses.
+  function showEnding(message, offerBack = false, preferBack = false) {
     line.hidden = true;
     screen.dataset.waiting = 'false';
     endingText.textContent = message;
     ending.hidden = false;
-    newGame.hidden = offerBack || newGame.dataset.never === 'true';
+    newGame.hidden = newGame.dataset.never === 'true';
     back.hidden = !offerBack;
-    (offerBack ? back : newGame).focus();
+    if (offerBack && (preferBack || newGame.hidden)) {
+      back.focus();
+    } else if (!newGame.hidden) {
+      newGame.focus();
+    }
     keepCursorInView();
   }
 
@@ -329,12 +334,13 @@
       },
       ended(status, aborted) {
         if (game === current) game = null;
-        // A journal refused before the player typed anything: the one
-        // kept before the upload comes back.
-        const refused = restore !== null && !aborted && status === 2 &&
-          input.reads === 0;
-        if (refused) storage.write(JOURNAL, restore);
-        showEnding(describeEnding(status, aborted), refused);
+        // The program refused its journal before it read anything.  After
+        // an upload, the journal kept before it comes back.
+        const refused = !aborted && status === 2 && input.reads === 0;
+        const restored = refused && restore !== null;
+        if (restored) storage.write(JOURNAL, restore);
+        const resumable = keeps && resumes() && (!refused || restored);
+        showEnding(describeEnding(status, aborted), resumable, restored);
       },
       storage: {
         available: () => storage.available(),
@@ -369,7 +375,7 @@
     };
     const failed = (error) => {
       if (game === current) game = null;
-      showEnding(`No se pudo cargar el juego: ${error}`, false);
+      showEnding(`No se pudo cargar el juego: ${error}`);
     };
     createCueva({
       cuevaHost: host,
@@ -488,7 +494,7 @@
   }
 
   open().catch((error) => {
-    showEnding(`No se pudo cargar el juego: ${error.message}`, false);
+    showEnding(`No se pudo cargar el juego: ${error.message}`);
     newGame.hidden = true;
   });
 })();

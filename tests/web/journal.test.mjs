@@ -171,6 +171,28 @@ test('starting afresh forgets the game kept', async () => {
   await context.close();
 });
 
+test('after an interrupt, the game kept goes on from the ending', async () => {
+  const { context, page } = await openGame(env);
+  await waitForPauses(page, 1);
+  await typeLines(page, 0, 4);
+  await waitForInput(page);
+  const before = await screenText(page);
+  await page.keyboard.press('Control+c');
+  assert.equal(await waitForEnding(page),
+    'El programa ha terminado con el estado 1.');
+  // Both ways on: a new game has the focus, the game kept is a Tab away.
+  assert.equal(await page.locator('#new-game').isVisible(), true);
+  assert.equal(await page.locator('#back').isVisible(), true);
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+  await waitForInput(page);
+  await typeLines(page, 4, 10);
+  await waitForInput(page);
+  const both = resumeBoth(before, await screenText(page), 'after line 4');
+  assert.ok(both.out.length > before.out.length);
+  await context.close();
+});
+
 test('a second tab does not keep the same game', async () => {
   const context = await env.browser.newContext();
   const first = await context.newPage();
@@ -209,8 +231,11 @@ test('an uploaded journal that is refused leaves the game kept', async () => {
   await waitForEnding(page);
   assert.match((await screenText(page)).err,
     /^cueva: grudat31\.journal:1: a journal of another cave/);
-  // The button takes the player back to the game kept before.
+  // The button that has the focus takes the player back to the game kept
+  // before.
   assert.equal(await page.locator('#back').isVisible(), true);
+  assert.equal(await page.locator('#back').evaluate(
+    (button) => button === document.activeElement), true);
   await page.keyboard.press('Enter');
   await waitForInput(page);
   const resumed = await screenText(page);
