@@ -5,6 +5,10 @@ TOP := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
 BUILD ?= $(TOP)/build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
+# cmake's own makefiles, run as a sub-make, would say every directory they
+# enter and leave.
+CMAKE_BUILD = env -u MAKELEVEL cmake --build
+
 SANITIZE_BUILD ?= $(TOP)/build-sanitize
 FUZZ_BUILD ?= $(TOP)/build-fuzz
 VALGRIND_BUILD ?= $(TOP)/build-valgrind
@@ -39,15 +43,15 @@ $(BUILD)/CMakeCache.txt: $(TOP)/Makefile
 	cmake -S $(TOP) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+	$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Plays the shipped cave (the game reads grudat31.dat from its working
 # directory, data/), or CAVE, named to the game as given.  Builds the game
-# alone; the recipe ends as the game does.  Its code page 850 (accents, Ñ, ¿
-# and ¡) shows right on a UTF-8 terminal only through luit.
+# alone; the recipe ends as the game does.  At a terminal of a UTF-8 locale
+# the game itself speaks UTF-8 to the player.
 #
 # The game is kept in a journal, one for each cave, named after the cave's
 # file in $XDG_DATA_HOME/cueva/ (~/.local/share/cueva/ when that is not
@@ -56,7 +60,7 @@ test: build
 NEW ?=
 JOURNAL ?=
 play: $(BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) -j $(JOBS) --target cueva
+	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva
 	@journal='$(JOURNAL)'; \
 	if [ -z "$$journal" ]; then \
 	  case "$$XDG_DATA_HOME" in /*) data="$$XDG_DATA_HOME" ;; *) data="$$HOME/.local/share" ;; esac; \
@@ -72,18 +76,14 @@ play: $(BUILD)/CMakeCache.txt
 	fi; \
 	case "$$journal" in /*) ;; *) journal="$$PWD/$$journal" ;; esac; \
 	$(if $(CAVE),,cd $(TOP)/data && )\
-	if [ -t 0 ] && [ "$$(locale charmap 2>/dev/null)" = UTF-8 ] && command -v luit >/dev/null 2>&1; then \
-	  exec luit -encoding CP850 $(BUILD)/cueva --save "$$journal" $(if $(CAVE),'$(CAVE)'); \
-	else \
-	  exec $(BUILD)/cueva --save "$$journal" $(if $(CAVE),'$(CAVE)'); \
-	fi
+	exec $(BUILD)/cueva --save "$$journal" $(if $(CAVE),'$(CAVE)')
 
 # The map of a cave, drawn by Graphviz's dot: the shipped cave's goes to
 # docs/map.svg, the map of CAVE to the build folder.
 MAP_SVG = $(if $(CAVE),$(BUILD)/map.svg,$(TOP)/docs/map.svg)
 map: $(BUILD)/CMakeCache.txt
 	@$(call NEED,dot,Graphviz's dot,graphviz)
-	@cmake --build $(BUILD) -j $(JOBS) --target cueva-map
+	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva-map
 	$(BUILD)/cueva-map '$(or $(CAVE),$(TOP)/data/grudat31.dat)' > $(BUILD)/map.dot
 	dot -Tsvg $(BUILD)/map.dot -o '$(MAP_SVG)'
 	@echo "map: $(MAP_SVG)"
@@ -91,7 +91,7 @@ map: $(BUILD)/CMakeCache.txt
 # The programs, the shipped cave, the manual pages and the docs under
 # PREFIX, within DESTDIR when that is given.
 install: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target cueva cueva-check cueva-map
+	$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva cueva-check cueva-map
 	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
 # The whole test suite built for Release, with g++ and with clang++.
@@ -99,7 +99,7 @@ test-release:
 	for cxx in g++ clang++; do \
 	  cmake -S $(TOP) -B $(RELEASE_BUILD)-$$cxx -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_CXX_COMPILER=$$cxx $(CMAKE_FLAGS) && \
-	  cmake --build $(RELEASE_BUILD)-$$cxx -j $(JOBS) && \
+	  $(CMAKE_BUILD) $(RELEASE_BUILD)-$$cxx -j $(JOBS) && \
 	  (cd $(RELEASE_BUILD)-$$cxx && ctest --output-on-failure -j $(JOBS)) || exit 1; \
 	done
 
@@ -113,7 +113,7 @@ walkthrough-record: build
 test-sanitize:
 	cmake -S $(TOP) -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCUEVA_SANITIZE=ON \
 	  $(CMAKE_FLAGS)
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(CMAKE_BUILD) $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
@@ -125,7 +125,7 @@ VALGRIND_OPTIONS = --quiet --error-exitcode=99 --leak-check=full \
 test-valgrind:
 	cmake -S $(TOP) -B $(VALGRIND_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCUEVA_STATIC=OFF \
 	  $(CMAKE_FLAGS)
-	cmake --build $(VALGRIND_BUILD) -j $(JOBS) --target cueva e2e_tests
+	$(CMAKE_BUILD) $(VALGRIND_BUILD) -j $(JOBS) --target cueva e2e_tests
 	rm -f $(VALGRIND_BUILD)/valgrind-*.log
 	CUEVA_TEST_WRAPPER="$$(command -v valgrind) $(VALGRIND_OPTIONS)" \
 	  $(VALGRIND_BUILD)/e2e_tests --gtest_filter='Walkthrough.*' || \
@@ -135,7 +135,7 @@ test-valgrind:
 fuzz:
 	cmake -S $(TOP) -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCUEVA_FUZZ=ON \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine \
+	$(CMAKE_BUILD) $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine \
 	  fuzz_journal
 	$(TOP)/tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 

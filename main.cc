@@ -1,14 +1,17 @@
-// The game's entry: reads the command line, builds the real platform and
-// starts the main routine with the data file.
+// The game's entry: reads the command line, builds the platform the game
+// meets the player through and starts the main routine with the data file.
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "console/encoding.h"
 #include "console/keeping.h"
 #include "console/options.h"
 #include "console/platform.h"
 #include "console/process.h"
+#include "console/utf8_platform.h"
 #include "database/loader.h"
 #include "engine/gruf4-31.h"
 
@@ -20,6 +23,7 @@ constexpr cueva::Option kOptions[] = {
     cueva::kVersionOption,
     {"save", 's', "FILE", "keep the game in FILE, and resume it from there"},
     {"transcript", 0, "FILE", "append a transcript of the session to FILE"},
+    {"encoding", 0, "NAME", "the player's characters: utf-8 or cp850"},
 };
 
 constexpr cueva::Program kProgram = {
@@ -28,7 +32,9 @@ constexpr cueva::Program kProgram = {
     1,
     "Plays the cave of the data file FILE, or of grudat31.dat in the working\n"
     "directory.  Commands are read from standard input, the game's text goes\n"
-    "to standard output, and pause answers come from the terminal.\n",
+    "to standard output, and pause answers come from the terminal.  The\n"
+    "player's characters are UTF-8 when standard output is a terminal and\n"
+    "the locale's are UTF-8, else code page 850, the game's own.\n",
     kOptions,
 };
 
@@ -55,12 +61,40 @@ void CheckDataFile(cueva::Platform& platform, const std::string& name) {
       {cueva::kUsageStatus, "", "cueva: " + name + ": " + error + "\n"});
 }
 
+// The character set of the player's side: the one --encoding names, else
+// the automatic rule.  A name it does not know is a wrong command line.
+cueva::Encoding PlayerEncoding(cueva::Platform& platform,
+                               const cueva::Options& options) {
+  std::optional<std::string> name = options.Value("encoding");
+  if (!name) return cueva::AutomaticEncoding(platform);
+  if (std::optional<cueva::Encoding> encoding = cueva::EncodingNamed(*name)) {
+    return *encoding;
+  }
+  End(platform, options.Refuse("invalid argument '" + *name +
+                               "' for '--encoding' (utf-8 or cp850)"));
+}
+
+// The platform the game meets the player through: `inner` itself in code
+// page 850, the game's own, and the UTF-8 layer on it otherwise.  A data
+// file named on the command line is then known to the game by its name in
+// the code page, so that its reports show the name as the player wrote it.
+// Made once.
+cueva::Platform& PlayerPlatform(cueva::Platform& inner,
+                                cueva::Encoding encoding, bool named_file,
+                                std::string* data_file) {
+  if (encoding == cueva::Encoding::kCp850) return inner;
+  static cueva::Utf8Platform utf8(inner);
+  if (named_file) *data_file = utf8.NameDataFile(*data_file);
+  return utf8;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   cueva::Platform& platform = cueva::Platform::Default();
   cueva::Options options(kProgram, argc, argv);
   if (auto end = options.EndEarly()) End(platform, *end);
+  cueva::Encoding encoding = PlayerEncoding(platform, options);
   std::string data_file(cueva::kDataFileName);
   if (!options.operands().empty()) {
     data_file = options.operands()[0];
@@ -83,7 +117,8 @@ int main(int argc, char** argv) {
   cueva::Platform& player_side = keeping.WrapPlayerSide(platform);
   // The player's encoding goes between the two: the journal holds the
   // game's own bytes, the transcript the player's.
-  cueva::Platform& game_side = keeping.WrapRecordSide(player_side);
+  cueva::Platform& game_side = keeping.WrapRecordSide(PlayerPlatform(
+      player_side, encoding, !options.operands().empty(), &data_file));
   cueva::StartProcess(
       game_side,
       [&data_file](cueva::RecordIo& io) { cueva::gruf4_31(io, data_file); },

@@ -6,6 +6,16 @@
 
 namespace cueva {
 
+std::optional<Encoding> EncodingNamed(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (lower == "utf-8" || lower == "utf8") return Encoding::kUtf8;
+  if (lower == "cp850") return Encoding::kCp850;
+  return std::nullopt;
+}
+
 std::string LocaleCharset() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   std::string saved = current != nullptr ? current : "C";

@@ -1,6 +1,7 @@
 #ifndef CONSOLE_ENCODING_H_
 #define CONSOLE_ENCODING_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace cueva {
 // code page 850; with kUtf8 a Utf8Platform converts what passes between it
 // and the player.
 enum class Encoding { kCp850, kUtf8 };
+
+// The encoding of a name as --encoding takes it: "utf-8" (also "utf8") or
+// "cp850", in upper or lower case; nullopt for any other name.
+std::optional<Encoding> EncodingNamed(std::string_view name);
 
 // The character set of the user's locale, as the environment chooses it
 // (LC_ALL, else LC_CTYPE, else LANG): "UTF-8" for a UTF-8 locale,

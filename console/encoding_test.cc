@@ -1,7 +1,6 @@
 #include "console/encoding.h"
 
 #include <gtest/gtest.h>
-#include <locale.h>
 #include <stdlib.h>
 
 #include <clocale>
@@ -10,9 +9,12 @@
 #include <string>
 
 #include "testing/fake_platform.h"
+#include "testing/test_util.h"
 
 namespace cueva {
 namespace {
+
+using testing::HaveUtf8Locale;
 
 // Sets the locale variables of the environment for one test and puts back
 // what they were.
@@ -51,13 +53,6 @@ class LocaleEnvironment {
 
   std::map<std::string, std::optional<std::string>> saved_;
 };
-
-bool HaveUtf8Locale() {
-  locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-  if (utf8 == locale_t{}) return false;
-  freelocale(utf8);
-  return true;
-}
 
 TEST(AutomaticEncoding, Utf8OnlyForATerminalInAUtf8Locale) {
   EXPECT_EQ(AutomaticEncoding("UTF-8", true), Encoding::kUtf8);

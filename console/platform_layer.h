@@ -11,8 +11,8 @@
 namespace cueva {
 
 // A platform that passes every call on to the platform it wraps.  The layers
-// at the program's edge (the journal, the transcript) derive from it and
-// override only what they change.
+// at the program's edge (the journal, the UTF-8 layer, the transcript)
+// derive from it and override only what they change.
 class PlatformLayer : public Platform {
  public:
   explicit PlatformLayer(Platform& inner) : inner_(inner) {}

@@ -1,24 +1,43 @@
 #include "console/utf8_platform.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace cueva {
 
+std::string Utf8Platform::NameDataFile(const std::string& player_name) {
+  // A character the code page lacks shows as '?' in the reports; the file
+  // is still opened by its own name.
+  cp850::Utf8Decoder decoder;
+  data_game_name_.clear();
+  decoder.Decode(player_name, &data_game_name_);
+  decoder.Finish(&data_game_name_);
+  data_player_name_ = player_name;
+  return data_game_name_;
+}
+
+OpenResult Utf8Platform::OpenDataFile(const std::string& name,
+                                      std::string* error) {
+  return inner().OpenDataFile(PlayerName(name), error);
+}
+
+bool Utf8Platform::ReopenDataFile(const std::string& name) {
+  return inner().ReopenDataFile(PlayerName(name));
+}
+
 bool Utf8Platform::OpenConsole() {
   console_.Reset();
-  return inner_.OpenConsole();
+  return inner().OpenConsole();
 }
 
 void Utf8Platform::CloseConsole() {
   console_.Reset();
-  inner_.CloseConsole();
+  inner().CloseConsole();
 }
 
 long Utf8Platform::Read(Source source, char* buffer, std::size_t size) {
   if (source == Source::kDataFile || size == 0) {
-    return inner_.Read(source, buffer, size);
+    return inner().Read(source, buffer, size);
   }
   Input& in = InputFor(source);
   if (in.taken == in.ready.size()) {
@@ -33,7 +52,7 @@ long Utf8Platform::Read(Source source, char* buffer, std::size_t size) {
     // one answer would not take without this layer.
     while (in.ready.empty()) {
       char raw[4096];
-      long got = inner_.Read(source, raw, std::min(size, sizeof raw));
+      long got = inner().Read(source, raw, std::min(size, sizeof raw));
       if (got < 0) return got;
       if (got == 0) {
         in.decoder.Finish(&in.ready);
@@ -58,17 +77,7 @@ long Utf8Platform::Read(Source source, char* buffer, std::size_t size) {
 void Utf8Platform::Write(Sink sink, std::string_view bytes) {
   std::string utf8;
   cp850::AppendUtf8(bytes, &utf8);
-  inner_.Write(sink, utf8);
-}
-
-void Utf8Platform::Exit(int status) {
-  inner_.Exit(status);
-  std::abort();  // Not reached: Exit does not return.
-}
-
-void Utf8Platform::Abort() {
-  inner_.Abort();
-  std::abort();  // Not reached: Abort does not return.
+  inner().Write(sink, utf8);
 }
 
 }  // namespace cueva

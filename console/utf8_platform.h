@@ -7,6 +7,7 @@
 
 #include "console/cp850.h"
 #include "console/platform.h"
+#include "console/platform_layer.h"
 
 namespace cueva {
 
@@ -25,23 +26,19 @@ namespace cueva {
 // - Writes to standard output and standard error are turned from code page
 //   850 into UTF-8.
 // - The data file, and everything else, passes unchanged.
-class Utf8Platform final : public Platform {
+class Utf8Platform final : public PlatformLayer {
  public:
-  explicit Utf8Platform(Platform& inner) : inner_(inner) {}
+  explicit Utf8Platform(Platform& inner) : PlatformLayer(inner) {}
 
-  bool StdinIsTerminal() override { return inner_.StdinIsTerminal(); }
-  bool StdoutIsTerminal() override { return inner_.StdoutIsTerminal(); }
-  OpenResult OpenDataFile(const std::string& name,
-                          std::string* error) override {
-    return inner_.OpenDataFile(name, error);
-  }
-  bool ReopenDataFile(const std::string& name) override {
-    return inner_.ReopenDataFile(name);
-  }
-  void CloseDataFile() override { inner_.CloseDataFile(); }
-  bool CanReadFile(const std::string& name, std::string* error) override {
-    return inner_.CanReadFile(name, error);
-  }
+  // The data file named on the command line, as the game knows it: the
+  // player's UTF-8 name in code page 850 (which the game's reports show,
+  // converted back), and the player's own name, by which it is opened.
+  // Returns the game's name.
+  std::string NameDataFile(const std::string& player_name);
+
+  OpenResult OpenDataFile(const std::string& name, std::string* error) override;
+  bool ReopenDataFile(const std::string& name) override;
+
   // An opening of the console device starts with nothing held from an
   // earlier one.
   bool OpenConsole() override;
@@ -51,11 +48,6 @@ class Utf8Platform final : public Platform {
   // fit, and the bytes of an unfinished character, wait for the next read.
   long Read(Source source, char* buffer, std::size_t size) override;
   void Write(Sink sink, std::string_view bytes) override;
-  void Flush(Sink sink) override { inner_.Flush(sink); }
-  void InstallSignalHandlers() override { inner_.InstallSignalHandlers(); }
-  Signal PendingSignal() override { return inner_.PendingSignal(); }
-  [[noreturn]] void Exit(int status) override;
-  [[noreturn]] void Abort() override;
 
  private:
   // One converted input stream.
@@ -79,9 +71,15 @@ class Utf8Platform final : public Platform {
     return source == Source::kConsole ? console_ : stdin_;
   }
 
-  Platform& inner_;
+  // The player's name for the game's name of the data file.
+  const std::string& PlayerName(const std::string& game_name) const {
+    return game_name == data_game_name_ ? data_player_name_ : game_name;
+  }
+
   Input stdin_;
   Input console_;
+  std::string data_game_name_;
+  std::string data_player_name_;
 };
 
 }  // namespace cueva

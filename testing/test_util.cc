@@ -1,8 +1,11 @@
 #include "testing/test_util.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <cstdio>
 
+#include "console/cp850.h"
 #include "database/loader.h"
 #include "engine/gruf4-31.h"
 #include "world/world.h"
@@ -36,6 +39,27 @@ std::string Repeat(const std::string& s, int times) {
   std::string all;
   for (int i = 0; i < times; ++i) all += s;
   return all;
+}
+
+std::string ToCp850(std::string_view utf8) {
+  std::string cp850;
+  cp850::Utf8Decoder decoder;
+  decoder.Decode(utf8, &cp850);
+  decoder.Finish(&cp850);
+  return cp850;
+}
+
+std::string ToUtf8(std::string_view cp850) {
+  std::string utf8;
+  cp850::AppendUtf8(cp850, &utf8);
+  return utf8;
+}
+
+bool HaveUtf8Locale() {
+  locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  if (utf8 == locale_t{}) return false;
+  freelocale(utf8);
+  return true;
 }
 
 DataFile& DataFile::Section(int number) { return Raw(I7(number)); }

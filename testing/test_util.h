@@ -65,6 +65,14 @@ std::string Numbered(std::string_view name, int number);
 // `s` written `times` times over.
 std::string Repeat(const std::string& s, int times);
 
+// Code page 850 from UTF-8, and UTF-8 from code page 850, through the
+// game's own table (console/cp850.h), as its UTF-8 layer converts.
+std::string ToCp850(std::string_view utf8);
+std::string ToUtf8(std::string_view cp850);
+
+// Whether the locale C.UTF-8 is installed (Debian's glibc always has it).
+bool HaveUtf8Locale();
+
 // Runs `f`, which is expected to end the process on the fake platform, and
 // returns how it ended; nullopt when `f` returned instead.
 template <class F>

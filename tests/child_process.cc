@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace cueva::e2e {
@@ -81,9 +82,35 @@ std::string FileBytes(int fd) {
   }
 }
 
+// Whether an environment entry NAME=VALUE sets a locale variable.
+bool IsLocaleVariable(std::string_view entry) {
+  std::string_view name = entry.substr(0, entry.find('='));
+  return name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_");
+}
+
+// The test's environment without its locale variables, and `locale` added.
+std::vector<std::string> ChildEnvironment(
+    const std::vector<std::string>& locale) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!IsLocaleVariable(*entry)) entries.emplace_back(*entry);
+  }
+  entries.insert(entries.end(), locale.begin(), locale.end());
+  return entries;
+}
+
+// Pointers to the strings, ended by a null pointer, as exec takes them.
+std::vector<char*> ExecList(std::vector<std::string>& words) {
+  std::vector<char*> list;
+  for (std::string& word : words) list.push_back(word.data());
+  list.push_back(nullptr);
+  return list;
+}
+
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void RunChild(const ChildOptions& options, char* const* argv,
-                           int stdin_fd, int slave, int out_fd, int err_write) {
+                           char* const* envp, int stdin_fd, int slave,
+                           int out_fd, int err_write) {
   ::setsid();
   if (options.input != Input::kFileNoTerminal) {
     if (::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(126);
@@ -112,7 +139,7 @@ std::string FileBytes(int fd) {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  ::execv(argv[0], argv);
+  ::execve(argv[0], argv, envp);
   ::_exit(127);
 }
 
@@ -159,19 +186,20 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
           "fill pipe");
   }
 
-  // The command line is built before the fork: the child may only make
-  // async-signal-safe calls.
+  // The command line and the environment are built before the fork: the
+  // child may only make async-signal-safe calls.
   std::vector<std::string> words = options.wrapper;
   words.push_back(options.program);
   words.insert(words.end(), options.args.begin(), options.args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ExecList(words);
+  std::vector<std::string> environment = ChildEnvironment(options.locale);
+  std::vector<char*> envp = ExecList(environment);
 
   pid_ = ::fork();
   Check(pid_ >= 0, "fork");
   if (pid_ == 0) {
-    RunChild(options, argv.data(), stdin_fd, slave_, child_out, err_pipe[1]);
+    RunChild(options, argv.data(), envp.data(), stdin_fd, slave_, child_out,
+             err_pipe[1]);
   }
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);

@@ -60,6 +60,11 @@ struct ChildOptions {
   // Run as the user "nobody" (65534) when the test runs as root, so that
   // file permissions hold for the child.
   bool unprivileged = false;
+  // The child's locale variables, NAME=VALUE ("LC_ALL=C.UTF-8").  Those of
+  // the test's own environment (LANG, LANGUAGE, LC_*) are not passed on, so
+  // that without these the child runs in the C locale wherever the tests
+  // run.
+  std::vector<std::string> locale;
 };
 
 inline constexpr int kNobody = 65534;

@@ -63,11 +63,19 @@ std::string Refusal(std::string_view program, std::string_view what) {
          std::string(program) + " --help' for more information.\n";
 }
 
+// The first location of caves/acentos.dat, in code page 850 as the data
+// file holds it, and in UTF-8.
+const std::string kAccentsCp850 =
+    "\xA8"
+    "D\xE0"
+    "NDE EST\xB5S?";
+const std::string kAccentsUtf8 = "¿DÓNDE ESTÁS?";
+
 // What every working directory holds at the start, in the order a listing
 // gives it.  locked.dat cannot be read by the program.
 const std::string kFiles =
-    "-dash.dat cave.dat caves/ caves/bad.dat caves/empty.dat locked.dat "
-    "my cave.dat sub/";
+    "-dash.dat cave.dat caves/ caves/acentos.dat caves/bad.dat "
+    "caves/empty.dat locked.dat my cave.dat sub/";
 
 // A fresh working directory with the files of kFiles, removed with all it
 // holds.  Its files are readable by everyone (but locked.dat), so that the
@@ -91,6 +99,7 @@ class WorkDir {
                                .Section(0)
                                .str());
     Write("caves/empty.dat", "");
+    Write("caves/acentos.dat", Cave(kAccentsCp850));
     Write("locked.dat", Cave("CUEVA CERRADA"));
     if (::geteuid() == 0 &&
         ::chown((dir_ / "locked.dat").c_str(), kNobody, kNobody) != 0) {
@@ -216,8 +225,8 @@ TEST(CommandLine, Game) {
        kAborted,
        "",
        EmptyFileReport("grudat31.dat"),
-       "-dash.dat cave.dat caves/ caves/bad.dat caves/empty.dat grudat31.dat "
-       "locked.dat my cave.dat sub/"},
+       "-dash.dat cave.dat caves/ caves/acentos.dat caves/bad.dat "
+       "caves/empty.dat grudat31.dat locked.dat my cave.dat sub/"},
       // Reports name FILE as given.
       {"rejected FILE",
        kGame,
@@ -338,6 +347,82 @@ TEST(CommandLine, Game) {
        2,
        "",
        Refusal("cueva", "extra operand 'nada.dat'")},
+      // The player's characters chosen, whatever standard output is (here a
+      // pipe): in UTF-8 the data file's code page 850 reaches the player
+      // converted, and the pause's ASCII as it is.
+      {"--encoding=utf-8",
+       kGame,
+       {"--encoding=utf-8", "caves/acentos.dat"},
+       kAborted,
+       UpToCommand(kAccentsUtf8),
+       PlayedErr()},
+      {"--encoding utf-8",
+       kGame,
+       {"caves/acentos.dat", "--encoding", "utf-8"},
+       kAborted,
+       UpToCommand(kAccentsUtf8),
+       PlayedErr()},
+      {"--enc=UTF8",
+       kGame,
+       {"--enc=UTF8", "caves/acentos.dat"},
+       kAborted,
+       UpToCommand(kAccentsUtf8),
+       PlayedErr()},
+      {"--encoding=cp850",
+       kGame,
+       {"--encoding=cp850", "caves/acentos.dat"},
+       kAborted,
+       UpToCommand(kAccentsCp850),
+       PlayedErr()},
+      {"--encoding=utf-8 then cp850",
+       kGame,
+       {"--encoding=utf-8", "--encoding=CP850", "caves/acentos.dat"},
+       kAborted,
+       UpToCommand(kAccentsCp850),
+       PlayedErr()},
+      {"automatic, standard output a pipe",
+       kGame,
+       {"caves/acentos.dat"},
+       kAborted,
+       UpToCommand(kAccentsCp850),
+       PlayedErr()},
+      // A name it does not know, or none: refused before anything is read or
+      // created, and before FILE is looked at.
+      {"unknown encoding",
+       kGame,
+       {"--encoding=latin1"},
+       2,
+       "",
+       Refusal("cueva",
+               "invalid argument 'latin1' for '--encoding' (utf-8 or cp850)")},
+      {"empty encoding",
+       kGame,
+       {"--encoding=", "cave.dat"},
+       2,
+       "",
+       Refusal("cueva",
+               "invalid argument '' for '--encoding' (utf-8 or cp850)")},
+      {"unknown encoding before a missing FILE",
+       kGame,
+       {"nada.dat", "--encoding", "utf-16"},
+       2,
+       "",
+       Refusal("cueva",
+               "invalid argument 'utf-16' for '--encoding' (utf-8 or cp850)")},
+      {"encoding missing",
+       kGame,
+       {"cave.dat", "--encoding"},
+       2,
+       "",
+       Refusal("cueva", "option '--encoding' requires an argument")},
+      {"--help before an unknown encoding",
+       kGame,
+       {"--encoding=latin1", "--help"},
+       0,
+       kHelpStart,
+       "",
+       kFiles,
+       true},
   };
   for (const Case& c : cases) Check(c);
 }

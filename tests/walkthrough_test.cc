@@ -5,6 +5,9 @@
 // the cave, with the dwarves' attack and a knife that hits; then the new game
 // that ends at the chasm with a pause not answered with "go".
 //
+// A second test plays it as a player at a UTF-8 terminal types it, and
+// compares with the record converted to UTF-8.
+//
 // The record is never edited by hand: `make walkthrough-record` plays
 // input.txt and writes both expected files from what the game wrote (the
 // test with CUEVA_WALKTHROUGH_RECORD set).  Read them before committing.
@@ -21,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cp850.h"
+#include "testing/test_util.h"
 #include "tests/child_process.h"
 #include "tests/temp_dir.h"
 
@@ -28,6 +33,7 @@ namespace cueva::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using cueva::testing::ToUtf8;
 
 const fs::path kRecord = CUEVA_WALKTHROUGH;
 
@@ -58,12 +64,15 @@ std::vector<std::string> Wrapper() {
   return words;
 }
 
-// Plays `input` at the terminal of a fresh game of the shipped cave.
-Played PlayShipped(const std::string& input) {
+// Plays `input` at the terminal of a fresh game of the shipped cave,
+// started with `args`.
+Played PlayShipped(const std::string& input,
+                   const std::vector<std::string>& args = {}) {
   TempDir dir("cueva-walk");
   fs::copy_file(CUEVA_CAVE, dir.path() / "grudat31.dat");
   ChildOptions options;
   options.program = CUEVA_BINARY;
+  options.args = args;
   options.wrapper = Wrapper();
   options.directory = dir.path().string();
   return Play(input, options);
@@ -91,6 +100,43 @@ TEST(Walkthrough, PlaysTheShippedCaveByteForByte) {
   Played again = PlayShipped(input);
   EXPECT_TRUE(SameBytes(again.out, run.out)) << "standard output, second run";
   EXPECT_TRUE(SameBytes(again.err, run.err)) << "standard error, second run";
+}
+
+// The code page's letters in lower case: ASCII's, and those of the pairs
+// that the UTF-8 layer raises (the other way of cp850::UpperNonAscii).
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 'A' && byte <= 'Z') c = static_cast<char>(byte - 'A' + 'a');
+    for (int l = 0x80; l <= 0xFF; ++l) {
+      auto small = static_cast<unsigned char>(l);
+      if (small != byte && cp850::UpperNonAscii(small) == byte) {
+        c = static_cast<char>(small);
+      }
+    }
+  }
+  return lower;
+}
+
+// The player's characters in UTF-8 (chosen on the command line, since
+// standard output is a pipe), every command typed in lower case with its
+// accents ("coger lámpara"): the same game, every byte of both outputs the
+// record's converted to UTF-8.
+TEST(Walkthrough, PlaysInUtf8AsTheRecordConverted) {
+  const std::string input = ReadFile(kRecord / "input.txt");
+  const std::string typed = ToUtf8(LowerCase(input));
+  ASSERT_NE(typed.size(), input.size()) << "no accent or Ñ in the input";
+  Played run = PlayShipped(typed, {"--encoding=utf-8"});
+  EXPECT_FALSE(run.ending.timed_out);
+  EXPECT_TRUE(run.ending.exited) << "ended by signal " << run.ending.signal;
+  EXPECT_EQ(run.ending.status, 0);
+  EXPECT_TRUE(
+      SameBytes(run.out, ToUtf8(ReadFile(kRecord / "expected-stdout.txt"))))
+      << "standard output";
+  EXPECT_TRUE(
+      SameBytes(run.err, ToUtf8(ReadFile(kRecord / "expected-stderr.txt"))))
+      << "standard error";
 }
 
 }  // namespace
