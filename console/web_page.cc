@@ -45,9 +45,6 @@ EM_ASYNC_JS(void, cueva_suspend, (), { await new Promise(() => {}); });
 
 // The storage calls return 0 (done), 1 (full) or 2 (unavailable); the size
 // call returns the size or minus one of those.
-EM_JS(int, cueva_has_storage, (), {
-  return Module.cuevaHost.storage.available() ? 1 : 0;
-});
 EM_JS(int, cueva_holds_storage, (const char* name), {
   return Module.cuevaHost.storage.holds(UTF8ToString(name)) ? 1 : 0;
 });
@@ -108,8 +105,6 @@ void End(int status, bool aborted) {
   cueva_ended(status, aborted ? 1 : 0);
   for (;;) cueva_suspend();
 }
-
-bool HasStorage() { return cueva_has_storage() != 0; }
 
 bool HoldsStorage(const std::string& name) {
   return cueva_holds_storage(name.c_str()) != 0;

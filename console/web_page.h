@@ -39,8 +39,6 @@ enum class StorageResult {
   kFull,         // the browser refused to keep more
   kUnavailable,  // the browser keeps nothing for this page
 };
-// Whether the browser keeps anything for this page at all.
-bool HasStorage();
 // Whether this page holds the named item for itself: no other page of the
 // game (another tab) keeps the same item at the same time.
 bool HoldsStorage(const std::string& name);

@@ -15,9 +15,9 @@
 
 (function () {
   const CAVE = 'grudat31.dat';
-  // The name under which the program keeps its journal (web/web_main.cc),
-  // and the name of a downloaded journal: the console program's own for the
-  // shipped cave.
+  // The name under which the program keeps its journal, and the name of a
+  // downloaded journal: the one `make play` gives the journal of the
+  // shipped cave, so that a downloaded journal goes on there as it is.
   const JOURNAL = 'grudat31.journal';
 
   const $ = (id) => document.getElementById(id);
@@ -265,7 +265,8 @@
   let program = null;  // the compiled program, instantiated for each game
   let game = null;     // the running instance
   let firstText = true;
-  let keeps = false;  // whether the browser keeps the game
+  let stores = false;  // whether the browser keeps anything for the page
+  let keeps = false;   // whether it keeps the game for this page
 
   function describeEnding(status, aborted) {
     if (aborted) return 'El programa terminó de forma anormal.';
@@ -343,7 +344,6 @@
         showEnding(describeEnding(status, aborted), resumable, restored);
       },
       storage: {
-        available: () => storage.available(),
         holds: (name) => held.has(name),
         size(name) {
           try {
@@ -378,6 +378,12 @@
       showEnding(`No se pudo cargar el juego: ${error}`);
     };
     createCueva({
+      // The page speaks UTF-8; where the browser keeps nothing, the game is
+      // played without a journal.  (Where another tab holds the journal,
+      // the program refuses it itself.)
+      arguments: stores ? ['--encoding=utf-8', '--save', JOURNAL]
+                        : ['--encoding=utf-8'],
+      thisProgram: 'cueva',
       cuevaHost: host,
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(program, imports)
@@ -465,7 +471,8 @@
 
   // The cave, the program and the hold on the journal, all at once.
   async function open() {
-    keeps = storage.available();
+    stores = storage.available();
+    keeps = stores;
     const [cave, compiled] = await Promise.all([
       fetchBytes(CAVE),
       compile('cueva.wasm'),
@@ -473,11 +480,11 @@
     ]);
     files = new Map([[CAVE, cave]]);
     program = compiled;
-    if (!keeps) {
+    showKept();
+    if (!stores) {
+      $('upload').disabled = true;
       say('Este navegador no guarda nada para esta página: la partida no ' +
           'se guardará.');
-    } else {
-      showKept();
     }
     if (keeps && !held.has(JOURNAL)) {
       // The program refuses the journal that another tab keeps; nothing

@@ -1,8 +1,10 @@
 # The game in a web page (make web): the program as cueva.js and cueva.wasm,
 # beside the page's own files and the shipped cave, all in the build folder,
-# which any static web server can serve as it is.
+# which any static web server can serve as it is.  It is the console
+# program, main.cc and all, over the browser's platform; the page gives it
+# its command line.
 
-add_executable(cueva web/web_main.cc)
+add_executable(cueva main.cc)
 target_link_libraries(cueva PRIVATE engine)
 set_target_properties(cueva PROPERTIES SUFFIX ".js")
 # Asyncify lets a read of standard input wait for the page.  Each game is a

@@ -242,3 +242,29 @@ test('an uploaded journal that is refused leaves the game kept', async () => {
   assert.ok(resumed.out !== '' && before.out.endsWith(resumed.out));
   await context.close();
 });
+
+test('where the browser keeps nothing, the game is played all the same',
+  async () => {
+    const context = await env.browser.newContext();
+    await context.addInitScript(() => {
+      Object.defineProperty(window, 'localStorage', {
+        get() {
+          throw new DOMException('storage is off', 'SecurityError');
+        },
+      });
+    });
+    const page = await context.newPage();
+    await page.goto(env.url);
+    await waitForPauses(page, 1);
+    assert.match(await page.locator('#notice').textContent(),
+      /^Este navegador no guarda nada para esta página/);
+    for (const id of ['#download', '#upload']) {
+      assert.equal(await page.locator(id).isDisabled(), true, id);
+    }
+    await typeLines(page, 0, 3);
+    await waitForInput(page);
+    const text = await screenText(page);
+    assert.ok(golden.out.startsWith(text.out) && text.out !== '');
+    assert.ok(golden.err.startsWith(text.err));
+    await context.close();
+  });
