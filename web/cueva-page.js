@@ -88,6 +88,10 @@
   // program: a second tab of the game finds it held and is refused.  Where
   // the browser offers no locks (a page not served from localhost or over
   // https), nothing stops a second tab.
+  // The page that this one replaces (a reload) may let go of the journal a
+  // moment after this one asks for it: a second tab is one that holds it
+  // for longer than that.
+  const kLockWait = 2000;
   const held = new Set();
   function hold(name) {
     if (!navigator.locks) {
@@ -95,13 +99,13 @@
       return Promise.resolve();
     }
     return new Promise((done) => {
-      navigator.locks.request(storage.key(name), { ifAvailable: true },
-        (lock) => {
-          if (lock !== null) held.add(name);
-          done();
-          // Held for as long as the page is open.
-          return lock === null ? null : new Promise(() => {});
-        });
+      const signal = AbortSignal.timeout(kLockWait);
+      navigator.locks.request(storage.key(name), { signal }, () => {
+        held.add(name);
+        done();
+        // Held for as long as the page is open.
+        return new Promise(() => {});
+      }).catch(done);
     });
   }
 
