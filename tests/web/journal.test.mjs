@@ -1,10 +1,10 @@
 // The game kept in the browser: resumed after a reload, started afresh,
 // and moved between the page and the console program in both directions.
 //
-// Each test plays the walkthrough in parts with a resume between them.  A
-// resumed program first shows again what stood last on the screen, then
-// goes on: the parts, each without what it showed again, must make up the
-// golden record exactly.
+// The tests that move a game play the walkthrough in parts, with a resume
+// between them.  A resumed program first shows again what stood last on the
+// screen, then goes on: the parts, each without what it showed again, must
+// make up the golden record exactly.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
