@@ -2,9 +2,9 @@
 // and moved between the page and the console program in both directions.
 //
 // The tests that move a game play the walkthrough in parts, with a resume
-// between them.  A resumed program first shows again what stood last on the
-// screen, then goes on: the parts, each without what it showed again, must
-// make up the golden record exactly.
+// between them.  A resumed program first shows again its last lines as the
+// screen showed them, then goes on: the parts, each without what it showed
+// again, must make up the golden record exactly.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -34,15 +34,37 @@ after(async () => {
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
+// A line as the game read it: the page's UTF-8 layer raises the letters
+// outside ASCII that code page 850 holds in both cases.
+function asRead(line) {
+  return [...line].map((c) => (c.charCodeAt(0) > 127 &&
+    c.toUpperCase().length === 1 ? c.toUpperCase() : c)).join('');
+}
+
+// `shown` without the lines typed that it echoes: the last of `typed`, in
+// their order, each on a line of its own.
+function withoutEchoes(shown, typed) {
+  const shownLines = shown.match(/[^\n]*\n|[^\n]+$/g) ?? [];
+  let t = typed.length - 1;
+  for (let i = shownLines.length - 1; i >= 0 && t >= 0; --i) {
+    if (shownLines[i] === `${asRead(typed[t])}\n`) {
+      shownLines.splice(i, 1);
+      --t;
+    }
+  }
+  return shownLines.join('');
+}
+
 // What a program that resumed the game of `before` showed, `resumed`, joined
-// to `before`: it begins with an end of `before` shown again (the longest
-// that fits), and what follows must go on as the record `whole` does.
-// Returns the two joined, and what was shown again.
-function resume(whole, before, resumed, what) {
-  const most = Math.min(resumed.length, before.length, 1 << 14);
-  for (let k = most; k >= 0; --k) {
+// to `before`: it begins by showing again the last lines of `before`, as the
+// screen showed them, with the lines typed then (the last of `typed`)
+// echoed where they were typed; what follows must go on as the record
+// `whole` does.  Returns the two joined, and what was shown again.
+function resume(whole, before, resumed, typed, what) {
+  for (let k = Math.min(resumed.length, 1 << 16); k >= 0; --k) {
+    if (k > 0 && resumed[k - 1] !== '\n') continue;
     const again = resumed.slice(0, k);
-    if (!before.endsWith(again)) continue;
+    if (!before.endsWith(withoutEchoes(again, typed))) continue;
     const joined = before + resumed.slice(k);
     if (whole.startsWith(joined)) return { joined, again };
   }
@@ -51,13 +73,14 @@ function resume(whole, before, resumed, what) {
     `\n  resumed: ${JSON.stringify(resumed.slice(0, 400))}`);
 }
 
-// Both streams of a resumed game; standard output must show something
-// again, so that the player sees where the game stands.
-function resumeBoth(before, resumed, what) {
-  const out = resume(golden.out, before.out, resumed.out,
+// Both streams of a resumed game that had read the lines `typed`; standard
+// output must show something again, so that the player sees where the game
+// stands.  The lines typed are echoed on standard output.
+function resumeBoth(before, resumed, typed, what) {
+  const out = resume(golden.out, before.out, resumed.out, typed,
     `${what}, standard output`);
   assert.notEqual(out.again, '', `${what}: nothing shown again`);
-  const err = resume(golden.err, before.err, resumed.err,
+  const err = resume(golden.err, before.err, resumed.err, [],
     `${what}, standard error`);
   return { out: out.joined, err: err.joined };
 }
@@ -81,7 +104,8 @@ test('a reload resumes the game, at a command and at a pause', async () => {
       await waitForInput(page);
     }
     const text = await screenText(page);
-    shown = shown === null ? text : resumeBoth(shown, text, `line ${from}`);
+    shown = shown === null ? text :
+      resumeBoth(shown, text, input.slice(0, from), `line ${from}`);
     if (cut !== input.length) {
       await page.reload();
       await waitForInput(page);
@@ -114,7 +138,8 @@ test('a journal of the console program goes on in the page', async () => {
   await waitForInput(page);
   await typeLines(page, cut, input.length);
   assert.equal(await waitForEnding(page), 'El programa ha terminado.');
-  const both = resumeBoth(first, await screenText(page), 'the page');
+  const both = resumeBoth(first, await screenText(page), input.slice(0, cut),
+    'the page');
   assert.equal(both.out, golden.out);
   assert.equal(both.err, golden.err);
   await context.close();
@@ -139,7 +164,8 @@ test('a journal of the page goes on in the console program', async () => {
 
   const second = playConsole(dir, input.slice(cut), journal);
   assert.equal(second.status, 0);
-  const both = resumeBoth(text, second, 'the console program');
+  const both = resumeBoth(text, second, input.slice(0, cut),
+    'the console program');
   assert.equal(both.out, golden.out);
   assert.equal(both.err, golden.err);
 });
@@ -188,7 +214,8 @@ test('after an interrupt, the game kept goes on from the ending', async () => {
   await waitForInput(page);
   await typeLines(page, 4, 10);
   await waitForInput(page);
-  const both = resumeBoth(before, await screenText(page), 'after line 4');
+  const both = resumeBoth(before, await screenText(page), input.slice(0, 4),
+    'after line 4');
   assert.ok(both.out.length > before.out.length);
   await context.close();
 });
@@ -239,7 +266,8 @@ test('an uploaded journal that is refused leaves the game kept', async () => {
   await page.keyboard.press('Enter');
   await waitForInput(page);
   const resumed = await screenText(page);
-  assert.ok(resumed.out !== '' && before.out.endsWith(resumed.out));
+  assert.ok(resumed.out !== '' &&
+    before.out.endsWith(withoutEchoes(resumed.out, input.slice(0, 3))));
   await context.close();
 });
 
