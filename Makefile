@@ -13,6 +13,8 @@ SANITIZE_BUILD ?= $(TOP)/build-sanitize
 FUZZ_BUILD ?= $(TOP)/build-fuzz
 VALGRIND_BUILD ?= $(TOP)/build-valgrind
 RELEASE_BUILD ?= $(TOP)/build-release
+WEB_BUILD ?= $(TOP)/build-web
+WEB_PORT ?= 8016
 FUZZ_SECONDS ?= 60
 # Another cave for `make play` and `make map`; the shipped one when empty.
 CAVE ?=
@@ -23,7 +25,8 @@ DESTDIR ?=
 CMAKE_FLAGS = -DCUEVA_WERROR=ON
 
 .PHONY: all build test play map cave install test-release test-sanitize \
-  test-valgrind fuzz bench clean format check-format walkthrough-record
+  test-valgrind fuzz bench clean format check-format walkthrough-record \
+  web web-serve test-web
 
 all: build
 
@@ -152,6 +155,33 @@ bench: build
 	$(BUILD)/bench_cueva --benchmark_counters_tabular=true
 	$(TOP)/bench/process.sh $(BUILD)
 
+# The game in a web page, built with Emscripten into $(WEB_BUILD): static
+# files that any web server can serve, compiled for size, since every player
+# downloads them.  Debian's emscripten finds its Node.js modules only through
+# NODE_PATH.
+EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
+$(WEB_BUILD)/CMakeCache.txt:
+	$(EMSCRIPTEN_ENV) emcmake cmake -S $(TOP) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  $(CMAKE_FLAGS)
+
+web: $(WEB_BUILD)/CMakeCache.txt
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on localhost for trying it in a browser.
+web-serve: web
+	node $(TOP)/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
+
+# The page played in headless Chromium (Debian's chromium), driven by the
+# Playwright that tests/web/package-lock.json pins; journals moved between
+# it and the console game.
+WEB_TESTS = $(TOP)/tests/web
+$(WEB_TESTS)/node_modules/.package-lock.json: $(WEB_TESTS)/package-lock.json
+	cd $(WEB_TESTS) && npm ci --no-audit --no-fund
+
+test-web: build web $(WEB_TESTS)/node_modules/.package-lock.json
+	cd $(WEB_TESTS) && CUEVA_WEB_BUILD=$(WEB_BUILD) CUEVA_BINARY=$(BUILD)/cueva \
+	  node --test
+
 # The C and C++ sources against .clang-format: `format` rewrites them,
 # `check-format` lists the files that drift and fails.
 FORMAT_FILES = git -C $(TOP) ls-files -z '*.cc' '*.h' '*.c'
@@ -163,4 +193,4 @@ check-format:
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(VALGRIND_BUILD) \
-	  $(RELEASE_BUILD)-g++ $(RELEASE_BUILD)-clang++
+	  $(RELEASE_BUILD)-g++ $(RELEASE_BUILD)-clang++ $(WEB_BUILD)

@@ -32,6 +32,7 @@ Journal::Journal(Platform& inner, std::unique_ptr<Store> store,
     lines_.push_back(contents.lines[i]);
   }
   released_ = replay_.empty();
+  if (!released_) shown_.emplace_back();
 }
 
 bool Journal::OpenConsole() {
@@ -58,14 +59,13 @@ long Journal::Read(Source source, char* buffer, std::size_t size) {
     return inner().Read(source, buffer, size);
   }
   if (bytes_.empty()) {
-    // A new line: what the game wrote before it is not shown.
-    const std::string& line = replay_[served_++].line;
-    bytes_ = line;
+    const JournalEntry& entry = replay_[served_++];
+    bytes_ = entry.line;
     // A carriage return right before the line feed would be taken as part
     // of the line end: one more keeps it in the line.
-    if (line.ends_with('\r')) bytes_ += '\r';
+    if (entry.line.ends_with('\r')) bytes_ += '\r';
     bytes_ += '\n';
-    held_.clear();
+    Hold(bytes_, entry.reader == InputReader::kPause);
   }
   std::size_t n = std::min(size, bytes_.size());
   std::memcpy(buffer, bytes_.data(), n);
@@ -76,8 +76,14 @@ long Journal::Read(Source source, char* buffer, std::size_t size) {
 void Journal::Write(Sink sink, std::string_view bytes) {
   if (released_) {
     inner().Write(sink, bytes);
-  } else {
-    held_.push_back(Held{sink, false, std::string(bytes)});
+    return;
+  }
+  Shown& last = shown_.back();
+  last.held.push_back(Held{sink, false, std::string(bytes)});
+  if (sink == Sink::kStdout) {
+    auto ends = static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
+    last.text_lines += ends;
+    shown_lines_ += ends;
   }
 }
 
@@ -85,7 +91,29 @@ void Journal::Flush(Sink sink) {
   if (released_) {
     inner().Flush(sink);
   } else {
-    held_.push_back(Held{sink, true, {}});
+    shown_.back().held.push_back(Held{sink, true, {}});
+  }
+}
+
+void Journal::Hold(const std::string& typed, bool pause) {
+  Trim();
+  shown_.push_back(Shown{typed, pause, {}, 0});
+}
+
+// The view begins at the latest line from which on the text holds enough
+// and that is no pause's answer.  What comes before it is never needed
+// again: the lines still to come only add text after it.
+void Journal::Trim() {
+  std::size_t begin = 0;
+  long rest = shown_lines_;  // the text lines from shown_[i] on
+  for (std::size_t i = 1; i < shown_.size(); ++i) {
+    rest -= shown_[i - 1].text_lines;
+    if (rest < kShownLines) break;
+    if (!shown_[i].pause) begin = i;
+  }
+  for (; begin > 0; --begin) {
+    shown_lines_ -= shown_.front().text_lines;
+    shown_.pop_front();
   }
 }
 
@@ -98,14 +126,23 @@ Signal Journal::PendingSignal() {
 void Journal::Release() {
   if (released_) return;
   released_ = true;
-  for (const Held& h : held_) {
-    if (h.flush) {
-      inner().Flush(h.sink);
-    } else {
-      inner().Write(h.sink, h.bytes);
+  Trim();
+  for (const Shown& shown : shown_) {
+    // The line shows where it was typed, before what the game wrote after
+    // it on either stream.
+    if (!shown.typed.empty()) {
+      inner().Write(Sink::kStdout, shown.typed);
+      inner().Flush(Sink::kStdout);
+    }
+    for (const Held& h : shown.held) {
+      if (h.flush) {
+        inner().Flush(h.sink);
+      } else {
+        inner().Write(h.sink, h.bytes);
+      }
     }
   }
-  held_.clear();
+  shown_.clear();
 }
 
 // The program ending before it has taken every line of the journal did not

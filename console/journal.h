@@ -2,6 +2,7 @@
 #define CONSOLE_JOURNAL_H_
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,9 +21,15 @@ namespace cueva {
 // replays the journal: each read of standard input or of the console device
 // is served the next line of the journal, whichever the game asks for, while
 // everything the game writes is held back and no interrupt is seen.  When
-// the journal is used up, the first real read shows the player where the
-// game stands, by passing on what the last replayed line wrote, and from
-// then on everything passes through.
+// the journal is used up, the first real read (or the end of the program)
+// shows the player where the game stands, as the terminal showed it: the
+// last replayed lines, each written on standard output as it was read and
+// followed by what it made the game write on either stream, in the order
+// written.  They begin at the latest line from which on the game's text on
+// standard output holds at least kShownLines lines, and that is no pause's
+// answer (which shows after its pause); where no line is such, at the start,
+// with what the game wrote before it read any.  From then on everything
+// passes through.
 //
 // As the record layer's input observer it appends every line read for real
 // to the journal, and makes it reach the store, before the game acts on it;
@@ -36,6 +43,10 @@ namespace cueva {
 // untouched.
 class Journal final : public PlatformLayer, public InputObserver {
  public:
+  // How many lines of the game's text, at the least, show where a resumed
+  // game stands: about a screenful.
+  static constexpr long kShownLines = 20;
+
   // `contents` is what ParseJournal gave (status kOk) for the store's bytes,
   // `stored` how many bytes the store held, `name` what begins its messages
   // ("cueva: FILE"), `fingerprint` the cave's, for a journal that has no
@@ -67,11 +78,25 @@ class Journal final : public PlatformLayer, public InputObserver {
     bool flush;
     std::string bytes;
   };
+  // One replayed line as it was read, and what the game wrote after it
+  // until it read the next; the first of them holds what the game wrote
+  // before it read any, and no line.
+  struct Shown {
+    std::string typed;   // with its line end; empty for the first
+    bool pause = false;  // the answer to a pause
+    std::vector<Held> held;
+    long text_lines = 0;  // line ends written to standard output
+  };
 
   // Whether lines remain to be served.
   bool Serving() const { return served_ < replay_.size() || !bytes_.empty(); }
-  // Passes on what the last replayed line wrote; from then on everything
-  // passes through.
+  // Keeps what the replayed line `typed` makes the game write, and forgets
+  // what is no longer needed to show where the game stands.
+  void Hold(const std::string& typed, bool pause);
+  // Forgets the oldest of shown_ that the view of where the game stands no
+  // longer needs.
+  void Trim();
+  // Shows where the game stands; from then on everything passes through.
   void Release();
   // A bad journal: its line, status 2.
   [[noreturn]] void Refuse(long line, std::string_view what);
@@ -90,7 +115,8 @@ class Journal final : public PlatformLayer, public InputObserver {
   std::size_t taken_ = 0;   // lines the game has taken so far
   bool faked_console_ = false;
   bool released_ = false;
-  std::vector<Held> held_;
+  std::deque<Shown> shown_;  // the last replayed lines, and what they wrote
+  long shown_lines_ = 0;     // the text_lines of all of shown_
 
   // What the first append must mend: a first line to write, a cut tail to
   // drop.

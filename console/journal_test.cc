@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,16 +50,22 @@ class MemoryStore final : public Store {
   std::string& bytes_;
 };
 
+// The first five columns of a command line, without their trailing blanks.
+std::string ReadWord(RecordIo& io) {
+  char line[20];
+  io.Read(kInputUnit, kCommandLayout, nullptr, line);
+  std::string word(line, 5);
+  while (!word.empty() && word.back() == ' ') word.pop_back();
+  return word;
+}
+
 // A small game on the record layer: the start pause, then every command
 // line answered with "<line>!" until FIN, which pauses and begins again.
 void MiniGame(RecordIo& io) {
   for (;;) {
     pause(io, "START");
     for (;;) {
-      char line[20];
-      io.Read(kInputUnit, kCommandLayout, nullptr, line);
-      std::string word(line, 5);
-      while (!word.empty() && word.back() == ' ') word.pop_back();
+      std::string word = ReadWord(io);
       io.WriteLine(word + "!");
       if (word == "FIN") break;
     }
@@ -142,35 +149,41 @@ TEST(Journal, KeepsEveryLineRead) {
   }
 }
 
-// A journal that holds lines is replayed without showing anything; then the
-// output of the last line replayed is shown, and the game reads on.
+// A journal that holds lines is replayed without showing anything; then it
+// shows where the game stands (here each command writes one line, so that
+// the view goes back to the start), and the game reads on.
 TEST(Journal, ResumesWhereTheGameStood) {
+  const std::string kStart = PauseNotice("START") + kPrompt + kResumed;
+  const std::string kEnd = PauseNotice("END") + kPrompt;
   struct Case {
     std::string name;
     std::vector<JournalEntry> kept;
     std::string input;
     std::optional<std::string> console;
-    std::string err;  // from the resume on
+    std::string out;
+    std::string err;
     std::vector<JournalEntry> added;
   } cases[] = {
       {"after a command",
        {Pause("go"), Line("uno"), Line("dos")},
        "FIN\nGO\n",
        std::nullopt,
-       PauseNotice("END") + kPrompt + "STOP\n",
+       "go\nuno\nuno!\ndos\ndos!\nFIN!\n",
+       kStart + kEnd + "STOP\n",
        {Line("FIN"), Pause("G")}},
       {"after the start pause",
        {Pause("go")},
        "uno\n",
        std::nullopt,
-       kResumed + kEndOfInput,
+       "go\nuno!\n",
+       kStart + kEndOfInput,
        {Line("uno")}},
       {"at the end pause, replayed without a console",
        {Pause("go"), Line("FIN")},
        "",
        "go\n",
-       PauseNotice("END") + kPrompt + kResumed + PauseNotice("START") +
-           kPrompt + kResumed + kEndOfInput,
+       "go\nFIN\nFIN!\n",
+       kStart + kEnd + kResumed + kStart + kEndOfInput,
        {Pause("go"), Pause("go")}},
       // The answer that ended the program is not replayed: the pause is
       // asked again.
@@ -178,20 +191,23 @@ TEST(Journal, ResumesWhereTheGameStood) {
        {Pause("go"), Line("FIN"), Pause("")},
        "go\ngo\nuno\n",
        std::nullopt,
-       PauseNotice("END") + kPrompt + kResumed + PauseNotice("START") +
-           kPrompt + kResumed + kEndOfInput,
+       "go\nFIN\nFIN!\nuno!\n",
+       kStart + kEnd + kResumed + kStart + kEndOfInput,
        {Pause("go"), Pause("go"), Line("uno")}},
+      // Shown as it was read, with both carriage returns.
       {"after a line that ends in a carriage return",
        {Pause("go"), Line("x\r")},
        "",
        std::nullopt,
-       kEndOfInput,
+       "go\nx\r\r\nx\r!\n",
+       kStart + kEndOfInput,
        {}},
       {"in the second game",
        {Pause("go"), Line("FIN"), Pause("go"), Pause("go"), Line("tres")},
        "",
        std::nullopt,
-       kEndOfInput,
+       "go\nFIN\nFIN!\ngo\ngo\ntres\ntres!\n",
+       kStart + kEnd + kResumed + kStart + kEndOfInput,
        {}},
   };
   for (const Case& c : cases) {
@@ -199,22 +215,103 @@ TEST(Journal, ResumesWhereTheGameStood) {
     std::string kept = kHeader + Lines(c.kept);
     JournalRun run(kept, c.input, c.console);
     run.Play();
+    EXPECT_EQ(run.platform.out, c.out);
     EXPECT_EQ(run.platform.err, c.err);
     EXPECT_EQ(run.journal, kept + Lines(c.added));
   }
 }
 
-// What the last replayed line wrote is shown, and nothing written before
-// it, whether standard output is flushed at each record or at the end.
-TEST(Journal, ShowsTheLastReplayedLinesOutput) {
-  for (bool terminal : {false, true}) {
-    SCOPED_TRACE(terminal);
-    JournalRun run(kHeader + Lines({Pause("go"), Line("uno"), Line("dos")}));
-    run.platform.stdout_terminal = terminal;
-    run.Play();
-    EXPECT_TRUE(run.ended->aborted);
-    EXPECT_EQ(run.platform.out, "dos!\n");
-    EXPECT_EQ(run.platform.err, kEndOfInput);
+// A game whose command lines say how many lines it writes: "3" writes
+// "3:1" to "3:3"; "P3" pauses first.
+int Count(const std::string& word) {
+  return std::atoi(word.c_str() + (word.starts_with('P') ? 1 : 0));
+}
+void CountingGame(RecordIo& io) {
+  pause(io, "START");
+  for (;;) {
+    std::string word = ReadWord(io);
+    if (word.starts_with('P')) pause(io, "P");
+    for (int i = 1; i <= Count(word); ++i) {
+      io.WriteLine(word + ":" + std::to_string(i));
+    }
+  }
+}
+
+// What the counting game writes for the line `word`, after its pause.
+std::string Counted(const std::string& word) {
+  std::string text;
+  for (int i = 1; i <= Count(word); ++i) {
+    text += word + ":" + std::to_string(i) + "\n";
+  }
+  return text;
+}
+
+// Where the game stands is shown as the terminal showed it: the last lines
+// replayed, each where it was typed and followed by what it made the game
+// write on either stream, from the line on which the game's text holds at
+// least Journal::kShownLines lines, and never from a pause's answer; or
+// from the start.  The same bytes reach standard output whether it is
+// flushed at each record or at the end.
+TEST(Journal, ShowsWhereTheGameStands) {
+  static_assert(Journal::kShownLines == 20);
+  const std::string kStart = PauseNotice("START") + kPrompt;
+  struct Piece {
+    Sink sink;
+    std::string bytes;
+  };
+  auto out = [](std::string bytes) { return Piece{Sink::kStdout, bytes}; };
+  auto err = [](std::string bytes) { return Piece{Sink::kStderr, bytes}; };
+  // A line typed, and what the counting game wrote for it.
+  auto line = [&](std::string word) {
+    return out(word + "\n" + Counted(word));
+  };
+  struct Case {
+    std::string name;
+    std::vector<JournalEntry> kept;
+    std::vector<Piece> shown;
+    bool at_pause = false;  // the game then waits at a pause
+  } cases[] = {
+      {"fewer lines: back to the start",
+       {Pause("go"), Line("3"), Line("4")},
+       {err(kStart), out("go\n"), err(kResumed), line("3"), line("4")}},
+      {"twenty lines",
+       {Pause("go"), Line("5"), Line("10"), Line("10")},
+       {line("10"), line("10")}},
+      {"at least twenty lines",
+       {Pause("go"), Line("5"), Line("9"), Line("10"), Line("3")},
+       {line("9"), line("10"), line("3")}},
+      {"the last line alone",
+       {Pause("go"), Line("3"), Line("25")},
+       {line("25")}},
+      {"from the pause that the answer answered",
+       {Pause("go"), Line("10"), Line("P5"), Pause("go"), Line("15")},
+       {out("P5\n"), err(PauseNotice("P") + kPrompt), out("go\n"),
+        err(kResumed), out(Counted("P5")), line("15")}},
+      {"at a pause",
+       {Pause("go"), Line("25"), Line("P5")},
+       {line("25"), out("P5\n"), err(PauseNotice("P") + kPrompt)},
+       true},
+  };
+  for (bool terminal : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name + (terminal ? ", at a terminal" : ""));
+      JournalRun run(kHeader + Lines(c.kept));
+      run.platform.stdout_terminal = terminal;
+      run.Play(CountingGame);
+      std::string shown_out;
+      std::string shown_err;
+      std::string screen;
+      for (const Piece& piece : c.shown) {
+        (piece.sink == Sink::kStdout ? shown_out : shown_err) += piece.bytes;
+        screen += piece.bytes;
+      }
+      const std::string end = c.at_pause ? "STOP\n" : kEndOfInput;
+      EXPECT_EQ(run.platform.out, shown_out);
+      EXPECT_EQ(run.platform.err, shown_err + end);
+      if (terminal) {
+        EXPECT_EQ(run.platform.screen, screen + end);
+      }
+    }
   }
 }
 
@@ -266,10 +363,10 @@ TEST(Journal, EndsWhenALineCannotBeKept) {
   run.Play();
   EXPECT_EQ(run.ended->status, 2);
   EXPECT_EQ(run.platform.err,
-            kResumed +
+            PauseNotice("START") + kPrompt + kResumed +
                 "j: cannot write to the journal: No space left on "
                 "device\n");
-  EXPECT_EQ(run.platform.out, "");  // "uno!" was never written
+  EXPECT_EQ(run.platform.out, "go\n");  // "uno!" was never written
   EXPECT_EQ(run.journal, kHeader + Lines({Pause("go")}));
 }
 
@@ -283,7 +380,8 @@ class Interrupted final : public PlatformLayer {
 };
 
 // An interrupt that arrives while the journal is replayed is acted on once
-// the journal is used up: the whole game is replayed, and shown.
+// the journal is used up: the whole game is replayed, and where it stands
+// shown.
 TEST(Journal, InterruptWaitsForTheReplay) {
   FakePlatform fake;
   fake.stdin_terminal = true;
@@ -299,13 +397,16 @@ TEST(Journal, InterruptWaitsForTheReplay) {
   std::optional<ProcessEnded> ended = RunToEnd([&] { MiniGame(io); });
   ASSERT_TRUE(ended);
   EXPECT_EQ(ended->status, 1);
-  EXPECT_EQ(fake.err, "Interrupt\n");
-  EXPECT_EQ(fake.out, "dos!\n");
+  EXPECT_EQ(fake.err,
+            PauseNotice("START") + kPrompt + kResumed + "Interrupt\n");
+  EXPECT_EQ(fake.out, "go\nuno\nuno!\ndos\ndos!\n");
 }
 
 // The transcript: what was written and each line where the game took it,
 // with standard input a terminal, a file with the console for the pauses,
-// or resumed from a journal (which shows only where the game stood).
+// or resumed from a journal, whose view of where the game stands here goes
+// back to the start: the same transcript as the whole session at a
+// terminal.
 TEST(Transcript, RecordsTheSessionAsThePlayerSawIt) {
   const std::string kStart = PauseNotice("START") + kPrompt;
   const std::string kEnd = PauseNotice("END") + kPrompt;
@@ -324,7 +425,8 @@ TEST(Transcript, RecordsTheSessionAsThePlayerSawIt) {
            kResumed + kStart + "go\n" + kResumed + kEndOfInput},
       {"resumed", "FIN\nGO\n", std::nullopt,
        std::vector<JournalEntry>{Pause("go"), Line("uno")},
-       "uno!\nFIN\nFIN!\n" + kEnd + "GO\nSTOP\n"},
+       kStart + "go\n" + kResumed + "uno\nuno!\nFIN\nFIN!\n" + kEnd +
+           "GO\nSTOP\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -399,11 +501,13 @@ TEST(Transcript, AndJournalAroundTheUtf8Layer) {
     EXPECT_EQ(journal, kHeader + "pause go\nline coger pu\u00d1al\n");
     EXPECT_EQ(ParseJournal(journal, kCave).entries,
               (std::vector<JournalEntry>{Pause("go"), Line(kGame)}));
-    EXPECT_EQ(platform.out, "coger!\n");
-    EXPECT_EQ(transcript, resume ? "coger!\n" + kEndOfInput
-                                 : PauseNotice("START") + kPrompt + "go\n" +
-                                       kResumed + "coger pu\u00f1al\n" +
-                                       "coger!\n" + kEndOfInput);
+    // Resumed, the typed line is shown as the game took it, in the
+    // player's characters: its ñ raised.
+    const std::string typed =
+        resume ? "coger pu\u00d1al\n" : "coger pu\u00f1al\n";
+    EXPECT_EQ(platform.out, (resume ? "go\n" + typed : "") + "coger!\n");
+    EXPECT_EQ(transcript, PauseNotice("START") + kPrompt + "go\n" + kResumed +
+                              typed + "coger!\n" + kEndOfInput);
   }
 }
 

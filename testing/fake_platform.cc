@@ -75,6 +75,7 @@ long FakePlatform::Read(Source source, char* buffer, std::size_t size) {
 void FakePlatform::Write(Sink sink, std::string_view bytes) {
   if (sink == Sink::kStderr) {
     err += bytes;
+    screen += bytes;
   } else {
     pending_out_ += bytes;
   }
@@ -83,6 +84,7 @@ void FakePlatform::Write(Sink sink, std::string_view bytes) {
 void FakePlatform::Flush(Sink sink) {
   if (sink != Sink::kStdout) return;
   out += pending_out_;
+  screen += pending_out_;
   pending_out_.clear();
 }
 

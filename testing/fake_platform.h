@@ -40,6 +40,9 @@ class FakePlatform final : public Platform {
   // What the process wrote.
   std::string out;  // standard output, as flushed
   std::string err;
+  // Both as a terminal that shows them would: standard error as written,
+  // standard output as flushed.
+  std::string screen;
   bool data_open = false;
   bool console_open = false;
   // How many bytes of standard input the program has taken.

@@ -4,8 +4,9 @@
 //
 // The kill-and-resume cases play the walkthrough's lines (tests/walkthrough):
 // killed with SIGKILL after k lines, the game resumed from its journal with
-// the rest must write, from where it stands on, exactly what the whole
-// session wrote from the same point, and leave the same journal.
+// the rest must first show where it stands, as the whole session's own
+// output and typed lines before line k make it (ViewAt), then write exactly
+// what the whole session wrote after line k, and leave the same journal.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -187,9 +189,57 @@ Point Waiting(std::size_t j) {
   return known[j] = Point{run.out.size(), err.size()};
 }
 
-// Where a game resumed after k lines stands: at what line k made the game
-// write, which it shows again.
-Point ResumedAt(std::size_t k) { return k == 0 ? Point{} : Waiting(k - 1); }
+// At the least, the lines of the game's text on standard output that a
+// resumed game shows of where it stands.
+constexpr long kShownLines = 20;
+
+// What a game resumed after k lines of the walkthrough shows of where it
+// stands, as the terminal showed it, when the whole session wrote `out`:
+// the last lines it read, each typed line followed by what it made the game
+// write (line j, from 1, what lies between Waiting(j - 1) and Waiting(j)),
+// beginning at the latest line from which on that text holds kShownLines
+// lines and which is no pause's answer (the pause is shown with it), else
+// at the start, with what the game wrote before line 1.
+struct View {
+  std::size_t first = 0;  // the first line shown; 0: from the start
+  std::string out;        // what it shows on standard output
+  Point from;             // where in the session's outputs it begins
+};
+
+View ViewAt(std::size_t k, const std::string& out, const std::string& err) {
+  const std::vector<std::string>& lines = Whole().lines;
+  View view;
+  if (k == 0) return view;  // nothing replayed, nothing shown
+  // What line j made the game write; line 0: what it wrote before line 1.
+  auto wrote = [&](std::size_t j) {
+    std::size_t from = j == 0 ? 0 : Waiting(j - 1).out;
+    return out.substr(from, Waiting(j).out - from);
+  };
+  auto answers_pause = [&](std::size_t j) {
+    return err.substr(0, Waiting(j - 1).err).ends_with(kPrompt);
+  };
+  view.first = k;
+  long shown = 0;
+  for (std::size_t j = k;; --j) {
+    std::string text = wrote(j);
+    shown += static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    view.out.insert(0, (j == 0 ? "" : lines[j - 1]) + text);
+    view.first = j;
+    if (j == 0 || (shown >= kShownLines && !answers_pause(j))) break;
+  }
+  if (view.first > 0) view.from = Waiting(view.first - 1);
+  return view;
+}
+
+// What a game resumed after k lines writes, when the whole session wrote
+// `out` and `err`: where it stands, then what the session wrote after it
+// read line k.
+Played ResumedAfter(std::size_t k, const std::string& out,
+                    const std::string& err) {
+  View view = ViewAt(k, out, err);
+  std::size_t rest = k == 0 ? 0 : Waiting(k).out;
+  return Played{view.out + out.substr(rest), err.substr(view.from.err), {}};
+}
 
 // The journal of the session's first k lines.
 std::string JournalOf(std::size_t k) {
@@ -261,16 +311,19 @@ TEST(Save, KeepsTheGameThroughAKill) {
     Played resumed =
         PlayLines(dir.Options(args), whole.lines, c.k, whole.lines.size());
     EXPECT_TRUE(Ended(resumed.ending, true, 0));
-    Point from = ResumedAt(c.k);
+    Played expected = ResumedAfter(c.k, whole.out, whole.err);
     if (!c.pause.empty()) {
-      // Shown before anything is read.
-      std::string shown = resumed.err.substr(0, resumed.err.find(kPrompt));
-      EXPECT_NE(shown.find(c.pause), std::string::npos) << shown;
+      // Shown before anything is read: the last of standard error before
+      // what follows line k.
+      std::size_t rest = whole.err.size() - Waiting(c.k).err;
+      ASSERT_GE(resumed.err.size(), rest);
+      std::string shown = resumed.err.substr(0, resumed.err.size() - rest);
+      EXPECT_TRUE(shown.ends_with(kPrompt)) << shown;
+      EXPECT_TRUE(shown.substr(shown.rfind("PAUSE ")).starts_with(c.pause))
+          << shown;
     }
-    EXPECT_TRUE(SameBytes(resumed.out, whole.out.substr(from.out)))
-        << "standard output";
-    EXPECT_TRUE(SameBytes(resumed.err, whole.err.substr(from.err)))
-        << "standard error";
+    EXPECT_TRUE(SameBytes(resumed.out, expected.out)) << "standard output";
+    EXPECT_TRUE(SameBytes(resumed.err, expected.err)) << "standard error";
     EXPECT_EQ(ReadFile(dir / "game.jnl"), whole.journal);
   }
 }
@@ -301,9 +354,9 @@ TEST(Save, ResumesAtThePauseThatEndedIt) {
     Played resumed =
         PlayLines(dir.Options(args), whole.lines, c.k, whole.lines.size());
     EXPECT_TRUE(Ended(resumed.ending, true, 0));
-    Point from = ResumedAt(c.k);
-    EXPECT_TRUE(SameBytes(resumed.out, whole.out.substr(from.out)));
-    EXPECT_TRUE(SameBytes(resumed.err, whole.err.substr(from.err)));
+    Played expected = ResumedAfter(c.k, whole.out, whole.err);
+    EXPECT_TRUE(SameBytes(resumed.out, expected.out));
+    EXPECT_TRUE(SameBytes(resumed.err, expected.err));
     std::vector<std::string> journal = LinesOf(whole.journal);
     EXPECT_EQ(ReadFile(dir / "game.jnl"),
               Join(journal, 0, c.k + 1) + c.kept +
@@ -333,8 +386,9 @@ TEST(Save, ResumesAJournalCutAtAnyByte) {
     Played resumed = PlayLines(dir.Options({"--save", "game.jnl"}), whole.lines,
                                kept, kSession, "\x04");
     EXPECT_TRUE(Ended(resumed.ending, false, SIGABRT));
-    EXPECT_EQ(resumed.out, uncut.out.substr(ResumedAt(kept).out));
-    EXPECT_EQ(resumed.err, uncut.err.substr(ResumedAt(kept).err));
+    Played expected = ResumedAfter(kept, uncut.out, uncut.err);
+    EXPECT_EQ(resumed.out, expected.out);
+    EXPECT_EQ(resumed.err, expected.err);
     EXPECT_EQ(ReadFile(dir / "game.jnl"), sample);
   }
 }
@@ -429,15 +483,16 @@ TEST(Save, BelongsToItsCave) {
             "not the one it was kept with\n");
   EXPECT_EQ(ReadFile(dir / "game.jnl"), journal);
 
-  // The copy is the same cave: the game resumes at the first place, which
-  // it describes again.
+  // The copy is the same cave: the game resumes at the first place, and
+  // shows the short game again, each typed line where it was typed: "go"
+  // before the instructions question (one text entry), "no" after it.
   Played resumed =
       PlayLines(dir.Options({"--save=game.jnl", "copy.dat"}), {}, 0, 0, "\x04");
   EXPECT_TRUE(Ended(resumed.ending, false, SIGABRT));
-  EXPECT_FALSE(resumed.out.empty());
-  EXPECT_LT(resumed.out.size(), kept.out.size());
-  EXPECT_TRUE(kept.out.ends_with(resumed.out));
-  EXPECT_EQ(resumed.err, kEndOfInput);
+  std::size_t question = kept.out.find("\n\n\n") + 3;
+  EXPECT_EQ(resumed.out, "go\n" + kept.out.substr(0, question) + "no\n" +
+                             kept.out.substr(question));
+  EXPECT_EQ(resumed.err, kept.err);
   EXPECT_EQ(ReadFile(dir / "game.jnl"), journal);
 }
 
@@ -507,6 +562,29 @@ TEST(Save, RefusesAJournalInUse) {
             LinesOf(Whole().journal)[0] + "pause G\n");
 }
 
+// After a look around and a command that only fails, the resumed game still
+// shows where the player is: here the whole short game again, as the
+// transcript of the first session holds it.  From the start pause's answer
+// on, the game's text holds just 20 lines, but the view does not begin at
+// an answer: it begins with the pause.
+TEST(Save, ShowsWhereThePlayerIs) {
+  Dir dir;
+  const std::vector<std::string> lines = {"go\n", "no\n", "MIRAR\n",
+                                          "COGER PU\xa5"
+                                          "AL\n"};
+  Played first = PlayLines(
+      dir.Options({"--save", "game.jnl", "--transcript", "first.txt"}), lines,
+      0, lines.size(), "\x04");
+  EXPECT_TRUE(Ended(first.ending, false, SIGABRT));
+  Played resumed = PlayLines(
+      dir.Options({"--save", "game.jnl", "--transcript", "second.txt"}), {}, 0,
+      0, "\x04");
+  EXPECT_TRUE(Ended(resumed.ending, false, SIGABRT));
+  EXPECT_TRUE(
+      SameBytes(ReadFile(dir / "second.txt"), ReadFile(dir / "first.txt")));
+  EXPECT_EQ(resumed.err, first.err);
+}
+
 std::string Record(int number, std::string_view rest = "") {
   std::string record = std::to_string(number);
   return std::string(7 - record.size(), ' ') + record + std::string(rest) +
@@ -525,22 +603,63 @@ TEST(Save, TranscriptIsWhatTheTerminalShowed) {
                 Record(-1) + Record(0));
   const std::vector<std::string> args = {"--save", "game.jnl", "--transcript",
                                          "session.txt"};
-  const std::string kFirst = kStartNotice + kPrompt + "go\n" + kResumed +
+  const std::string kShown = kStartNotice + kPrompt + "go\n" + kResumed +
                              "QUIERES INSTRUCCIONES?\n\n\n" + "no\n" +
-                             "ESTAS ANTE LA BOCA DE UNA CUEVA.\n\n\n" +
-                             kEndOfInput;
+                             "ESTAS ANTE LA BOCA DE UNA CUEVA.\n\n\n";
+  const std::string kFirst = kShown + kEndOfInput;
   Played first = PlayLines(dir.Options(args), {"go\n", "no\n"}, 0, 2, "\x04");
   EXPECT_TRUE(Ended(first.ending, false, SIGABRT));
   EXPECT_TRUE(SameBytes(ReadFile(dir / "session.txt"), kFirst));
 
-  // The small cave knows no words: the command gets the pause of an
-  // unknown word, answered otherwise than "go".
+  // Resumed, the short game is shown again, as the terminal showed it.  The
+  // small cave knows no words: the command gets the pause of an unknown
+  // word, answered otherwise than "go".
   Played second = PlayLines(dir.Options(args), {"mira\n", "GO\n"}, 0, 2);
   EXPECT_TRUE(Ended(second.ending, true, 0));
   EXPECT_TRUE(SameBytes(ReadFile(dir / "session.txt"),
-                        kFirst + "ESTAS ANTE LA BOCA DE UNA CUEVA.\n\n\n" +
-                            "mira\n" + "PAUSE  ERROR 6 EJECUCION PAUSADA  " +
-                            kPrompt + "GO\n" + "STOP\n"));
+                        kFirst + kShown + "mira\n" +
+                            "PAUSE  ERROR 6 EJECUCION PAUSADA  " + kPrompt +
+                            "GO\n" + "STOP\n"));
+}
+
+// A resumed game's transcript is the whole session's from the line at which
+// the view of where the game stands begins: both streams and the typed
+// lines in the order the terminal showed them.  A short game is shown from
+// the start; a long one from one of its last lines.
+TEST(Save, ShowsWhereTheGameStandsAsTheTerminalShowedIt) {
+  const Walkthrough& whole = Whole();
+  const std::size_t n = whole.lines.size();
+  Dir dir;
+  PlayLines(dir.Options({"--save", "whole.jnl", "--transcript", "whole.txt"}),
+            whole.lines, 0, n);
+  const std::string transcript = ReadFile(dir / "whole.txt");
+  struct Case {
+    std::string name;
+    std::size_t k;  // lines read before the game ends
+    bool from_start;
+  } cases[] = {
+      {"a short game", 1, true},
+      {"a long game", 100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string journal = "game" + std::to_string(c.k) + ".jnl";
+    const std::string record = "game" + std::to_string(c.k) + ".txt";
+    PlayLines(dir.Options({"--save", journal}), whole.lines, 0, c.k, "\x04");
+    Played resumed =
+        PlayLines(dir.Options({"--save", journal, "--transcript", record}),
+                  whole.lines, c.k, n);
+    EXPECT_TRUE(Ended(resumed.ending, true, 0));
+    View view = ViewAt(c.k, whole.out, whole.err);
+    ASSERT_EQ(view.first == 0, c.from_start);
+    // Where line `first` was typed: after all that was written before it,
+    // and the lines typed before it.
+    std::size_t from = view.from.out + view.from.err;
+    for (std::size_t j = 1; j < view.first; ++j) {
+      from += whole.lines[j - 1].size();
+    }
+    EXPECT_TRUE(SameBytes(ReadFile(dir / record), transcript.substr(from)));
+  }
 }
 
 }  // namespace

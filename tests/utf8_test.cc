@@ -219,7 +219,11 @@ TEST(PlayerEncoding, JournalKeepsTheGamesCharactersTranscriptThePlayers) {
                 kEntrance + "\n\n\npuñal\n" + kKnife + "\n\n\n" + kEndsInLine);
 
   // Resumed, in either encoding: where the game stands, in the player's
-  // characters.
+  // characters: the short game again, each line where it was typed and as
+  // the game took it, its ñ raised.
+  const std::string shown = "go\n" + Entry(kQuestion) + "no\n" +
+                            Entry(kEntrance) + ToCp850("puÑal\n") +
+                            Entry(kKnife);
   for (bool utf8 : {true, false}) {
     SCOPED_TRACE(utf8 ? "resumed in UTF-8" : "resumed in code page 850");
     options.args = {utf8 ? "--encoding=utf-8" : "--encoding=cp850", "--save",
@@ -228,8 +232,8 @@ TEST(PlayerEncoding, JournalKeepsTheGamesCharactersTranscriptThePlayers) {
     child.Type("\x04");
     Ending ending = child.Finish();
     EXPECT_EQ(ending.signal, SIGABRT);
-    EXPECT_EQ(child.out(), utf8 ? ToUtf8(Entry(kKnife)) : Entry(kKnife));
-    EXPECT_EQ(child.err(), kEndsInLine);
+    EXPECT_EQ(child.out(), utf8 ? ToUtf8(shown) : shown);
+    EXPECT_EQ(child.err(), PauseGo(" INICIO  ") + kEndsInLine);
   }
 }
 

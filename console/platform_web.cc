@@ -1,0 +1,132 @@
+// The platform in a web page, for the WebAssembly build.
+//
+// The page is the terminal: it types lines into standard input, shows what
+// the program writes to standard output and standard error, and holds the
+// data file, which it fetched before the program started.  A read of
+// standard input waits for the page without blocking the browser: the wait
+// is an asynchronous JavaScript call, and Asyncify unwinds the program's
+// stack while it waits and rewinds it when the line comes.  The page's side
+// of each call is in web/cueva-page.js (see console/web_page.h).
+//
+// There are no signals in a page.  An interrupt comes from the page (Ctrl-C
+// at the command line) and is reported like a signal that arrived while the
+// read waited.  An ending hands its status to the page and then leaves the
+// program suspended for good: the page drops this instance and starts a new
+// one for a new game.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/platform.h"
+#include "console/web_page.h"
+
+namespace cueva {
+
+namespace {
+
+class WebPlatform final : public Platform {
+ public:
+  // The page is a terminal for both streams.
+  bool StdinIsTerminal() override { return true; }
+  bool StdoutIsTerminal() override { return true; }
+
+  // The page's files are read-only; a name the page does not hold behaves as
+  // a file that had to be created, empty.
+  OpenResult OpenDataFile(const std::string& name, std::string*) override {
+    CloseDataFile();
+    data_open_ = true;
+    if (Load(name)) return OpenResult::kReadOnly;
+    created_.push_back(name);
+    return OpenResult::kCreated;
+  }
+
+  bool ReopenDataFile(const std::string& name) override {
+    CloseDataFile();
+    data_open_ = Load(name) || WasCreated(name);
+    return data_open_;
+  }
+
+  bool CanReadFile(const std::string& name, std::string* error) override {
+    if (web::HasPageFile(name) || WasCreated(name)) return true;
+    *error = "No such file or directory";
+    return false;
+  }
+
+  void CloseDataFile() override {
+    data_open_ = false;
+    data_.clear();
+    pos_ = 0;
+  }
+
+  // The page has no console device apart from the terminal itself.
+  bool OpenConsole() override { return false; }
+  void CloseConsole() override {}
+
+  long Read(Source source, char* buffer, std::size_t size) override {
+    if (source == Source::kDataFile) {
+      if (!data_open_) return 0;
+      std::size_t n = std::min(size, data_.size() - pos_);
+      std::memcpy(buffer, data_.data() + pos_, n);
+      pos_ += n;
+      return static_cast<long>(n);
+    }
+    if (source == Source::kConsole) return 0;
+    Flush(Sink::kStdout);
+    if (PendingSignal() != Signal::kNone) return kInterrupted;
+    int n = web::ReadInput(buffer, size);
+    return n < 0 ? kInterrupted : n;
+  }
+
+  void Write(Sink sink, std::string_view bytes) override {
+    if (sink == Sink::kStderr) {
+      web::Show(2, bytes);
+    } else {
+      out_.append(bytes);
+    }
+  }
+
+  void Flush(Sink sink) override {
+    if (sink == Sink::kStderr || out_.empty()) return;
+    web::Show(1, out_);
+    out_.clear();
+  }
+
+  void InstallSignalHandlers() override {}
+
+  Signal PendingSignal() override {
+    switch (web::PendingSignal()) {
+      case 0: return Signal::kNone;
+      case 1: return Signal::kInterrupt;
+      default: return Signal::kTerminate;
+    }
+  }
+
+  [[noreturn]] void Exit(int status) override { web::End(status, false); }
+
+  // Like the POSIX abort, it writes out nothing that is still buffered.
+  [[noreturn]] void Abort() override { web::End(0, true); }
+
+ private:
+  bool Load(const std::string& name) { return web::ReadPageFile(name, &data_); }
+
+  bool WasCreated(const std::string& name) const {
+    return std::find(created_.begin(), created_.end(), name) != created_.end();
+  }
+
+  std::string data_;
+  std::size_t pos_ = 0;
+  bool data_open_ = false;
+  std::vector<std::string> created_;  // names opened as new, empty files
+  std::string out_;
+};
+
+}  // namespace
+
+Platform& Platform::Default() {
+  static WebPlatform platform;
+  return platform;
+}
+
+}  // namespace cueva

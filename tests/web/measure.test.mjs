@@ -1,0 +1,69 @@
+// What a player downloads, and how long it takes from opening the page to
+// the first text of the game: the figures of docs/performance.md.  Each
+// opening is a new browser context, so nothing comes from a cache.  Reported
+// as the test's diagnostics; nothing here asserts a time.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { gzipSync } from 'node:zlib';
+import { join } from 'node:path';
+
+import {
+  openBrowser, openGame, readBytes, waitForPauses, webBuild,
+} from './page.mjs';
+
+const kOpenings = 5;
+
+let env;
+before(async () => {
+  env = await openBrowser();
+});
+after(async () => {
+  await env?.close();
+});
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+test('the download and the time to the first text', async (t) => {
+  const times = [];
+  let files = null;
+  for (let i = 0; i < kOpenings; ++i) {
+    const { context, page } = await openGame(env);
+    await waitForPauses(page, 1);
+    const seen = await page.evaluate(() => ({
+      firstText:
+        performance.getEntriesByName('cueva-first-text')[0]?.startTime,
+      files: [performance.getEntriesByType('navigation')[0],
+        ...performance.getEntriesByType('resource')].map((entry) => ({
+        path: new URL(entry.name).pathname,
+        size: entry.encodedBodySize,
+      })),
+    }));
+    assert.equal(typeof seen.firstText, 'number');
+    times.push(seen.firstText);
+    files = seen.files;
+    await context.close();
+  }
+
+  let total = 0;
+  let compressed = 0;
+  for (const { path, size } of files) {
+    const name = path === '/' ? 'index.html' : path.slice(1);
+    const bytes = readBytes(join(webBuild, name));
+    assert.equal(size, bytes.length, `${name} arrived whole`);
+    const gzipped = gzipSync(bytes).length;
+    t.diagnostic(`${name}: ${size} bytes, ${gzipped} gzipped`);
+    total += size;
+    compressed += gzipped;
+  }
+  for (const name of ['index.html', 'cueva.js', 'cueva.wasm', 'grudat31.dat']) {
+    assert.ok(files.some(({ path }) => path === `/${name}` ||
+      (name === 'index.html' && path === '/')), `${name} was downloaded`);
+  }
+  t.diagnostic(`in all: ${total} bytes, ${compressed} gzipped`);
+  const shown = times.map((ms) => ms.toFixed(0)).join(', ');
+  t.diagnostic(`first text after ${shown} ms; ` +
+    `median ${median(times).toFixed(0)} ms`);
+});

@@ -1,0 +1,173 @@
+// The page as a player uses it: the line editor, the program's endings and
+// the new game, a phone's screen.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import {
+  openBrowser, openGame, screenText, typeLine, waitForEnding, waitForPauses,
+} from './page.mjs';
+
+const kStartPause =
+  'PAUSE   INICIO   EJECUCION PAUSADA  PARA REANUDAR TECLEA go OTRA ENTRADA ' +
+  'TER-   MINARA CON EL PROGRAMA\n';
+const kGo = ' '.repeat(29) + '.\n';
+
+let env;
+before(async () => {
+  env = await openBrowser();
+});
+after(async () => {
+  await env?.close();
+});
+
+// Past the start pause and the instructions question.
+async function startPlaying(page) {
+  await waitForPauses(page, 1);
+  await typeLine(page, 'go');
+  await typeLine(page, 'NO');
+}
+
+test('the line editor keeps a history for the arrows', async () => {
+  const { context, page } = await openGame(env);
+  await startPlaying(page);
+  await typeLine(page, 'MIRAR');
+  await typeLine(page, 'ESCUCHAR');
+  await typeLine(page, 'ESCUCHAR');  // a repeat is kept once
+  const field = page.locator('#command');
+  await page.keyboard.type('COG');
+  const walk = [
+    ['ArrowUp', 'ESCUCHAR'],
+    ['ArrowUp', 'MIRAR'],
+    ['ArrowUp', 'NO'],
+    ['ArrowUp', 'go'],
+    ['ArrowUp', 'go'],  // the oldest line stays
+    ['ArrowDown', 'NO'],
+    ['ArrowDown', 'MIRAR'],
+    ['ArrowDown', 'ESCUCHAR'],
+    ['ArrowDown', 'COG'],  // back to the line being typed
+    ['ArrowDown', 'COG'],
+  ];
+  for (const [key, shown] of walk) {
+    await page.keyboard.press(key);
+    assert.equal(await field.inputValue(), shown, `after ${key}`);
+  }
+  // A recalled line is edited and sent like a typed one.
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('AR');
+  assert.equal(await field.inputValue(), 'MIRAR');
+  await page.keyboard.press('Enter');
+  assert.equal(await field.inputValue(), '');
+  const text = await screenText(page);
+  assert.equal(text.typed, 'go\nNO\nMIRAR\nESCUCHAR\nESCUCHAR\nMIRAR\n');
+  assert.equal(await field.evaluate((e) => e === document.activeElement), true);
+  await context.close();
+});
+
+// How each way of ending shows, and that a new game starts from the button.
+const kEndings = [
+  {
+    name: 'a pause answered with GO',
+    play: async (page) => {
+      await waitForPauses(page, 1);
+      await typeLine(page, 'GO');
+    },
+    stderr: kStartPause + 'STOP\n',
+    ending: 'El programa ha terminado.',
+  },
+  {
+    name: 'the end of input (Ctrl-D) at a pause',
+    play: async (page) => {
+      await waitForPauses(page, 1);
+      await page.keyboard.press('Control+d');
+    },
+    stderr: kStartPause + 'STOP\n',
+    ending: 'El programa ha terminado.',
+  },
+  {
+    name: 'the end of input at a command',
+    play: async (page) => {
+      await startPlaying(page);
+      await page.keyboard.press('Control+d');
+    },
+    stderr: kStartPause + kGo + 'fmt: end of file\n' +
+      'apparent state: unit 5 (unnamed)\nlast format: (4A5)\n' +
+      'lately reading sequential formatted external IO\n',
+    ending: 'El programa terminó de forma anormal.',
+  },
+  {
+    name: 'an interrupt (Ctrl-C) at a command',
+    play: async (page) => {
+      await startPlaying(page);
+      await page.keyboard.type('NORT');
+      await page.keyboard.press('Control+c');
+    },
+    stderr: kStartPause + kGo + 'Interrupt\n',
+    typed: 'go\nNO\n^C\n',
+    ending: 'El programa ha terminado con el estado 1.',
+  },
+];
+
+for (const c of kEndings) {
+  test(`the ending after ${c.name}, then a new game`, async () => {
+    const { context, page, errors } = await openGame(env);
+    await c.play(page);
+    assert.equal(await waitForEnding(page), c.ending);
+    const text = await screenText(page);
+    assert.equal(text.err, c.stderr);
+    if (c.typed !== undefined) assert.equal(text.typed, c.typed);
+    assert.equal(await page.locator('#line').isHidden(), true);
+
+    // The button has the focus: Enter starts a new game on a clear screen.
+    await page.keyboard.press('Enter');
+    await waitForPauses(page, 1);
+    assert.equal((await screenText(page)).all, kStartPause);
+    assert.equal(await page.locator('#ending').isHidden(), true);
+    await typeLine(page, 'go');
+    await page.waitForFunction(() =>
+      document.querySelector('#transcript').textContent.includes('CERRO'));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+test('the page is readable on a phone', async () => {
+  const { context, page } = await openGame(env, {
+    viewport: { width: 360, height: 640 },
+    deviceScaleFactor: 2,
+    isMobile: true,
+    hasTouch: true,
+  });
+  await startPlaying(page);
+  await page.waitForFunction(() =>
+    document.querySelector('#transcript').textContent.includes('CERRO MUDO.'));
+  const layout = await page.evaluate(() => ({
+    width: document.documentElement.scrollWidth,
+    viewport: window.innerWidth,
+    font: parseFloat(getComputedStyle(document.querySelector('#transcript'))
+      .fontSize),
+    cursorShown: document.querySelector('#command').getBoundingClientRect()
+      .bottom <= window.innerHeight,
+  }));
+  assert.ok(layout.width <= layout.viewport,
+    `no sideways scrolling: ${layout.width} > ${layout.viewport}`);
+  assert.ok(layout.font >= 14, `font of ${layout.font}px`);
+  assert.ok(layout.cursorShown, 'the line being typed is on the screen');
+  await context.close();
+});
+
+test('a cave that cannot be fetched is reported', async () => {
+  const context = await env.browser.newContext();
+  await context.route('**/grudat31.dat', (route) => route.fulfill({
+    status: 404,
+    body: 'not found',
+  }));
+  const page = await context.newPage();
+  await page.goto(env.url);
+  const message = await waitForEnding(page);
+  assert.match(message, /^No se pudo cargar el juego: grudat31\.dat: 404/);
+  assert.equal(await page.locator('#new-game').isHidden(), true);
+  await context.close();
+});

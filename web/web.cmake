@@ -1,0 +1,33 @@
+# The game in a web page (make web): the program as cueva.js and cueva.wasm,
+# beside the page's own files and the shipped cave, all in the build folder,
+# which any static web server can serve as it is.  It is the console
+# program, main.cc and all, over the browser's platform; the page gives it
+# its command line.
+
+add_executable(cueva main.cc)
+target_link_libraries(cueva PRIVATE engine)
+set_target_properties(cueva PROPERTIES SUFFIX ".js")
+# Asyncify lets a read of standard input wait for the page.  Each game is a
+# new instance of the module (createCueva), so nothing of an ended game is
+# left over.  The program touches no file system: the page hands it the cave.
+target_link_options(cueva PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
+  -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createCueva
+  -sFILESYSTEM=0 -sEXIT_RUNTIME=0
+)
+
+set(CUEVA_WEB_FILES
+  ${CMAKE_SOURCE_DIR}/web/index.html
+  ${CMAKE_SOURCE_DIR}/web/cueva.css
+  ${CMAKE_SOURCE_DIR}/web/cueva-page.js
+  ${CMAKE_SOURCE_DIR}/data/grudat31.dat
+)
+set(copied)
+foreach(file ${CUEVA_WEB_FILES})
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${name}
+                     DEPENDS ${file})
+  list(APPEND copied ${CMAKE_BINARY_DIR}/${name})
+endforeach()
+add_custom_target(web_files ALL DEPENDS ${copied})
