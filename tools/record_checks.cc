@@ -83,7 +83,11 @@ class RecordChecker final : public RecordChecks {
   bool broken() const override { return broken_; }
 
   void Finish() override {
-    if (utf8_line_ != 0 && !not_utf8_) {
+    bool utf8 = utf8_line_ != 0 && !not_utf8_;
+    if (!utf8) {
+      for (const auto& [line, text] : lower_letters_) Error(line, text);
+    }
+    if (utf8) {
       Warning(utf8_line_,
               "the file looks like UTF-8: this line holds \"" + utf8_char_ +
                   "\" as the bytes " + utf8_bytes_ +
@@ -219,11 +223,18 @@ class RecordChecker final : public RecordChecks {
                       "OOPS");
     }
     bool lower = std::any_of(word.begin(), word.end(), IsLowerCase);
+    bool ascii_lower = std::any_of(word.begin(), word.end(),
+                                   [](char c) { return c >= 'a' && c <= 'z'; });
     bool blank = word == kBlankWord;
-    if (lower) {
-      Error(line, "word " + shown +
-                      " is not upper case: it can never "
-                      "match a command, which is upper-cased");
+    std::string not_upper = "word " + shown +
+                            " is not upper case: it can never match a "
+                            "command, which is upper-cased";
+    if (ascii_lower) {
+      Error(line, not_upper);
+    } else if (lower) {
+      // A byte of a UTF-8 character may read as a lower-case letter: when
+      // the file looks like UTF-8, that is the cause, said once.
+      lower_letters_.push_back({line, not_upper});
     } else if (word[0] == ' ' && !blank) {
       Error(line, "word " + shown +
                       " begins with a blank: it can "
@@ -473,6 +484,9 @@ class RecordChecker final : public RecordChecks {
   long utf8_line_ = 0;
   std::string utf8_char_, utf8_bytes_;
   bool not_utf8_ = false;
+  // Words with a lower-case letter outside ASCII, reported at the end
+  // unless the file looks like UTF-8.
+  std::vector<std::pair<long, std::string>> lower_letters_;
 };
 
 }  // namespace
