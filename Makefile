@@ -24,7 +24,7 @@ DESTDIR ?=
 # Warnings are errors here and in CI; a plain cmake build keeps them warnings.
 CMAKE_FLAGS = -DCUEVA_WERROR=ON
 
-.PHONY: all build test play map install test-release test-sanitize \
+.PHONY: all build test play map cave install test-release test-sanitize \
   test-valgrind fuzz bench clean format check-format walkthrough-record \
   web web-serve test-web
 
@@ -78,6 +78,11 @@ play: $(BUILD)/CMakeCache.txt
 	$(if $(CAVE),,cd $(TOP)/data && )\
 	exec $(BUILD)/cueva --save "$$journal" $(if $(CAVE),'$(CAVE)')
 
+# The shipped cave's data file, built from its source.
+cave: $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j $(JOBS) --target cueva-build
+	$(BUILD)/cueva-build $(TOP)/data/cueva.cave -o $(TOP)/data/grudat31.dat
+
 # The map of a cave, drawn by Graphviz's dot: the shipped cave's goes to
 # docs/map.svg, the map of CAVE to the build folder.
 MAP_SVG = $(if $(CAVE),$(BUILD)/map.svg,$(TOP)/docs/map.svg)
@@ -103,9 +108,13 @@ test-release:
 	  (cd $(RELEASE_BUILD)-$$cxx && ctest --output-on-failure -j $(JOBS)) || exit 1; \
 	done
 
-# Rewrites the walkthrough's golden record, tests/walkthrough/expected-*.txt,
-# from a real run of tests/walkthrough/input.txt; read it before committing.
+# Rewrites the walkthrough's golden record from a real run of
+# tests/walkthrough/input.txt: its transcript with cueva-replay --record, then
+# the two streams, tests/walkthrough/expected-*.txt.  Read it before
+# committing.
 walkthrough-record: build
+	$(BUILD)/cueva-replay $(TOP)/data/grudat31.dat \
+	  $(TOP)/tests/walkthrough/input.txt --record $(TOP)/tests/walkthrough/transcript.txt
 	CUEVA_WALKTHROUGH_RECORD=1 $(BUILD)/e2e_tests --gtest_filter='Walkthrough.*'
 
 # The whole test suite built with AddressSanitizer and
@@ -136,7 +145,7 @@ fuzz:
 	cmake -S $(TOP) -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCUEVA_FUZZ=ON \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	$(CMAKE_BUILD) $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine \
-	  fuzz_journal
+	  fuzz_journal fuzz_cave
 	$(TOP)/tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Benchmarks: the game in-process (Google Benchmark), then the whole process.

@@ -52,7 +52,7 @@ Point DoDrop(Game& g) {
   int obj = g.objnum;
   if (obj == DUMMYOBJ) return Point::OK_REPLY;
   if (w.objloc[obj] != kCarried) return Point::SPEAK_DEFAULT;
-  if (obj == CRITTER && g.here == 19 && w.objstate[GUARD] != 1) {
+  if (obj == CRITTER && g.here == kDriveOffLocation && w.objstate[GUARD] != 1) {
     g.Speak(kGuardDrivenOffMessage);
     w.objstate[GUARD] = 1;
   } else {
@@ -63,7 +63,8 @@ Point DoDrop(Game& g) {
 }
 
 Point DoOpenCloseAlone(Game& g) {
-  if (g.here == 8 || g.here == 9) {
+  for (int loc : kBarrierLocations) {
+    if (g.here != loc) continue;
     g.objnum = BARRIER;
     return Point::DO_OPEN_CLOSE;
   }

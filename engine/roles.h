@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "database/loader.h"
+#include "world/tables.h"
 
 namespace cueva {
 
@@ -26,6 +27,10 @@ inline constexpr int kLastNearLocation = 7;
 inline constexpr int kCritterHintLocation = 13;
 inline constexpr int kGuardHintLocation = 19;
 inline constexpr int kBarrierHintLocation = 8;
+// Where OPEN and CLOSE without an object act on BARRIER.
+inline constexpr int kBarrierLocations[] = {8, 9};
+// Where CRITTER, dropped, drives GUARD off.
+inline constexpr int kDriveOffLocation = 19;
 
 // Motions.  An entry with kAnyMotion matches every motion; back, look and
 // 67 read no entry (back goes to `prevloc`, 67 answers 57 or 58, by where
@@ -38,6 +43,26 @@ inline constexpr int kAttackMotion = 21;
 // The object word of BARRIER while it is not at hand moves the player.
 inline constexpr int kBarrierMotionNear = 49;  // at locations 1, 4 and 7
 inline constexpr int kBarrierMotionFar = 50;   // at locations 10 to 14
+
+// The motions with a role, by the names the author tools call them.
+inline constexpr NamedNumber kMotionNames[] = {
+    {kAnyMotion, "ANY", "an entry for it matches every motion"},
+    {kBackMotion, "BACK",
+     "back to the previous location; reads no travel entry"},
+    {kLookMotion, "LOOK",
+     "LOOK (three times a game) and the long description; reads no entry"},
+    {kWhereMotion, "WHERE",
+     "WHERE_NEAR up to location 7, WHERE_FAR above; reads no entry"},
+    {kAttackMotion, "ATTACK", "searched for after an attack on a dwarf"},
+    {kBarrierMotionNear, "BARRIER_NEAR",
+     "BARRIER's word at locations 1, 4 and 7, while it is not at hand"},
+    {kBarrierMotionFar, "BARRIER_FAR",
+     "BARRIER's word at locations 10 to 14, while it is not at hand"},
+};
+
+// Verbs.  The one that attacks a dwarf who is with the player, and then
+// moves him on by kAttackMotion.
+inline constexpr int kAttackVerb = 12;
 
 // The motion that the object word of BARRIER, not at hand, searches for at
 // `loc`; 0 where the word does not move the player.
@@ -56,31 +81,41 @@ inline constexpr int kNewGameDestination = 305;
 // Where each computed destination can lead, and on what (Resolve in
 // motion.cc; roles_test.cc runs the travel search to hold this table to it).
 // 305 leads to no location: it ends the game, and the next one starts at
-// kStartLocation.  0 ends a list.
+// kStartLocation.  0 ends a list.  `name` is what the author tools call it:
+// what decides, and the locations it leads to.
 struct ComputedDestination {
   int number;
   std::array<int, 3> leads_to;
   std::array<std::string_view, 3> when;
+  std::string_view name;
 };
 inline constexpr std::array<ComputedDestination, 14> kComputed = {{
-    {300, {5, 6, 0}, {"chance > 0.5", "else", ""}},
-    {301, {23, 9, 0}, {"BARRIER closed", "BARRIER open", ""}},
-    {302, {9, 8, 0}, {"BARRIER closed", "BARRIER open", ""}},
-    {303, {20, 15, 0}, {"HEAVY carried", "else", ""}},
-    {304, {22, 14, 0}, {"HEAVY carried", "else", ""}},
-    {305, {kStartLocation, 0, 0}, {"FIN DE JUEGO, new game", "", ""}},
-    {306, {27, 31, 0}, {"object 12 in state 1", "object 12 in state 0", ""}},
-    {307, {28, 32, 0}, {"GUARD driven off", "GUARD there", ""}},
-    {308, {29, 32, 0}, {"GUARD driven off", "GUARD there", ""}},
-    {309, {30, 32, 0}, {"GUARD driven off", "GUARD there", ""}},
-    {310, {8, 9, 0}, {"BARRIER open", "BARRIER closed", ""}},
-    {311, {65, 68, 0}, {"chance > 0.2, message 56", "else", ""}},
+    {300, {5, 6, 0}, {"chance > 0.5", "else", ""}, "CHANCE_5_6"},
+    {301, {23, 9, 0}, {"BARRIER closed", "BARRIER open", ""}, "BARRIER_23_9"},
+    {302, {9, 8, 0}, {"BARRIER closed", "BARRIER open", ""}, "BARRIER_9_8"},
+    {303, {20, 15, 0}, {"HEAVY carried", "else", ""}, "HEAVY_20_15"},
+    {304, {22, 14, 0}, {"HEAVY carried", "else", ""}, "HEAVY_22_14"},
+    {305,
+     {kStartLocation, 0, 0},
+     {"FIN DE JUEGO, new game", "", ""},
+     "NEW_GAME"},
+    {306,
+     {27, 31, 0},
+     {"SWITCHOBJ in state 1", "SWITCHOBJ in state 0", ""},
+     "SWITCHOBJ_27_31"},
+    {307, {28, 32, 0}, {"GUARD driven off", "GUARD there", ""}, "GUARD_28_32"},
+    {308, {29, 32, 0}, {"GUARD driven off", "GUARD there", ""}, "GUARD_29_32"},
+    {309, {30, 32, 0}, {"GUARD driven off", "GUARD there", ""}, "GUARD_30_32"},
+    {310, {8, 9, 0}, {"BARRIER open", "BARRIER closed", ""}, "BARRIER_8_9"},
+    {311, {65, 68, 0}, {"chance > 0.2, PASSAGE", "else", ""}, "CURRENT_65_68"},
     {312,
      {65, 70, 39},
-     {"chance > 0.2, message 56", "then chance > 0.5", "else"}},
+     {"chance > 0.2, PASSAGE", "then chance > 0.5", "else"},
+     "CURRENT_65_70_39"},
     {313,
      {66, 72, 71},
-     {"chance > 0.4, message 56", "then chance > 0.25", "else"}},
+     {"chance > 0.4, PASSAGE", "then chance > 0.25", "else"},
+     "CURRENT_66_72_71"},
 }};
 static_assert(kComputed.size() == kLastComputed - kFirstComputed + 1);
 

@@ -22,6 +22,14 @@ void Describe(Game& g) {
   showtext(g.io, t, k);
 }
 
+// Whether `obj` is one that HEAVY, carried, hides.
+bool Hidden(int obj) {
+  for (int hidden : kHiddenByHeavy) {
+    if (obj == hidden) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Point GameStart(Game& g) {
@@ -66,7 +74,7 @@ Point Relist(Game& g) {
   int obj = w.roomobj[g.here];
   for (int steps = 0; obj != 0 && steps < kObjects;
        ++steps, obj = w.objnext[obj]) {
-    if (heavy_carried && (obj == 6 || obj == 9)) continue;
+    if (heavy_carried && Hidden(obj)) continue;
     showtext(g.io, g.db.text,
              g.db.text.objtext[ObjectText(obj, w.objstate[obj])]);
   }

@@ -61,9 +61,11 @@ std::string CleanCave::Text() const {
     for (int m : r.motions) line += I7(m);
     rest.Raw(line);
   }
-  rest.End().Section(4);
-  for (const auto& [code, word] : words) rest.Word(code, word);
-  return out + rest.str() + more_words + I7(-1) + "\n" + at_end + I7(0) + "\n";
+  DataFile vocabulary;
+  vocabulary.End().Section(4);
+  for (const auto& [code, word] : words) vocabulary.Word(code, word);
+  return out + rest.str() + more_travel + vocabulary.str() + more_words +
+         I7(-1) + "\n" + at_end + I7(0) + "\n";
 }
 
 long LineAt(const std::string& text, std::size_t at) {

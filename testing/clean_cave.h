@@ -32,6 +32,7 @@ struct CleanCave {
   std::vector<Record> travel;
   std::vector<std::pair<int, std::string>> words;
   std::string before_travel;  // raw records, put before the travel section
+  std::string more_travel;    // raw records, put before the travel's end
   std::string more_words;     // raw records, put before the vocabulary's end
   std::string at_end;         // raw records, put before the section-0 record
 

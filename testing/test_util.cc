@@ -87,6 +87,38 @@ DataFile& DataFile::Raw(std::string_view line) {
   return *this;
 }
 
+std::string MapCave() {
+  return DataFile()
+      .Section(1)
+      .Text(1, "ENTRADA LARGA")
+      .Text(2,
+            "UNA \"SALA\" CON UNA PI\xA4"
+            "ATA Y MUCHAS COSAS MAS QUE CONTAR")
+      .End()
+      .Section(2)
+      .Text(1, "ENTRADA")
+      .Text(16, "TOBOGAN")
+      .End()
+      .Section(5)
+      .Text(208, "UNA REJA")
+      .End()
+      .Section(3)
+      .Travel(1, 2, {2, 5})
+      .Travel(1, 301, {3})
+      .Travel(1, 1, {21})
+      .Travel(2, 16, {1})
+      .Travel(16, 15, {1})
+      .End()
+      .Section(4)
+      .Word(2, "NORTE")
+      .Word(2, "N")
+      .Word(3, "PUERT")
+      .Word(1009, "HUELL")
+      .Word(-1, "")
+      .Section(0)
+      .str();
+}
+
 GameRun::GameRun(std::string data, std::string input)
     : io_(platform_), game_(std::make_unique<Game>(io_)) {
   platform_.data_file = std::move(data);

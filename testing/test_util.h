@@ -46,6 +46,14 @@ class DataFile {
   std::string text_;
 };
 
+// A small cave for the tools' tests: location 1 leads north to 2 (by two
+// motions), by 301 to 23 or 9, and back to itself by 21; 2 has only a long
+// description (with a quote and an n with tilde in code page 850) and goes
+// on to forced-motion location 16, which sends the player on to dark
+// location 15, on the dwarves' route, where object 9 starts (the word
+// HUELL); object 8 (BARRIER2), which starts at 9, is described.
+std::string MapCave();
+
 // The bytes of the pause exchange on standard error: the notice for a text,
 // the prompt after it, and the line written after the answer "go".
 std::string PauseNotice(std::string_view text);

@@ -145,7 +145,8 @@ std::vector<char*> ExecList(std::vector<std::string>& words) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const ChildOptions& options) {
+ChildProcess::ChildProcess(const ChildOptions& options)
+    : timeout_(options.timeout.count() > 0 ? options.timeout : kTimeout) {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   Check(master_ >= 0, "posix_openpt");
   Check(::grantpt(master_) == 0 && ::unlockpt(master_) == 0, "grantpt");
@@ -238,7 +239,7 @@ void ChildProcess::Type(std::string_view bytes) {
 bool ChildProcess::TypeAndWait(std::string_view bytes) {
   long before = BytesRead();
   Type(bytes);
-  Clock::time_point deadline = Clock::now() + kTimeout;
+  Clock::time_point deadline = Clock::now() + timeout_;
   while (Clock::now() < deadline) {
     Pump(1);
     if (BytesRead() >= before + static_cast<long>(bytes.size()) &&
@@ -283,7 +284,7 @@ char ChildProcess::State() const {
 }
 
 bool ChildProcess::WaitUntilBlocked(std::string_view text) {
-  Clock::time_point deadline = Clock::now() + kTimeout;
+  Clock::time_point deadline = Clock::now() + timeout_;
   while (Clock::now() < deadline) {
     Pump(5);
     if (err_.find(text) != std::string::npos && State() == 'S') {
@@ -316,7 +317,7 @@ long ChildProcess::BytesRead() const {
 }
 
 bool ChildProcess::WaitUntilSignalTaken() {
-  Clock::time_point deadline = Clock::now() + kTimeout;
+  Clock::time_point deadline = Clock::now() + timeout_;
   while (Clock::now() < deadline) {
     Pump(1);
     // Once nothing is pending the child has run its handler, so a sleep seen
@@ -327,7 +328,7 @@ bool ChildProcess::WaitUntilSignalTaken() {
 }
 
 bool ChildProcess::WaitForTerminal(std::string_view text) {
-  Clock::time_point deadline = Clock::now() + kTimeout;
+  Clock::time_point deadline = Clock::now() + timeout_;
   while (Clock::now() < deadline) {
     Pump(5);
     if (terminal_.find(text) != std::string::npos) return true;
@@ -337,7 +338,7 @@ bool ChildProcess::WaitForTerminal(std::string_view text) {
 
 Ending ChildProcess::Finish() {
   hold_out_ = never_read_;
-  Clock::time_point deadline = Clock::now() + kTimeout;
+  Clock::time_point deadline = Clock::now() + timeout_;
   while (!reaped_ || (out_fd_ >= 0 && !never_read_) || err_fd_ >= 0) {
     if (Clock::now() >= deadline) {
       Kill();

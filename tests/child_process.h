@@ -60,6 +60,8 @@ struct ChildOptions {
   // Run as the user "nobody" (65534) when the test runs as root, so that
   // file permissions hold for the child.
   bool unprivileged = false;
+  // How long each wait for the child lasts (ChildProcess::kTimeout when 0).
+  std::chrono::seconds timeout{0};
   // The child's locale variables, NAME=VALUE ("LC_ALL=C.UTF-8").  Those of
   // the test's own environment (LANG, LANGUAGE, LC_*) are not passed on, so
   // that without these the child runs in the C locale wherever the tests
@@ -131,6 +133,7 @@ class ChildProcess {
   long BytesRead() const;
   void Kill();
 
+  std::chrono::seconds timeout_;
   pid_t pid_ = -1;
   int master_ = -1;  // the terminal's master side
   int slave_ = -1;   // kept open so that typed input waits in the terminal

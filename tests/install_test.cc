@@ -31,14 +31,21 @@ struct InstalledFile {
 };
 const InstalledFile kInstalled[] = {
     {"bin/cueva", ""},
+    {"bin/cueva-build", ""},
     {"bin/cueva-check", ""},
     {"bin/cueva-map", ""},
+    {"bin/cueva-replay", ""},
+    {"share/cueva/cueva.cave", "data/cueva.cave"},
     {"share/cueva/grudat31.dat", "data/grudat31.dat"},
     {"share/doc/cueva/README.md", "README.md"},
+    {"share/doc/cueva/authoring.md", "docs/authoring.md"},
+    {"share/doc/cueva/cave-source.md", "docs/cave-source.md"},
     {"share/doc/cueva/data-file.md", "docs/data-file.md"},
     {"share/doc/cueva/journal.md", "docs/journal.md"},
+    {"share/man/man1/cueva-build.1", "docs/cueva-build.1"},
     {"share/man/man1/cueva-check.1", "docs/cueva-check.1"},
     {"share/man/man1/cueva-map.1", "docs/cueva-map.1"},
+    {"share/man/man1/cueva-replay.1", "docs/cueva-replay.1"},
     {"share/man/man6/cueva.6", "docs/cueva.6"},
 };
 
@@ -109,6 +116,9 @@ class Installed : public ::testing::Test {
   std::string Cave() const {
     return (prefix_.path() / "share/cueva/grudat31.dat").string();
   }
+  std::string Shared(const std::string& name) const {
+    return (prefix_.path() / "share/cueva" / name).string();
+  }
 
   TempDir prefix_{"cueva-prefix"};
   TempDir player_{"cueva-player"};
@@ -134,6 +144,36 @@ TEST_F(Installed, CheckerPassesTheInstalledCave) {
   EXPECT_EQ(ending.status, 0);
   EXPECT_EQ(child.out(), Cave() + ": 0 errors, 0 warnings\n");
   EXPECT_EQ(child.err(), "");
+}
+
+// The installed replay plays the installed cave with the installed game, the
+// one beside it, to the walkthrough's transcript.
+TEST_F(Installed, ReplayPlaysTheWalkthrough) {
+  const fs::path record = kSource / "tests/walkthrough";
+  ChildOptions options = Run("cueva-replay");
+  options.args = {Cave(), (record / "input.txt").string(), "--expect",
+                  (record / "transcript.txt").string()};
+  options.input = Input::kFileNoTerminal;
+  options.timeout = std::chrono::seconds(60);
+  ChildProcess child(options);
+  Ending ending = child.Finish();
+  EXPECT_TRUE(ending.exited);
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(child.out(), "");
+  EXPECT_EQ(child.err(), "");
+  EXPECT_TRUE(fs::is_empty(player_.path()));
+}
+
+// The installed compiler builds the installed cave from its installed source.
+TEST_F(Installed, BuildMakesTheCaveFromItsSource) {
+  ChildOptions options = Run("cueva-build");
+  options.args = {Shared("cueva.cave"), "-o", "built.dat"};
+  ChildProcess child(options);
+  Ending ending = child.Finish();
+  EXPECT_TRUE(ending.exited);
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(child.err(), "");
+  EXPECT_EQ(ReadFile(player_.path() / "built.dat"), ReadFile(Cave()));
 }
 
 }  // namespace

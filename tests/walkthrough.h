@@ -4,7 +4,8 @@
 // The walkthrough, the game's golden record in tests/walkthrough/, and the
 // way to play it: input.txt is what the player types, one line per command
 // or pause answer; expected-stdout.txt and expected-stderr.txt are what the
-// game must write.
+// game must write; transcript.txt is what the terminal shows, as
+// cueva-replay writes it.
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,20 @@
 // The walkthrough: the shipped cave played from the first pause to the last,
-// as a player at a terminal plays it, and both outputs compared byte for byte
-// with the game's golden record in tests/walkthrough/ (tests/walkthrough.h):
-// the first game from the crossroads to the summit, through every region of
-// the cave, with the dwarves' attack and a knife that hits; then the new game
-// that ends at the chasm with a pause not answered with "go".
+// as a player at a terminal plays it, and compared byte for byte with the
+// game's golden record in tests/walkthrough/ (tests/walkthrough.h): the first
+// game from the crossroads to the summit, through every region of the cave,
+// with the dwarves' attack and a knife that hits; then the new game that ends
+// at the chasm with a pause not answered with "go".  transcript.txt is what
+// the terminal shows, each typed line where it was typed, as cueva-replay
+// writes it; expected-stdout.txt and expected-stderr.txt are the two streams
+// on their own.
 //
 // A second test plays it as a player at a UTF-8 terminal types it, and
 // compares with the record converted to UTF-8.
 //
 // The record is never edited by hand: `make walkthrough-record` plays
-// input.txt and writes both expected files from what the game wrote (the
-// test with CUEVA_WALKTHROUGH_RECORD set).  Read them before committing.
+// input.txt with cueva-replay --record, then writes both expected files from
+// what the game wrote (the test with CUEVA_WALKTHROUGH_RECORD set).  Read
+// them before committing.
 
 #include "tests/walkthrough.h"
 
@@ -100,6 +104,58 @@ TEST(Walkthrough, PlaysTheShippedCaveByteForByte) {
   Played again = PlayShipped(input);
   EXPECT_TRUE(SameBytes(again.out, run.out)) << "standard output, second run";
   EXPECT_TRUE(SameBytes(again.err, run.err)) << "standard error, second run";
+}
+
+// The walkthrough through cueva-replay, the tool authors replay their caves
+// with: no difference from the transcript.
+TEST(Walkthrough, ReplaysToItsTranscript) {
+  ChildOptions options;
+  options.program = CUEVA_REPLAY_BINARY;
+  options.args = {CUEVA_CAVE, (kRecord / "input.txt").string(), "--expect",
+                  (kRecord / "transcript.txt").string()};
+  std::vector<std::string> wrapper = Wrapper();
+  if (!wrapper.empty()) {
+    std::string game;
+    for (const std::string& word : wrapper) game += word + " ";
+    options.args.push_back("--game=" + game + CUEVA_BINARY);
+  }
+  options.input = Input::kFileNoTerminal;
+  options.directory = kRecord.string();
+  options.timeout = std::chrono::seconds(600);  // the whole replay
+  ChildProcess replay(options);
+  Ending ending = replay.Finish();
+  EXPECT_TRUE(ending.exited);
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(replay.out(), "");  // no differences
+  EXPECT_EQ(replay.err(), "");
+}
+
+// The transcript holds the two streams and the typed lines, and nothing
+// else: each of its lines is the next line of one of them.
+TEST(Walkthrough, TranscriptIsTheStreamsAndTheTypedLines) {
+  std::vector<std::string_view> sources[] = {
+      {}, {}, {}};  // standard error, the typed lines, standard output
+  const std::string err = ReadFile(kRecord / "expected-stderr.txt");
+  const std::string input = ReadFile(kRecord / "input.txt");
+  const std::string out = ReadFile(kRecord / "expected-stdout.txt");
+  const std::string transcript = ReadFile(kRecord / "transcript.txt");
+  sources[0] = Lines(err);
+  sources[1] = Lines(input);
+  sources[2] = Lines(out);
+  std::size_t next[3] = {0, 0, 0};
+  std::size_t line = 0;
+  for (std::string_view l : Lines(transcript)) {
+    ++line;
+    bool found = false;
+    for (int s = 0; s < 3 && !found; ++s) {
+      if (next[s] < sources[s].size() && sources[s][next[s]] == l) {
+        ++next[s];
+        found = true;
+      }
+    }
+    ASSERT_TRUE(found) << "transcript line " << line << ": " << l;
+  }
+  for (int s = 0; s < 3; ++s) EXPECT_EQ(next[s], sources[s].size()) << s;
 }
 
 // The code page's letters in lower case: ASCII's, and those of the pairs

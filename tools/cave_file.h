@@ -8,6 +8,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/options.h"
 #include "database/database.h"
@@ -68,6 +70,11 @@ std::string Trimmed(const Word& word);
 
 // The first line of a text entry, trailing blanks cut; "" for entry 0.
 std::string FirstLine(const TextStore& text, int k);
+
+// The lines of `text`, each with its line end (a last one without).
+std::vector<std::string_view> LinesOf(std::string_view text);
+// The words of `text`: what stands between blanks.
+std::vector<std::string> WordsOf(std::string_view text);
 
 }  // namespace cueva::tools
 

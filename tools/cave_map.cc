@@ -7,6 +7,8 @@
 
 #include "database/travel.h"
 #include "engine/roles.h"
+#include "tools/code_page.h"
+#include "tools/role_names.h"
 #include "world/tables.h"
 
 namespace cueva::tools {
@@ -14,39 +16,6 @@ namespace cueva::tools {
 namespace {
 
 constexpr std::size_t kLabelWidth = 32;  // characters of a description shown
-
-// Code page 850, bytes 0x80 to 0xFF.
-constexpr auto kCp850 = std::to_array<char32_t>({
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA,
-    0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6,
-    0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC,
-    0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC,
-    0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1,
-    0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5,
-    0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4, 0x00F0,
-    0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518,
-    0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580, 0x00D3, 0x00DF, 0x00D4,
-    0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9,
-    0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6,
-    0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2,
-    0x25A0, 0x00A0,
-});
-static_assert(kCp850.size() == 128);
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // The text as a DOT string: quotes and backslashes escaped, a line feed
 // written as DOT's line break, other control bytes shown as '?', the code
@@ -63,7 +32,7 @@ std::string Quoted(std::string_view text) {
     } else if (c < 0x20 || c == 0x7F) {
       out += '?';
     } else if (c >= 0x80) {
-      AppendUtf8(out, kCp850[c - 0x80]);
+      out += Utf8Of(std::string_view(&ch, 1));
     } else {
       out += ch;
     }
@@ -97,9 +66,31 @@ std::string MotionLabel(const CaveFile& cave, int motion) {
   return words.empty() ? "motion " + std::to_string(motion) : words;
 }
 
+// The objects that start at `loc` and that the cave describes or names, each
+// by its number and its role name or its first word.
+std::string Objects(const CaveFile& cave, int loc) {
+  const Database& db = *cave.db;
+  std::string out;
+  for (int obj = 1; obj <= kObjects; ++obj) {
+    if (iplt[static_cast<std::size_t>(obj)] != loc) continue;
+    std::string word;
+    for (int i = 1; i <= cave.words && word.empty(); ++i) {
+      if (db.vcode[i] == kObjectClass * 1000 + obj) word = Trimmed(db.vword[i]);
+    }
+    bool described =
+        db.text.objtext[obj] != 0 || db.text.objtext[ObjectText(obj, 1)] != 0;
+    if (word.empty() && !described) continue;
+    std::string name = ObjectName(obj);
+    if (name.empty()) name = word;
+    out += (out.empty() ? "" : ", ") + std::to_string(obj) +
+           (name.empty() ? "" : " " + name);
+  }
+  return out;
+}
+
 }  // namespace
 
-std::string CaveMap(const CaveFile& cave) {
+std::string CaveMap(const CaveFile& cave, const MapOptions& options) {
   const Database& db = *cave.db;
   const TextStore& text = db.text;
   std::bitset<kLocations + 1> shown;
@@ -127,8 +118,13 @@ std::string CaveMap(const CaveFile& cave) {
   std::string out =
       "digraph cueva {\n"
       "  graph [fontname=\"Helvetica\", fontsize=10, labelloc=b, label="
-      "\"Boxes are locations, dashed where the player is moved on at once; "
-      "red: the dwarves' route; diamonds: computed destinations\"];\n"
+      "\"Boxes are locations: grey where dark, dashed where the player is "
+      "moved on at once; red: the dwarves' route; diamonds: computed "
+      "destinations; under a description, the objects that start there" +
+      std::string(options.self_loops
+                      ? ""
+                      : "; passages back to their own location are left out") +
+      "\"];\n"
       "  node [shape=box, style=rounded, fontname=\"Helvetica\", "
       "fontsize=10];\n"
       "  edge [fontname=\"Helvetica\", fontsize=8];\n";
@@ -137,8 +133,14 @@ std::string CaveMap(const CaveFile& cave) {
     std::string label = std::to_string(loc);
     std::string description = Description(text, loc);
     if (!description.empty()) label += "\n" + description;
+    std::string objects = Objects(cave, loc);
+    if (!objects.empty()) label += "\n" + objects;
     out += "  " + Node(loc) + " [label=" + Quoted(label);
-    if (IsForced(loc)) out += ", style=\"rounded,dashed\"";
+    if (IsForced(loc)) {
+      out += ", style=\"rounded,dashed\"";
+    } else if (loc > kLastLitLocation) {
+      out += ", style=\"rounded,filled\", fillcolor=gray88";
+    }
     if (OnRoute(loc)) out += ", color=red, penwidth=2";
     out += "];\n";
   }
@@ -152,12 +154,32 @@ std::string CaveMap(const CaveFile& cave) {
              " [style=dashed, label=" + Quoted(c.when[i]) + "];\n";
     }
   }
+  // One edge for all the passages between two places, labelled with the
+  // words of each.
   for (int loc = 1; loc < kLocations; ++loc) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> edges;
     for (TravelEntry e : TravelList(db, loc)) {
+      if (e.destination == loc && !options.self_loops) continue;
       std::string to = FindComputed(e.destination) ? Name('C', e.destination)
                                                    : Node(e.destination);
-      out += "  " + Node(loc) + " -> " + to +
-             " [label=" + Quoted(MotionLabel(cave, e.motion)) + "];\n";
+      auto edge = std::find_if(edges.begin(), edges.end(),
+                               [&](const auto& x) { return x.first == to; });
+      if (edge == edges.end()) {
+        edges.push_back({to, {}});
+        edge = edges.end() - 1;
+      }
+      std::string label = MotionLabel(cave, e.motion);
+      if (std::find(edge->second.begin(), edge->second.end(), label) ==
+          edge->second.end()) {
+        edge->second.push_back(label);
+      }
+    }
+    for (const auto& [to, labels] : edges) {
+      std::string label;
+      for (const std::string& l : labels)
+        label += (label.empty() ? "" : ", ") + l;
+      out +=
+          "  " + Node(loc) + " -> " + to + " [label=" + Quoted(label) + "];\n";
     }
   }
   // The route, position by position, without moving the locations about.

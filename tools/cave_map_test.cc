@@ -14,41 +14,10 @@
 namespace cueva::tools {
 namespace {
 
-using cueva::testing::DataFile;
-
-// Location 1 leads north to 2 and by 301 to 23 or 9; 2 has only a long
-// description (with a quote and an n with tilde in code page 850) and goes
-// on to forced-motion location 16, which sends the player on to 15, on the
-// dwarves' route.
-std::string SmallCave() {
-  return DataFile()
-      .Section(1)
-      .Text(1, "ENTRADA LARGA")
-      .Text(2,
-            "UNA \"SALA\" CON UNA PI\xA4"
-            "ATA Y MUCHAS COSAS MAS QUE CONTAR")
-      .End()
-      .Section(2)
-      .Text(1, "ENTRADA")
-      .Text(16, "TOBOGAN")
-      .End()
-      .Section(3)
-      .Travel(1, 2, {2, 5})
-      .Travel(1, 301, {3})
-      .Travel(2, 16, {1})
-      .Travel(16, 15, {1})
-      .End()
-      .Section(4)
-      .Word(2, "NORTE")
-      .Word(2, "N")
-      .Word(3, "PUERT")
-      .Word(-1, "")
-      .Section(0)
-      .str();
-}
+using cueva::testing::MapCave;
 
 TEST(CaveMap, NodesAndEdges) {
-  std::string dot = CaveMap(ReadCave(SmallCave()));
+  std::string dot = CaveMap(ReadCave(MapCave()));
   EXPECT_EQ(dot.rfind("digraph cueva {\n", 0), 0u) << dot;
   EXPECT_EQ(dot.substr(dot.size() - 2), "}\n");
   const std::string kLines[] = {
@@ -58,13 +27,17 @@ TEST(CaveMap, NodesAndEdges) {
       "ATA Y MUCH"
       "...\"];\n",
       "  L16 [label=\"16\\nTOBOGAN\", style=\"rounded,dashed\"];\n",
-      "  L15 [label=\"15\", color=red, penwidth=2];\n",
+      // Dark, shaded; object 9 starts there, named by its word.
+      "  L15 [label=\"15\\n9 HUELL\", style=\"rounded,filled\", "
+      "fillcolor=gray88, color=red, penwidth=2];\n",
+      // Object 8 starts there, named by its role.
+      "  L9 [label=\"9\\n8 BARRIER2\"];\n",
       "  L23 [label=\"23\", style=\"rounded,dashed\"];\n",
       "  C301 [shape=diamond, style=solid, label=\"301\"];\n",
       "  C301 -> L23 [style=dashed, label=\"BARRIER closed\"];\n",
       "  C301 -> L9 [style=dashed, label=\"BARRIER open\"];\n",
-      "  L1 -> L2 [label=\"NORTE N\"];\n",
-      "  L1 -> L2 [label=\"motion 5\"];\n",
+      // One edge for both passages from 1 to 2.
+      "  L1 -> L2 [label=\"NORTE N, motion 5\"];\n",
       "  L1 -> C301 [label=\"PUERT\"];\n",
       "  L2 -> L16 [label=\"any\"];\n",
       "  L16 -> L15 [label=\"any\"];\n",
@@ -75,6 +48,8 @@ TEST(CaveMap, NodesAndEdges) {
     EXPECT_NE(dot.find(line), std::string::npos) << line << "\nin\n" << dot;
   }
   // Every location the data names, and the route's, gets a node; no other.
+  // The passage back to 1 is left out.
+  EXPECT_EQ(dot.find("L1 -> L1"), std::string::npos);
   EXPECT_EQ(dot.find("L3 ["), std::string::npos);
   EXPECT_EQ(dot.find("C300"), std::string::npos);
   std::size_t nodes = 0;
@@ -84,6 +59,13 @@ TEST(CaveMap, NodesAndEdges) {
   }
   // 1, 2, 16, 23, 9 and the ten locations of the route.
   EXPECT_EQ(nodes, 15u);
+}
+
+// Passages back to their own location are drawn when asked for.
+TEST(CaveMap, SelfLoopsWhenAsked) {
+  std::string dot = CaveMap(ReadCave(MapCave()), {.self_loops = true});
+  EXPECT_NE(dot.find("  L1 -> L1 [label=\"motion 21\"];\n"), std::string::npos)
+      << dot;
 }
 
 // A file name of this run's own: other runs of the tests may share the
@@ -101,7 +83,7 @@ TEST(CaveMap, DotAcceptsTheMap) {
   }
   std::string in = TempName("cueva_map_test") + ".dot";
   std::string out = in + ".svg";
-  std::ofstream(in) << CaveMap(ReadCave(SmallCave()));
+  std::ofstream(in) << CaveMap(ReadCave(MapCave()));
   std::remove(out.c_str());
   std::string command =
       "dot -Tsvg '" + in + "' -o '" + out + "' 2>'" + in + ".err'";
@@ -124,7 +106,7 @@ TEST(CaveMap, DotAcceptsTheMap) {
 // read gives status 2.
 TEST(CaveMap, Program) {
   std::string cave = TempName("cueva_map_program");
-  std::ofstream(cave) << SmallCave();
+  std::ofstream(cave) << MapCave();
   std::string command = "'" CUEVA_MAP_BINARY "' '" + cave + "' > '" + cave +
                         ".dot' && '" CUEVA_MAP_BINARY "' '" + cave +
                         ".missing' 2>/dev/null; echo $? > '" + cave +
@@ -133,7 +115,7 @@ TEST(CaveMap, Program) {
   std::stringstream dot, status;
   dot << std::ifstream(cave + ".dot").rdbuf();
   status << std::ifstream(cave + ".status").rdbuf();
-  EXPECT_EQ(dot.str(), CaveMap(ReadCave(SmallCave())));
+  EXPECT_EQ(dot.str(), CaveMap(ReadCave(MapCave())));
   EXPECT_EQ(status.str(), "2\n");
   for (const char* suffix : {"", ".dot", ".status"}) {
     std::remove((cave + suffix).c_str());

@@ -11,6 +11,12 @@
 
 namespace {
 
+constexpr cueva::Option kOptions[] = {
+    {"self-loops", 's', "", "draw the passages back to their own location"},
+    cueva::kHelpOption,
+    cueva::kVersionOption,
+};
+
 constexpr cueva::Program kProgram = {
     "cueva-map",
     "[FILE]",
@@ -19,7 +25,7 @@ constexpr cueva::Program kProgram = {
     "in the working directory, in Graphviz DOT on standard output; draw it\n"
     "with, for instance, 'cueva-map FILE | dot -Tsvg -o map.svg'.  Exit\n"
     "status 2 when the file cannot be read.\n",
-    cueva::kStandardOptions,
+    kOptions,
 };
 
 }  // namespace
@@ -31,6 +37,9 @@ int main(int argc, char** argv) {
                                       &status)) {
     return status;
   }
-  std::cout << cueva::tools::CaveMap(cueva::tools::ReadCave(std::move(bytes)));
+  cueva::tools::MapOptions map;
+  map.self_loops = cueva::Options(kProgram, argc, argv).Has("self-loops");
+  std::cout << cueva::tools::CaveMap(cueva::tools::ReadCave(std::move(bytes)),
+                                     map);
   return 0;
 }

@@ -12,8 +12,11 @@ CheckResult CheckData(std::string bytes) {
   DiagnosticList report;
   std::unique_ptr<RecordChecks> records = RecordChecks::Make(report, bytes);
   CaveFile cave = ReadCave(bytes, records.get());
-  // A file the game cannot load to its end leaves no world to speak of.
-  if (cave.outcome != LoadOutcome::kBroken) {
+  records->Finish();
+  // A file the game cannot load to its end, or whose records are read in
+  // the wrong layouts, leaves no world to speak of.
+  if (cave.outcome != LoadOutcome::kBroken && !records->broken()) {
+    report.BeginWorld();
     CheckWorld(cave, records->vocabulary_seen(), report);
   }
   return report.Done();

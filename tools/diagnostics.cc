@@ -7,12 +7,14 @@ namespace cueva::tools {
 
 namespace {
 
-long Key(const Diagnostic& d) { return d.line == 0 ? LONG_MAX : d.line; }
+std::pair<bool, long> Key(const Diagnostic& d) {
+  return {d.world, d.line == 0 ? LONG_MAX : d.line};
+}
 
 }  // namespace
 
 void DiagnosticList::Add(long line, bool error, std::string text) {
-  result_.diagnostics.push_back({line, error, std::move(text)});
+  result_.diagnostics.push_back({line, error, std::move(text), world_});
   ++(error ? result_.errors : result_.warnings);
 }
 

@@ -14,10 +14,12 @@ struct Diagnostic {
   long line;  // the file's line (from 1) at fault; 0: the world as a whole
   bool error;
   std::string text;
+  bool world = false;  // found by the checks of the world as a whole
 };
 
 struct CheckResult {
-  // In file order; the problems of the world as a whole come last.
+  // Those of the records first, in file order; then those of the world, in
+  // file order, the problems of the world as a whole last.
   std::vector<Diagnostic> diagnostics;
   int errors = 0;
   int warnings = 0;
@@ -31,14 +33,19 @@ class DiagnosticList {
     Add(line, false, std::move(text));
   }
 
-  // The diagnostics by line, those of the world as a whole last; of one
-  // line, in the order they were found.
+  // What is found from here on is of the world, not of single records.
+  void BeginWorld() { world_ = true; }
+
+  // The diagnostics: those of single records first, then those of the world;
+  // each by line, those of the world as a whole last; of one line, in the
+  // order they were found.
   CheckResult Done();
 
  private:
   void Add(long line, bool error, std::string text);
 
   CheckResult result_;
+  bool world_ = false;
 };
 
 // The report as the checker prints it: one line per diagnostic,

@@ -23,7 +23,8 @@ TEST(Diagnostics, ReportFormat) {
   EXPECT_EQ(FormatReport("cueva.dat", CheckData(data)),
             "cueva.dat:" + std::to_string(LineOf(data, "SOBRA")) +
                 ": warning: message 99 is never spoken\n"
-                "cueva.dat: error: message 60, which the game speaks to a "
+                "cueva.dat: error: message 60 (NOT_UNDERSTOOD), which the game "
+                "speaks to a "
                 "command it cannot use, is not defined\n"
                 "cueva.dat: 1 error, 1 warning\n");
 }

@@ -4,27 +4,20 @@
 
 #include "engine/roles.h"
 #include "engine/travel_search.h"
+#include "tools/code_page.h"
 #include "world/world.h"
 
 namespace cueva::tools {
 
-namespace {
-
-// Whether a command can ever find the word at place i.
 bool Usable(const Database& db, int i) {
   const Word& w = db.vword[i];
-  if (std::any_of(w.begin(), w.end(),
-                  [](char c) { return c >= 'a' && c <= 'z'; })) {
-    return false;
-  }
+  if (std::any_of(w.begin(), w.end(), IsLowerCase)) return false;
   if (w[0] == ' ' && w != kBlankWord) return false;
   for (int j = 1; j < i; ++j) {
     if (db.vword[j] == w) return false;
   }
   return true;
 }
-
-}  // namespace
 
 std::vector<int> LeadsTo(int destination) {
   if (const ComputedDestination* c = FindComputed(destination)) {
@@ -77,7 +70,7 @@ MotionSet Reachability::Searched(int loc) const {
     if (int barrier = BarrierMotion(loc); barrier != 0) m[barrier] = true;
   }
   // Verb 12 attacks a dwarf who is with the player, and moves him on.
-  if (Dwarves() && words_.Verb(12)) m[kAttackMotion] = true;
+  if (Dwarves() && words_.Verb(kAttackVerb)) m[kAttackMotion] = true;
   return m;
 }
 

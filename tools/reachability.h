@@ -25,6 +25,11 @@ using MotionSet = std::bitset<kMotions>;
 // each one a computed destination can lead to.
 std::vector<int> LeadsTo(int destination);
 
+// Whether a command can ever find the word at place `i` of the vocabulary:
+// upper case, not begun with a blank unless all blank, and not at an earlier
+// place too.
+bool Usable(const Database& db, int i);
+
 // What the vocabulary offers the player: the words a command can find (upper
 // case, not begun with a blank unless all blank, and not already found at an
 // earlier place).

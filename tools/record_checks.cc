@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "tools/cave_file.h"
+#include "tools/cave_model.h"
+#include "tools/code_page.h"
+#include "tools/record_columns.h"
 #include "world/tables.h"
 
 namespace cueva::tools {
@@ -76,19 +80,37 @@ class RecordChecker final : public RecordChecks {
       : report_(report), lines_(bytes) {}
 
   bool vocabulary_seen() const override { return vocabulary_line_ != 0; }
+  bool broken() const override { return broken_; }
+
+  void Finish() override {
+    bool utf8 = utf8_line_ != 0 && !not_utf8_;
+    if (!utf8) {
+      for (const auto& [line, text] : lower_letters_) Error(line, text);
+    }
+    if (utf8) {
+      Warning(utf8_line_,
+              "the file looks like UTF-8: this line holds \"" + utf8_char_ +
+                  "\" as the bytes " + utf8_bytes_ +
+                  ", and the game reads code page 850, one byte a character; "
+                  "convert the file with iconv -f UTF-8 -t CP850");
+    }
+  }
 
   void Section(int section, long line) override {
+    Look(line, RecordKind::kSectionNumber);
     current_ = section;
+    section_line_ = line;
+    blank_start_reported_ = false;
     if (section < kEndSection || section > kMessageSection) {
-      report_.Warning(line, "section number " + Num(section) +
-                                " is read as short descriptions (section 2)");
+      Warning(line, "section number " + Num(section) +
+                        " is read as short descriptions (section 2)");
     }
     if (section == kWordSection) {
       if (vocabulary_seen()) {
-        report_.Error(line,
-                      "a second vocabulary section: its words are stored from "
-                      "place 1 over those of the section on line " +
-                          Num(vocabulary_line_));
+        Error(line,
+              "a second vocabulary section: its words are stored from "
+              "place 1 over those of the section on line " +
+                  Num(vocabulary_line_));
       }
       vocabulary_line_ = line;
       words_.clear();
@@ -98,15 +120,19 @@ class RecordChecker final : public RecordChecks {
       after_travel_section_ = true;
     overlap_reported_ = false;
     if (section == kEndSection && lines_.TextAfter(line)) {
-      report_.Warning(line + 1,
-                      "lines after the section-0 record are never read");
+      Warning(line + 1, "lines after the section-0 record are never read");
     }
   }
 
-  void SectionEnd(int /*section*/, long /*line*/) override { current_.reset(); }
+  void SectionEnd(int /*section*/, long line) override {
+    Look(line, KindNow());
+    current_.reset();
+  }
 
   void TextLine(int section, int entry, int store_line, bool continues,
                 long line) override {
+    Look(line, RecordKind::kText);
+    TextColumns(line);
     auto [table, index] = SlotOf(section, entry);
     Owner owner{store_line, section, entry, line};
     if (!continues) {
@@ -123,23 +149,21 @@ class RecordChecker final : public RecordChecks {
       owner.line = line;
       if (before.head != first.head) {
         if (reported_.insert({table, index}).second) {
-          report_.Error(
-              line, EntryName(section, entry) + " goes on here, but " +
-                        "the line stored before this one belongs to " +
-                        EntryName(before.section, before.entry) + " (line " +
-                        Num(before.line) +
-                        "): this line is printed with that entry, "
-                        "not with " +
-                        EntryName(section, entry) + " begun on line " +
-                        Num(first.line));
+          Error(line, EntryName(section, entry) + " goes on here, but " +
+                          "the line stored before this one belongs to " +
+                          EntryName(before.section, before.entry) + " (line " +
+                          Num(before.line) +
+                          "): this line is printed with that entry, "
+                          "not with " +
+                          EntryName(section, entry) + " begun on line " +
+                          Num(first.line));
         }
       } else if (first.entry != entry) {
         if (reported_.insert({table, index}).second) {
-          report_.Error(line, EntryName(section, entry) +
-                                  " has its place taken by " +
-                                  EntryName(first.section, first.entry) +
-                                  " (line " + Num(first.line) +
-                                  "): this line goes on with that text");
+          Error(line, EntryName(section, entry) + " has its place taken by " +
+                          EntryName(first.section, first.entry) + " (line " +
+                          Num(first.line) +
+                          "): this line goes on with that text");
         }
       }
     }
@@ -150,30 +174,30 @@ class RecordChecker final : public RecordChecks {
     } else if (after_travel_section_ && store_line <= filled_before_travel_ &&
                !overlap_reported_) {
       overlap_reported_ = true;
-      report_.Error(line, "text after the travel section is stored from line " +
-                              Num(store_line) + " of the text store, over " +
-                              "lines that texts before the travel section fill "
-                              "(up to line " +
-                              Num(filled_before_travel_) +
-                              "): the earlier entries would print the later "
-                              "text");
+      Error(line, "text after the travel section is stored from line " +
+                      Num(store_line) + " of the text store, over " +
+                      "lines that texts before the travel section fill "
+                      "(up to line " +
+                      Num(filled_before_travel_) +
+                      "): the earlier entries would print the later "
+                      "text");
     }
   }
 
   void TravelRecord(const int (&fields)[12], int /*first*/, int count,
                     bool extends, long line) override {
+    Look(line, RecordKind::kTravel);
     int loc = fields[0];
     if (count == 0) {
-      report_.Warning(line, "travel record without motions changes nothing");
+      Warning(line, "travel record without motions changes nothing");
       return;
     }
     if (extends && last_location_ != loc) {
-      report_.Error(line, "travel records of location " + Num(loc) +
-                              " are not together: this record extends the "
-                              "list of location " +
-                              Num(last_location_) + " (line " +
-                              Num(last_travel_line_) +
-                              ") instead of location " + Num(loc) + "'s");
+      Error(line, "travel records of location " + Num(loc) +
+                      " are not together: this record extends the "
+                      "list of location " +
+                      Num(last_location_) + " (line " + Num(last_travel_line_) +
+                      ") instead of location " + Num(loc) + "'s");
     }
     last_location_ = loc;
     last_travel_line_ = line;
@@ -181,34 +205,42 @@ class RecordChecker final : public RecordChecks {
 
   void WordRecord(int /*place*/, int code, const Word& word,
                   long line) override {
+    Look(line, RecordKind::kWord);
     if (code == kVocabularyEnd) return;
+    Utf8(line, lines_.Line(line).substr(
+                   std::min<std::size_t>(7, lines_.Line(line).size())));
     std::string shown = InQuotes(Shown(word, line));
     int kind = code / 1000;
     int number = code % 1000;
     if (kind > kMessageClass) {
-      report_.Error(line, "word " + shown + " has code " + Num(code) +
-                              ", which is of no class: typing it pauses the "
-                              "game with NO NO");
+      Error(line, "word " + shown + " has code " + Num(code) +
+                      ", which is of no class: typing it pauses the "
+                      "game with NO NO");
     } else if (kind == kVerbClass && (number < 1 || number > kHighestVerb)) {
-      report_.Error(line, "verb word " + shown + " has verb number " +
-                              Num(number) + " outside 1 to " +
-                              Num(kHighestVerb) +
-                              ": typing it pauses the game with ERROR 5 or "
-                              "OOPS");
+      Error(line, "verb word " + shown + " has verb number " + Num(number) +
+                      " outside 1 to " + Num(kHighestVerb) +
+                      ": typing it pauses the game with ERROR 5 or "
+                      "OOPS");
     }
-    bool lower = std::any_of(word.begin(), word.end(),
-                             [](char c) { return c >= 'a' && c <= 'z'; });
+    bool lower = std::any_of(word.begin(), word.end(), IsLowerCase);
+    bool ascii_lower = std::any_of(word.begin(), word.end(),
+                                   [](char c) { return c >= 'a' && c <= 'z'; });
     bool blank = word == kBlankWord;
-    if (lower) {
-      report_.Error(line, "word " + shown +
-                              " is not upper case: it can never "
-                              "match a command, which is upper-cased");
+    std::string not_upper = "word " + shown +
+                            " is not upper case: it can never match a "
+                            "command, which is upper-cased";
+    if (ascii_lower) {
+      Error(line, not_upper);
+    } else if (lower) {
+      // A byte of a UTF-8 character may read as a lower-case letter: when
+      // the file looks like UTF-8, that is the cause, said once.
+      lower_letters_.push_back({line, not_upper});
     } else if (word[0] == ' ' && !blank) {
-      report_.Error(line, "word " + shown +
-                              " begins with a blank: it can "
-                              "never match a command");
+      Error(line, "word " + shown +
+                      " begins with a blank: it can "
+                      "never match a command");
     } else if (blank) {
-      report_.Warning(line, "blank word: it matches an empty command line");
+      Warning(line, "blank word: it matches an empty command line");
     }
     auto found = words_.find(word);
     if (found == words_.end()) {
@@ -220,63 +252,183 @@ class RecordChecker final : public RecordChecks {
                               ? ""
                               : " (read as \"" + Trimmed(word) + "\")";
     if (found->second.code == code) {
-      report_.Warning(line, "word " + shown + read_as + " repeats " + first);
+      Warning(line, "word " + shown + read_as + " repeats " + first);
     } else {
-      report_.Error(line, "word " + shown + read_as + " is the same as " +
-                              first + ", which has code " +
-                              Num(found->second.code) +
-                              ": only that one is ever found");
+      Error(line, "word " + shown + read_as + " is the same as " + first +
+                      ", which has code " + Num(found->second.code) +
+                      ": only that one is ever found");
     }
   }
 
   void Problem(LoadProblem /*problem*/, const std::string& what,
                long line) override {
-    report_.Error(line, what);
+    Look(line, KindNow());
+    Error(line, what);
   }
 
   void ReadFailed(ReadResult failure, const InLayout& layout,
                   long line) override {
+    RecordKind kind = KindOf(layout);
+    if (failure == ReadResult::kUnexpected) Look(line, kind);
     std::string where = "before the section-0 record";
     if (current_ && *current_ != kEndSection) {
       where = "inside section " + Num(*current_) + ", before its end record";
     }
     switch (failure) {
-      case ReadResult::kUnexpected:
-        report_.Error(line, std::string(RecordName(layout)) +
-                                " has a character that its integer field "
-                                "cannot read: the game ends here with \"fmt: "
-                                "read unexpected character\"");
+      case ReadResult::kUnexpected: {
+        Unreadable u = UnreadableCharacter(lines_.Line(line), kind);
+        Error(line, std::string(RecordName(layout)) + " has " + u.what +
+                        ", which its integer field cannot read: the game "
+                        "ends here with \"fmt: read unexpected character\"" +
+                        (u.hint.empty() ? "" : "; " + u.hint));
         return;
+      }
       case ReadResult::kEndInField:
         if (line > lines_.count()) {
-          report_.Error(lines_.count(), "the file ends " + where +
-                                            ": the game ends with \"fmt: end "
-                                            "of file\"");
+          Error(lines_.count(), "the file ends " + where +
+                                    ": the game ends with \"fmt: end "
+                                    "of file\"");
         } else {
-          report_.Error(line, "the file ends inside this " +
-                                  std::string(RecordName(layout)) +
-                                  ", which is shorter than its layout " +
-                                  std::string(layout.text) +
-                                  " and has no line end: the game ends with "
-                                  "\"fmt: end of file\"");
+          Error(line, "the file ends inside this " +
+                          std::string(RecordName(layout)) +
+                          ", which is shorter than its layout " +
+                          std::string(layout.text) +
+                          " and has no line end: the game ends with "
+                          "\"fmt: end of file\"");
         }
         return;
       case ReadResult::kEndAtStart:
-        report_.Error(line,
-                      "the file ends after this line, which has no line "
-                      "end, " +
-                          where +
-                          ": the game ends with \"read "
-                          "start: end of file\"");
+        Error(line,
+              "the file ends after this line, which has no line "
+              "end, " +
+                  where +
+                  ": the game ends with \"read "
+                  "start: end of file\"");
         return;
       case ReadResult::kOk:
       case ReadResult::kCantRead:
-        report_.Error(line, "the file cannot be read");
+        Error(line, "the file cannot be read");
         return;
     }
   }
 
  private:
+  void Error(long line, std::string text) {
+    if (!broken_) report_.Error(line, std::move(text));
+  }
+  void Warning(long line, std::string text) {
+    if (!broken_) report_.Warning(line, std::move(text));
+  }
+
+  RecordKind KindNow() const {
+    if (!current_ || *current_ == kEndSection)
+      return RecordKind::kSectionNumber;
+    if (*current_ == kTravelSection) return RecordKind::kTravel;
+    if (*current_ == kWordSection) return RecordKind::kWord;
+    return RecordKind::kText;
+  }
+
+  static RecordKind KindOf(const InLayout& layout) {
+    if (layout.text == kTextLayout.text) return RecordKind::kText;
+    if (layout.text == kTravelLayout.text) return RecordKind::kTravel;
+    if (layout.text == kWordLayout.text) return RecordKind::kWord;
+    return RecordKind::kSectionNumber;
+  }
+
+  // At the first event of each line, before what the loader made of it:
+  // the section left without its end record, and what the record's columns
+  // show.
+  void Look(long line, RecordKind kind) {
+    if (line == looked_ || broken_) return;
+    looked_ = line;
+    std::string_view text = lines_.Line(line);
+    int number = 0;
+    if (kind != RecordKind::kSectionNumber && current_ &&
+        LooksLikeSectionNumber(text, &number)) {
+      Error(section_line_,
+            "section " + Num(*current_) + ", begun here, has no end record " +
+                "(-1) before line " + Num(line) + ", \"" + std::string(text) +
+                "\", which seems to begin section " + Num(number) +
+                ": the game reads that line, and the lines after it, as " +
+                std::string(kind == RecordKind::kText     ? "text records"
+                            : kind == RecordKind::kTravel ? "travel records"
+                                                          : "words") +
+                " of this section");
+      broken_ = true;
+      return;
+    }
+    if (std::optional<ColumnCause> cause = ColumnsCause(text, kind)) {
+      if (cause->error) {
+        Error(line, cause->text);
+      } else {
+        Warning(line, cause->text);
+      }
+      // A section number read wrong leaves the rest in the wrong layouts.
+      if (cause->error && kind == RecordKind::kSectionNumber) broken_ = true;
+    }
+  }
+
+  // The text of a record: its width, what stands beyond its 100 columns, a
+  // blank at its start, and whether it looks like UTF-8.
+  void TextColumns(long line) {
+    std::string_view record = lines_.Line(line);
+    std::string_view text =
+        record.substr(std::min<std::size_t>(7, record.size()));
+    std::string_view kept =
+        text.substr(0, std::min<std::size_t>(kTextWidth, text.size()));
+    if (text.size() > kept.size() &&
+        text.substr(kept.size()).find_first_not_of(' ') !=
+            std::string_view::npos) {
+      Error(line, "text beyond column " + Num(7 + kTextWidth) +
+                      " is lost: a text record holds 100 columns of text, 8 "
+                      "to " +
+                      Num(7 + kTextWidth));
+    }
+    std::size_t width = kept.find_last_not_of(' ') + 1;
+    if (width > static_cast<std::size_t>(kWrapWidth)) {
+      Warning(line, "text line of " + Num(static_cast<long>(width)) +
+                        " columns: longer than " + Num(kWrapWidth) +
+                        ", it runs past an 80-column console's edge");
+    }
+    if (!kept.empty() && kept[0] == ' ' && !blank_start_reported_) {
+      blank_start_reported_ = true;
+      Warning(line,
+              "the text begins with a blank in column 8, which the "
+              "game prints; the text of a record begins in column 8 "
+              "(the first such line of this section)");
+    }
+    Utf8(line, kept);
+  }
+
+  // Notes the first valid UTF-8 sequence of two bytes or more in the texts
+  // and words, and whether any byte above 127 is not part of one.
+  void Utf8(long line, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+      if (static_cast<unsigned char>(text[i]) < 0x80) {
+        ++i;
+        continue;
+      }
+      Utf8Char c = NextUtf8(text.substr(i));
+      if (c.length == 0) {
+        not_utf8_ = true;
+        ++i;
+        continue;
+      }
+      if (utf8_line_ == 0) {
+        utf8_line_ = line;
+        utf8_char_ = std::string(text.substr(i, c.length));
+        for (std::size_t k = 0; k < c.length; ++k) {
+          char hex[4];
+          std::snprintf(hex, sizeof hex, "%02X",
+                        static_cast<unsigned char>(text[i + k]));
+          if (k > 0) utf8_bytes_ += ' ';
+          utf8_bytes_ += hex;
+        }
+      }
+      i += c.length;
+    }
+  }
+
   // Who holds a line of the text store: the first line of its run, and the
   // entry and file line that stored it.
   struct Owner {
@@ -325,6 +477,16 @@ class RecordChecker final : public RecordChecks {
   std::array<Owner, kTextLines + 1> lines_of_store_{};
   int last_location_ = 0;
   long last_travel_line_ = 0;
+  long looked_ = 0;        // the last line looked at
+  long section_line_ = 0;  // where the section being read began
+  bool broken_ = false;    // a section without its end record: no more
+  bool blank_start_reported_ = false;
+  long utf8_line_ = 0;
+  std::string utf8_char_, utf8_bytes_;
+  bool not_utf8_ = false;
+  // Words with a lower-case letter outside ASCII, reported at the end
+  // unless the file looks like UTF-8.
+  std::vector<std::pair<long, std::string>> lower_letters_;
 };
 
 }  // namespace

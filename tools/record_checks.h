@@ -24,6 +24,11 @@ class RecordChecks : public LoadListener {
 
   // Whether a vocabulary section has begun.
   virtual bool vocabulary_seen() const = 0;
+  // Whether a section was left without its end record: what the loader read
+  // after it is in the wrong layout, and nothing of it was reported.
+  virtual bool broken() const = 0;
+  // Once the file is read: what only the whole file shows.
+  virtual void Finish() = 0;
 };
 
 }  // namespace cueva::tools

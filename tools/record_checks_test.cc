@@ -109,9 +109,11 @@ TEST(RecordChecks, ReadFailures) {
   std::string data = cave.Text();
   EXPECT_EQ(Diagnostics(data),
             Lines{At(RecordLine(data, "     9x"),
-                     "error: text record has a character that its integer "
-                     "field cannot read: the game ends here with \"fmt: read "
-                     "unexpected character\"")});
+                     "error: text record has 'x' in column 7, which its "
+                     "integer field cannot read: the game ends here with "
+                     "\"fmt: read unexpected character\"; the text begins "
+                     "in column 8, and this one seems to begin a column too "
+                     "early")});
 
   std::string full = CleanCave().Text();
   std::string no_end = full.substr(0, full.size() - 8);  // no section-0 record
@@ -354,6 +356,159 @@ TEST(RecordChecks, WordRules) {
     }
     EXPECT_EQ(Diagnostics(data), expected);
   }
+}
+
+// The causes a record's columns and the file's structure show, each named
+// before what the game then does: the case's records, where they go in the
+// clean cave, and every diagnostic of the file, "@" standing for the line of
+// the records' first line and "@+1" for the next.
+TEST(RecordChecks, CausesAreNamedFirst) {
+  struct Case {
+    std::string CleanCave::*where;
+    std::string records;
+    Lines diagnostics;
+  } cases[] = {
+      // A travel record shifted by one column: the destination 60 runs
+      // across two fields.
+      {&CleanCave::more_travel,
+       I7(62) + " " + I7(60) + I7(3) + "\n",
+       {"@: error: a number runs across columns 14 and 15, and the game "
+        "reads it as two: each number stands right-aligned in its seven "
+        "columns (1-7, 8-14, ...); this record seems shifted",
+        "@: warning: travel record without motions changes nothing"}},
+      // Numbers written in eight columns: the location reads as 0.
+      {&CleanCave::more_travel,
+       " " + I7(1) + " " + I7(15) + " " + I7(2) + "\n",
+       {"@: error: columns 1-7 are blank, so the game reads 0 there, and a "
+        "number begins in column 8: the numbers seem to stand one column "
+        "too far right",
+        "@: error: travel location 0 outside 1 to 299"}},
+      {&CleanCave::more_travel,
+       I7(16) + "   1  5" + I7(2) + "\n",
+       {"@: error: columns 8-14 hold \"   1  5\": digits apart, which the "
+        "game reads as one number, 15; each number stands right-aligned in "
+        "its seven columns",
+        "@: warning: travel entry of location 16 for motion 2 is never "
+        "taken: an entry on line @-1 takes it first"}},
+      {&CleanCave::more_travel,
+       "     6\t     60      3\n",
+       {"@: error: travel record has a tab in column 7, which its integer "
+        "field cannot read: the game ends here with \"fmt: read unexpected "
+        "character\"; a tab is not a blank: write blanks"}},
+      {&CleanCave::before_travel,
+       I7(6) + "\n       99UNO\n" + I7(-1) + "\n",
+       {"@+1: error: columns 1-7 are blank, so the game reads 0 there, and a "
+        "number begins in column 8: the numbers seem to stand one column "
+        "too far right",
+        "@+1: error: message number 0 outside 1 to 100"}},
+      {&CleanCave::before_travel,
+       I7(2) + "\n" + I7(62) + "2 PASOS\n" + I7(-1) + "\n",
+       {"@+1: warning: column 8, the first of the text, holds a digit right "
+        "after the number: if they are one number, it stands one column too "
+        "far right"}},
+      {&CleanCave::more_words,
+       "       4ESTE\n",
+       {"@: error: columns 1-7 are blank, so the game reads 0 there, and a "
+        "number begins in column 8: the numbers seem to stand one column "
+        "too far right"}},
+      {&CleanCave::more_words,
+       "      4ES\tTE\n",
+       {"@: warning: a tab in column 10: a word never matches a command "
+        "that has none; write the word without it"}},
+      // Texts: wider than 72 columns, past column 107, with a tab, begun
+      // with a blank.
+      {&CleanCave::before_travel,
+       I7(2) + "\n" + I7(62) + std::string(73, 'A') + "\n" + I7(-1) + "\n",
+       {"@+1: warning: text line of 73 columns: longer than 72, it runs past "
+        "an 80-column console's edge"}},
+      {&CleanCave::before_travel,
+       I7(2) + "\n" + I7(62) + std::string(100, 'A') + "PERDIDO\n" + I7(-1) +
+           "\n",
+       {"@+1: error: text beyond column 107 is lost: a text record holds 100 "
+        "columns of text, 8 to 107",
+        "@+1: warning: text line of 100 columns: longer than 72, it runs past "
+        "an 80-column console's edge"}},
+      {&CleanCave::before_travel,
+       I7(2) + "\n" + I7(62) + "DOS\tTRES\n" + I7(-1) + "\n",
+       {"@+1: warning: a tab in column 11: the game prints it as it stands, "
+        "and a console shows it as up to eight blanks; write blanks"}},
+      {&CleanCave::before_travel,
+       I7(2) + "\n" + I7(62) + " UNO\n" + I7(62) + " DOS\n" + I7(-1) + "\n",
+       {"@+1: warning: the text begins with a blank in column 8, which the "
+        "game prints; the text of a record begins in column 8 (the first "
+        "such line of this section)"}},
+      // A section without its end record: one error, at its start.
+      {&CleanCave::before_travel,
+       I7(2) + "\n" + I7(62) + "UNO\n",
+       {"@: error: section 2, begun here, has no end record (-1) before line "
+        "@+2, \"      3\", which seems to begin section 3: the game reads "
+        "that line, and the lines after it, as text records of this "
+        "section"}},
+      // A section-number record one column too far right reads as 0, the
+      // end of the data.
+      {&CleanCave::before_travel,
+       "       2\n" + I7(62) + "UNO\n" + I7(-1) + "\n",
+       {"@: error: columns 1-7 are blank, so the game reads 0 there, and a "
+        "number begins in column 8: the numbers seem to stand one column "
+        "too far right"}},
+      // Code page 850: a file saved as UTF-8, and a word with a lower-case
+      // letter that has an upper case.
+      {&CleanCave::before_travel,
+       I7(2) + "\n" + I7(62) + "NI\xC3\x91O\n" + I7(-1) + "\n",
+       {"@+1: warning: the file looks like UTF-8: this line holds \"\xC3\x91\" "
+        "as the bytes C3 91, and the game reads code page 850, one byte a "
+        "character; convert the file with iconv -f UTF-8 -t CP850"}},
+      {&CleanCave::before_travel,
+       I7(2) + "\n" + I7(62) + "NI\xC3\x91O \xA5\n" + I7(-1) + "\n",
+       {}},
+      {&CleanCave::more_words,
+       I7(1021) + "PU\xA4"
+                  "AL\n",
+       {"@: error: word \"PU\xA4"
+        "AL\" is not upper case: it can never "
+        "match a command, which is upper-cased"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    CleanCave cave;
+    cave.*c.where = c.records;
+    std::string data = cave.Text();
+    long line = LineAt(data, data.find(c.records));
+    Lines expected;
+    for (std::string d : c.diagnostics) {
+      for (auto [mark, n] : {std::pair{"@+2", 2L}, std::pair{"@-1", -1L}}) {
+        for (std::size_t at; (at = d.find(mark)) != std::string::npos;) {
+          d.replace(at, 3, std::to_string(line + n));
+        }
+      }
+      long at_line = line;
+      if (d.starts_with("@+1")) {
+        at_line = line + 1, d = d.substr(3);
+      } else {
+        d = d.substr(1);
+      }
+      expected.push_back(At(at_line, d.substr(2)));
+    }
+    EXPECT_EQ(Diagnostics(data), expected);
+  }
+}
+
+// The vocabulary's end record missing: the section-0 record is read as a
+// word, and nothing after it is reported.
+TEST(RecordChecks, VocabularyWithoutItsEnd) {
+  std::string data = CleanCave().Text();
+  std::string end = I7(-1) + "\n" + I7(0) + "\n";
+  data.replace(data.rfind(end), end.size(), I7(0) + "\n");
+  long vocabulary = RecordLine(data, I7(4) + "\n");
+  long last = std::count(data.begin(), data.end(), '\n');
+  EXPECT_EQ(Diagnostics(data),
+            Lines{At(vocabulary,
+                     "error: section 4, begun here, has no end record (-1) "
+                     "before line " +
+                         std::to_string(last) +
+                         ", \"      0\", which seems to begin section 0: the "
+                         "game reads that line, and the lines after it, as "
+                         "words of this section")});
 }
 
 }  // namespace

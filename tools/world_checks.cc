@@ -12,7 +12,9 @@
 #include "engine/messages.h"
 #include "engine/roles.h"
 #include "engine/travel_search.h"
+#include "tools/code_page.h"
 #include "tools/reachability.h"
+#include "tools/role_names.h"
 #include "world/tables.h"
 #include "world/world.h"
 
@@ -36,6 +38,7 @@ class WorldChecks {
                     "game with ERROR 6");
     }
     MessageWords();
+    PlainSpellings();
     EngineMessages();
     UnusedMessages();
     Locations();
@@ -112,23 +115,50 @@ class WorldChecks {
     }
   }
 
+  // Words with an accent or a tilde that a player who types without them
+  // cannot reach as they are meant.
+  void PlainSpellings() {
+    for (int i = 1; i <= cave_.words; ++i) {
+      std::string word = Trimmed(db_.vword[i]);
+      if (!Usable(db_, i) || !HasAccent(word)) continue;
+      std::string plain = PlainSpelling(word);
+      int found = 0;
+      for (int j = 1; j <= cave_.words && found == 0; ++j) {
+        if (db_.vword[j] == MakeWord(plain)) found = j;
+      }
+      long line = cave_.word_line[static_cast<std::size_t>(i)];
+      if (found == 0) {
+        report_.Warning(line, "word \"" + word +
+                                  "\" has no plain spelling, \"" + plain +
+                                  "\", with the same code: a player who types "
+                                  "it without accents is not understood");
+      } else if (db_.vcode[found] != db_.vcode[i]) {
+        report_.Warning(
+            line, "word \"" + word + "\" has code " + Num(db_.vcode[i]) +
+                      ", but its plain spelling \"" + plain + "\" (line " +
+                      Num(cave_.word_line[static_cast<std::size_t>(found)]) +
+                      ") has code " + Num(db_.vcode[found]) +
+                      ": a player who types it without accents gets that one");
+      }
+    }
+  }
+
   void EngineMessages() {
     std::set<int> reported;
     for (const EngineMessage& m : kEngineMessages) {
       if (Defined(m.message) || reported.count(m.message) || !Holds(m))
         continue;
       reported.insert(m.message);
-      report_.Error(0, "message " + Num(m.message) +
-                           ", which the game speaks " + std::string(m.what) +
-                           ", is not defined");
+      report_.Error(0, MessageLabel(m.message) + ", which the game speaks " +
+                           std::string(m.what) + ", is not defined");
     }
     for (int v = 1; v <= kHighestVerb; ++v) {
       int m = jspkt(v);
       if (m == 0 || !words_.Verb(v) || Defined(m) || reported.count(m))
         continue;
       reported.insert(m);
-      report_.Error(0, "message " + Num(m) + ", the default reply of verb " +
-                           Num(v) + ", is not defined");
+      report_.Error(0, MessageLabel(m) + ", the default reply of " +
+                           VerbLabel(v) + ", is not defined");
     }
   }
 
@@ -169,7 +199,9 @@ class WorldChecks {
 
   // Whether the data file or the engine makes anything of the location.
   bool InWorld(int loc) const {
-    if (cave_.LocationLine(loc) != 0 || OnRoute(loc)) return true;
+    if (cave_.LocationLine(loc) != 0 || (OnRoute(loc) && reach_.Dwarves())) {
+      return true;
+    }
     for (int place = 1; place < kTravel; ++place) {
       if (cave_.entry_line[static_cast<std::size_t>(place)] != 0 &&
           EntryAt(db_, place).destination == loc) {
@@ -191,13 +223,12 @@ class WorldChecks {
     for (int loc = 1; loc < kLocations; ++loc) {
       if (!reach_.Reached(loc)) {
         if (!InWorld(loc)) continue;
-        if (OnRoute(loc)) {
-          report_.Error(
-              LineOf(loc),
-              "location " + Num(loc) +
-                  " on the dwarves' route cannot be "
-                  "reached from location 1" +
-                  (loc == kArmingLocation ? ": the dwarves never wake" : ""));
+        // The route matters only where the dwarves can wake.
+        if (OnRoute(loc) && reach_.Dwarves()) {
+          report_.Error(LineOf(loc),
+                        "location " + Num(loc) +
+                            " on the dwarves' route cannot be reached from "
+                            "location 1, although the dwarves can wake");
         } else if (cave_.LocationLine(loc) != 0) {
           report_.Warning(
               cave_.LocationLine(loc),
@@ -272,7 +303,7 @@ class WorldChecks {
                                 " has no entry for motion " + list +
                                 ", by which the player can arrive: he gets the "
                                 "failure reply and is left there (an entry "
-                                "with motion 1 takes every motion)");
+                                "for ANY, motion 1, takes every motion)");
       }
     }
     for (const auto& [locations, motions] : circles) {
@@ -350,21 +381,27 @@ class WorldChecks {
           }
         }
         if (m == kBackMotion || m == kLookMotion || m == kWhereMotion) {
-          why = "motion " + Num(m) + " never reads the travel entries";
+          why = MotionLabel(m) + " never reads the travel entries";
+        } else if (m == kAttackMotion && !IsForced(loc) && earlier == 0) {
+          why = MotionLabel(m) +
+                " is searched for only after an attack on a dwarf, and " +
+                (reach_.Dwarves()
+                     ? "no verb word has " + VerbLabel(kAttackVerb)
+                     : "the dwarves never wake: location " +
+                           Num(kArmingLocation) + " cannot be reached");
         } else if (earlier != 0) {
           why = "an entry on line " + Num(earlier) + " takes it first";
         } else if (m == kAnyMotion) {
           why = "the entries before it take every motion used here";
         } else if (IsForced(loc)) {
-          why = "no player arrives at this forced-motion location by motion " +
-                Num(m);
+          why = "no player arrives at this forced-motion location by " +
+                MotionLabel(m);
         } else {
-          why = "no word that a command can find has motion " + Num(m);
+          why = "no word that a command can find has " + MotionLabel(m);
         }
         report_.Warning(cave_.entry_line[static_cast<std::size_t>(place)],
-                        "travel entry of location " + Num(loc) +
-                            " for motion " + Num(m) +
-                            " is never taken: " + why);
+                        "travel entry of location " + Num(loc) + " for " +
+                            MotionLabel(m) + " is never taken: " + why);
       }
     }
   }
@@ -393,7 +430,7 @@ class WorldChecks {
       if (!InCave(obj)) {
         if (t.objtext[o] != 0 || (obj < kObjects && t.objtext[o1] != 0)) {
           long line = cave_.object_line[t.objtext[o] != 0 ? o : o1];
-          report_.Warning(line, "object " + Num(obj) +
+          report_.Warning(line, ObjectLabel(obj) +
                                     " has a description but is never in the "
                                     "cave");
         }
@@ -403,7 +440,7 @@ class WorldChecks {
       if (t.objtext[o] == 0) {
         report_.Error(
             0,
-            "object " + Num(obj) +
+            ObjectLabel(obj) +
                 (start != 0 ? ", which starts at location " + Num(start) + ","
                             : ", which the dwarves leave where they wake,") +
                 " has no description: it is there unseen");
@@ -413,18 +450,16 @@ class WorldChecks {
             !warned.insert(obj).second) {
           continue;
         }
-        report_.Warning(0, "object " + Num(obj) +
-                               " has no description in state 1, which verb " +
-                               Num(c.verb) +
-                               " gives it: it is then there "
-                               "unseen");
+        report_.Warning(
+            0, ObjectLabel(obj) + " has no description in state 1, which " +
+                   VerbLabel(c.verb) + " gives it: it is then there unseen");
       }
       if (!changes && obj < kObjects && t.objtext[o1] != 0 &&
           t.objtext[o1] != t.objtext[o]) {
         report_.Warning(cave_.object_line[o1],
-                        "object " + Num(obj) +
-                            " has a description in state "
-                            "1, which it never reaches");
+                        ObjectLabel(obj) +
+                            " has a description in state 1, which it never "
+                            "reaches");
       }
     }
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,26 +28,27 @@ using testing::RecordLine;
 TEST(WorldChecks, EngineMessages) {
   CleanCave without_look;
   without_look.words.push_back({57, "MIRA"});
-  EXPECT_EQ(
-      Diagnostics(without_look.Text()),
-      Lines{OfWorld("error: message 15, which the game speaks on the first "
-                    "three looks, is not defined")});
+  EXPECT_EQ(Diagnostics(without_look.Text()),
+            Lines{OfWorld(
+                "error: message 15 (LOOK), which the game speaks on the first "
+                "three looks, is not defined")});
 
   // A verb word needs the verb's default reply and the messages its handler
   // speaks.
   CleanCave light;
   light.words.push_back({2007, "ENCIE"});
   EXPECT_EQ(Diagnostics(light.Text()),
-            (Lines{OfWorld("error: message 39, which the game speaks when the "
-                           "light is lit, is not defined"),
-                   OfWorld("error: message 38, the default reply of verb 7, is "
-                           "not defined")}));
+            (Lines{OfWorld("error: message 39 (LIT), which the game speaks "
+                           "when the light is lit, is not defined"),
+                   OfWorld("error: message 38 (DEFAULT_LIGHT_ON), the default "
+                           "reply of verb 7 (LIGHT_ON), is not defined")}));
 
   CleanCave dark;
   dark.messages.erase(16);
-  EXPECT_EQ(Diagnostics(dark.Text()),
-            Lines{OfWorld("error: message 16, which the game speaks when the "
-                          "player is in the dark, is not defined")});
+  EXPECT_EQ(
+      Diagnostics(dark.Text()),
+      Lines{OfWorld("error: message 16 (DARK), which the game speaks when the "
+                    "player is in the dark, is not defined")});
 }
 
 TEST(WorldChecks, Locations) {
@@ -66,7 +68,8 @@ TEST(WorldChecks, Locations) {
   EXPECT_EQ(Diagnostics(data),
             Lines{At(LineOf(data, "LUGAR 62"),
                      "error: location 62 on the dwarves' route cannot be "
-                     "reached from location 1")});
+                     "reached from location 1, although the dwarves can "
+                     "wake")});
 
   struct Case {
     bool long_text, short_text, entries;
@@ -134,7 +137,7 @@ TEST(WorldChecks, ForcedMotion) {
                       "error: forced-motion location 16 has no entry for "
                       "motion 4 (ESTE), by which the player can arrive: "
                       "he gets the failure reply and is left there (an "
-                      "entry with motion 1 takes every motion)"),
+                      "entry for ANY, motion 1, takes every motion)"),
                    At(line,
                       "warning: travel entry of location 16 for motion "
                       "3 is never taken: no player arrives at this "
@@ -162,14 +165,15 @@ TEST(WorldChecks, ForcedMotion) {
   CleanCave to_itself;
   to_itself.SetTravel(16, {{16, 16, {4}}, {16, 1, {1}}});
   data = to_itself.Text();
-  EXPECT_EQ(Diagnostics(data),
-            (Lines{At(RecordLine(data, I7(16) + I7(16)),
-                      "error: forced moves go round in a circle without a "
-                      "command read: 16 -> 16, by motion 4"),
-                   At(RecordLine(data, I7(16) + I7(1)),
-                      "warning: travel entry of location 16 for motion 1 is "
-                      "never taken: the entries before it take every motion "
-                      "used here")}));
+  EXPECT_EQ(
+      Diagnostics(data),
+      (Lines{At(RecordLine(data, I7(16) + I7(16)),
+                "error: forced moves go round in a circle without a "
+                "command read: 16 -> 16, by motion 4"),
+             At(RecordLine(data, I7(16) + I7(1)),
+                "warning: travel entry of location 16 for motion 1 "
+                "(ANY) is never taken: the entries before it take every motion "
+                "used here")}));
 }
 
 TEST(WorldChecks, UnusedEntries) {
@@ -203,10 +207,10 @@ TEST(WorldChecks, Objects) {
 
   CleanCave weapon;
   weapon.objects.erase(21);
-  EXPECT_EQ(
-      Diagnostics(weapon.Text()),
-      Lines{OfWorld("error: object 21, which the dwarves leave where they "
-                    "wake, has no description: it is there unseen")});
+  EXPECT_EQ(Diagnostics(weapon.Text()),
+            Lines{OfWorld(
+                "error: object 21 (WEAPON), which the dwarves leave where they "
+                "wake, has no description: it is there unseen")});
 
   CleanCave elsewhere;
   elsewhere.objects[50] = "NUNCA";
@@ -226,10 +230,112 @@ TEST(WorldChecks, Objects) {
   switched.words.push_back({1012, "BOTON"});
   switched.messages[42] = "NADA PASA";
   EXPECT_EQ(Diagnostics(switched.Text()),
-            Lines{OfWorld("warning: object 12 has no description in state 1, "
-                          "which verb 9 gives it: it is then there unseen")});
+            Lines{OfWorld("warning: object 12 (SWITCHOBJ) has no description "
+                          "in state 1, which verb 9 (SWITCH) gives it: it is "
+                          "then there unseen")});
   switched.objects[112] = "BOTON PULSADO";
   EXPECT_EQ(Diagnostics(switched.Text()), Lines{});
+}
+
+// The new causes of the world, each a change to the clean cave and every
+// diagnostic it then has ("@" stands for the line of `marker`).
+TEST(WorldChecks, RouteAttackAndSpellings) {
+  // Location 62's passages, and an ATTACK entry to itself.
+  const std::vector<CleanCave::Record> kWithAttack = {
+      {62, 1, {2}}, {62, 60, {3}}, {62, 62, {21}}};
+  auto skip15 = [](CleanCave& c) {
+    // Location 1 leads to 17 and 62 around 15, which nothing leads to.
+    c.SetTravel(1, {{1, 17, {2}}, {1, 62, {3}}, {1, 16, {4}}});
+    c.SetTravel(17, {{17, 19, {2}}, {17, 1, {3}}});
+  };
+  struct Case {
+    std::string name;
+    std::function<void(CleanCave&)> change;
+    std::string marker;  // a text of the line "@" stands for
+    Lines diagnostics;
+  } cases[] = {
+      // The dwarves' route is no matter while the dwarves cannot wake.
+      {"15 not reached",
+       skip15,
+       "LUGAR 15",
+       {"@: warning: location 15 cannot be reached from location 1",
+        "OBJECT: warning: object 21 (WEAPON) has a description but is never "
+        "in the cave"}},
+      {"an ATTACK entry without the verb",
+       [&](CleanCave& c) { c.SetTravel(62, kWithAttack); },
+       I7(62) + I7(62) + I7(21),
+       {"@: warning: travel entry of location 62 for motion 21 (ATTACK) is "
+        "never taken: motion 21 (ATTACK) is searched for only after an "
+        "attack on a dwarf, and no verb word has verb 12 (ATTACK)"}},
+      {"an ATTACK entry without the dwarves",
+       [&](CleanCave& c) {
+         skip15(c);
+         c.SetTravel(62, kWithAttack);
+         c.words.push_back({2012, "ATACA"});
+         c.messages[46] = "NO";
+         c.messages[44] = "NADIE";
+       },
+       I7(62) + I7(62) + I7(21),
+       {"LUGAR 15: warning: location 15 cannot be reached from location 1",
+        "OBJECT: warning: object 21 (WEAPON) has a description but is never "
+        "in the cave",
+        "@: warning: travel entry of location 62 for motion 21 (ATTACK) is "
+        "never taken: motion 21 (ATTACK) is searched for only after an "
+        "attack on a dwarf, and the dwarves never wake: location 15 cannot "
+        "be reached"}},
+      {"an accented word alone",
+       [](CleanCave& c) {
+         c.words.push_back({1021,
+                            "PU\xA5"
+                            "AL"});
+       },
+       I7(1021),
+       {"@: warning: word \"PU\xA5"
+        "AL\" has no plain spelling, \"PUNAL\", "
+        "with the same code: a player who types it without accents is not "
+        "understood"}},
+      {"with its plain spelling",
+       [](CleanCave& c) {
+         c.words.push_back({1021,
+                            "PU\xA5"
+                            "AL"});
+         c.words.push_back({1021, "PUNAL"});
+       },
+       I7(1021),
+       {}},
+      {"its plain spelling another word",
+       [](CleanCave& c) {
+         c.words.push_back({1021,
+                            "PU\xA5"
+                            "AL"});
+         c.words.push_back({1009, "PUNAL"});
+       },
+       I7(1021),
+       {"@: warning: word \"PU\xA5"
+        "AL\" has code 1021, but its plain "
+        "spelling \"PUNAL\" (line @+1) has code 1009: a player who types it "
+        "without accents gets that one"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CleanCave cave;
+    c.change(cave);
+    std::string data = cave.Text();
+    Lines expected;
+    for (std::string d : c.diagnostics) {
+      std::size_t colon = d.find(": ");
+      std::string where = d.substr(0, colon);
+      std::string text = d.substr(colon + 2);
+      long line = where == "@"        ? LineOf(data, c.marker)
+                  : where == "OBJECT" ? LineOf(data, "OBJETO 21")
+                                      : LineOf(data, where);
+      for (std::size_t at; (at = text.find("@+1")) != std::string::npos;) {
+        text.replace(at, 3, std::to_string(LineOf(data, c.marker) + 1));
+      }
+      expected.push_back(At(line, text));
+    }
+    EXPECT_EQ(Diagnostics(data), expected);
+  }
 }
 
 }  // namespace

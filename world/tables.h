@@ -2,8 +2,18 @@
 #define WORLD_TABLES_H_
 
 #include <array>
+#include <string_view>
 
 namespace cueva {
+
+// A number with a role, the name by which the author tools (the cave source,
+// the checker, the map and the docs) call it, and what the engine does with
+// it.
+struct NamedNumber {
+  int number;
+  std::string_view name;
+  std::string_view what = {};
+};
 
 // The tables of starting values built into the program.  Index 0 is unused.
 // A list takes its size from its entries, and a static_assert holds the size
@@ -45,6 +55,31 @@ inline constexpr auto kForcedLocations =
 
 // Verbs are numbered 1 to kHighestVerb; 0 is none.
 inline constexpr int kHighestVerb = 16;
+
+// The verbs by what the engine does with each (the handlers that vtrans and
+// vintrans choose), for the author tools.  Keep in the order of the verb
+// numbers.
+inline constexpr NamedNumber kVerbNames[] = {
+    {1, "TAKE", "carries the object; alone, the only object here"},
+    {2, "DROP", "puts the object down"},
+    {3, "UNUSABLE",
+     "with an object, is answered as a command that cannot be used"},
+    {4, "OPEN", "opens BARRIER, with OPENER at hand"},
+    {5, "OK", "answers OK"},
+    {6, "CLOSE", "closes BARRIER, with OPENER at hand"},
+    {7, "LIGHT_ON", "lights LIGHTSRC"},
+    {8, "LIGHT_OFF", "puts LIGHTSRC out"},
+    {9, "SWITCH", "sets SWITCHOBJ to state 1"},
+    {10, "REPLY_WITH_OBJECT", "gives its default reply, given an object"},
+    {11, "REPLY", "gives its default reply, always"},
+    {12, "ATTACK", "attacks a dwarf, CRITTER or GUARD"},
+    {13, "EMPTY_DRINK", "empties DRINK (state 1), whatever object is named"},
+    {14, "CONSUME_EDIBLE", "consumes EDIBLE (state 1)"},
+    {15, "CONSUME_DRINK", "consumes DRINK (state 1)"},
+    {16, "LIGHTSRC_REPLY",
+     "gives its default reply for LIGHTSRC, another for anything else"},
+};
+static_assert(std::size(kVerbNames) == kHighestVerb);
 
 // `jspkt`: each verb's default reply, verbs 1-16; 0 = no reply.
 inline constexpr auto kJspktTable = std::to_array<int>(

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "database/database.h"
+#include "world/tables.h"
 
 namespace cueva {
 
@@ -35,6 +36,31 @@ inline constexpr int DUMMYOBJ = 18;  // taking or dropping it only says "ok"
 inline constexpr int EDIBLE = 19;
 inline constexpr int DRINK = 20;
 inline constexpr int WEAPON = 21;  // left where the dwarves first appear
+// The objects not listed while HEAVY is carried.
+inline constexpr int kHiddenByHeavy[] = {6, 9};
+
+// The objects with a role, by the names the author tools call them.
+inline constexpr NamedNumber kObjectNames[] = {
+    {OPENER, "OPENER", "needed at hand to open or close BARRIER"},
+    {LIGHTSRC, "LIGHTSRC", "the light source; state 1 lit"},
+    {BARRIER, "BARRIER", "a barrier seen at location 8; state 1 open"},
+    {HOLDER, "HOLDER", "needed at hand to take CRITTER; cannot be opened"},
+    {SCARER, "SCARER", "while it is carried, CRITTER cannot be taken"},
+    {CRITTER, "CRITTER",
+     "taken with HOLDER, dropped at location 19 it drives GUARD off"},
+    {BARRIER2, "BARRIER2", "BARRIER seen from location 9; follows its state"},
+    {HEAVY, "HEAVY",
+     "while it is carried, HEAVY_20_15 and HEAVY_22_14 lead to 20 and 22, "
+     "and objects 6 and 9 are not listed"},
+    {GUARD, "GUARD",
+     "while in state 0, GUARD_28_32, GUARD_29_32 and GUARD_30_32 lead to 32"},
+    {SWITCHOBJ, "SWITCHOBJ",
+     "SWITCH sets state 1, and SWITCHOBJ_27_31 then leads to 27"},
+    {DUMMYOBJ, "DUMMYOBJ", "taking or dropping it only answers OK"},
+    {EDIBLE, "EDIBLE", "CONSUME_EDIBLE sets state 1"},
+    {DRINK, "DRINK", "EMPTY_DRINK and CONSUME_DRINK set state 1"},
+    {WEAPON, "WEAPON", "left where the player is when the dwarves wake"},
+};
 
 // The state of the world.  All zero at program start; `newgame` sets up a
 // game and resets only what it names.  Index 0 of every table is unused.

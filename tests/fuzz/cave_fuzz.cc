@@ -1,0 +1,42 @@
+// Fuzzes the author tools on arbitrary bytes, read both as a cave source and
+// as a data file.  As a source, the compiler either reports errors or gives
+// a cave whose data file the game loads; as a data file the game loads, the
+// decompiler's source compiles, and what it compiles to decompiles to the
+// same source again.  The checker reads the same bytes without failing.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "tools/cave_model.h"
+#include "tools/cave_source.h"
+#include "tools/data_check.h"
+#include "tools/decompiler.h"
+#include "tools/source_writer.h"
+
+namespace {
+
+using namespace cueva::tools;
+
+void Require(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  Compiled compiled = CompileSource(bytes);
+  if (compiled.ok) Require(Decompile(DataFile(compiled.cave)).ok);
+  Decompiled d = Decompile(bytes);
+  if (d.ok) {
+    std::string source = SourceOf(d.cave, "");
+    Compiled back = CompileSource(source);
+    Require(back.ok);
+    Decompiled again = Decompile(DataFile(back.cave));
+    Require(again.ok && SourceOf(again.cave, "") == source);
+  }
+  CheckData(bytes);
+  return 0;
+}

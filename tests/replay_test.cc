@@ -1,0 +1,253 @@
+// cueva-replay as an author runs it: a small cave played with a script, its
+// transcript shown, recorded and held against a record; the differences it
+// shows; a script that runs out or runs over; and the skeleton of
+// cueva-build --new played to its ending.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "testing/test_util.h"
+#include "tests/child_process.h"
+#include "tests/temp_dir.h"
+#include "tests/walkthrough.h"
+
+namespace cueva::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using cueva::testing::DataFile;
+using cueva::testing::kPausePrompt;
+using cueva::testing::kPauseResumed;
+using cueva::testing::PauseNotice;
+
+// Location 1 leads north to the ending, forced location 79, which starts a
+// new game.
+std::string EndingCave() {
+  return DataFile()
+      .Section(6)
+      .Text(65, "QUIERES INSTRUCCIONES?")
+      .End()
+      .Section(1)
+      .Text(1, "ENTRADA")
+      .Text(79, "FIN")
+      .End()
+      .Section(3)
+      .Travel(1, 79, {2})
+      .Travel(79, 305, {1})
+      .End()
+      .Section(4)
+      .Word(2, "N")
+      .Word(-1, "")
+      .Section(0)
+      .str();
+}
+
+std::string Pause(std::string_view text, std::string_view answer) {
+  return PauseNotice(text) + std::string(kPausePrompt) + std::string(answer) +
+         (answer == "go\n" ? std::string(kPauseResumed) : "STOP\n");
+}
+
+// The whole game: the start pause, no instructions, north to the ending, a
+// new game, north again, and the last pause answered otherwise.
+const std::string kScript = "go\nno\nN\ngo\ngo\nno\nN\nfin\n";
+std::string Transcript() {
+  std::string turn =
+      "QUIERES INSTRUCCIONES?\n\n\nno\nENTRADA\n\n\nN\nFIN\n\n\n";
+  return Pause(" INICIO  ", "go\n") + turn + Pause("FIN DE JUEGO", "go\n") +
+         Pause(" INICIO  ", "go\n") + turn + Pause("FIN DE JUEGO", "fin\n");
+}
+
+struct ToolRun {
+  Ending ending;
+  std::string out, err;
+};
+
+class ReplayDir {
+ public:
+  ReplayDir() : temp_("cueva-replay-test") {
+    Write("cave.dat", EndingCave());
+    Write("script.txt", kScript);
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(temp_.path() / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    return ReadFile(temp_.path() / name);
+  }
+  ToolRun Replay(std::vector<std::string> args) const {
+    return RunTool(CUEVA_REPLAY_BINARY, std::move(args));
+  }
+  ToolRun RunTool(const std::string& program,
+                  std::vector<std::string> args) const {
+    ChildOptions options;
+    options.program = program;
+    options.args = std::move(args);
+    options.input = Input::kFileNoTerminal;
+    options.directory = temp_.path().string();
+    options.timeout = std::chrono::seconds(60);
+    ChildProcess child(options);
+    Ending ending = child.Finish();
+    return {ending, child.out(), child.err()};
+  }
+  const fs::path& path() const { return temp_.path(); }
+
+ private:
+  TempDir temp_;
+};
+
+TEST(Replay, ShowsRecordsAndExpectsTheTranscript) {
+  ReplayDir dir;
+  ToolRun shown = dir.Replay({"cave.dat", "script.txt"});
+  EXPECT_EQ(shown.ending.status, 0);
+  EXPECT_EQ(shown.out, Transcript());
+  EXPECT_EQ(shown.err, "");
+
+  ToolRun recorded =
+      dir.Replay({"cave.dat", "script.txt", "--record", "t.txt"});
+  EXPECT_EQ(recorded.ending.status, 0);
+  EXPECT_EQ(recorded.out, "");
+  EXPECT_EQ(dir.Read("t.txt"), Transcript());
+
+  ToolRun same = dir.Replay({"--expect=t.txt", "cave.dat", "script.txt"});
+  EXPECT_EQ(same.ending.status, 0);
+  EXPECT_EQ(same.out, "");
+  EXPECT_EQ(same.err, "");
+}
+
+// A transcript that differs: the hunks of the lines that differ, and status
+// 1.  Here the record has another description of the entrance.
+TEST(Replay, ShowsTheDifferences) {
+  ReplayDir dir;
+  std::string other = Transcript();
+  other.replace(other.find("\nENTRADA\n"), 9, "\nSALIDA\n");
+  dir.Write("t.txt", other);
+  ToolRun run = dir.Replay({"cave.dat", "script.txt", "-e", "t.txt"});
+  EXPECT_EQ(run.ending.status, 1);
+  EXPECT_EQ(run.out,
+            "--- t.txt\n+++ this replay\n"
+            "@@ -5,7 +5,7 @@\n"
+            " \n \n no\n-SALIDA\n+ENTRADA\n \n \n N\n");
+  EXPECT_EQ(run.err, "");
+}
+
+// A script that misses a line: the game reads the next one in its place, and
+// at the end it waits for one more and is given the end of input; the
+// difference shows where.
+TEST(Replay, AScriptThatMissesALine) {
+  ReplayDir dir;
+  dir.Write("t.txt", Transcript());
+  dir.Write("short.txt", "go\nN\n");  // the instructions question unanswered
+  ToolRun run = dir.Replay({"cave.dat", "short.txt", "--expect", "t.txt"});
+  EXPECT_EQ(run.ending.status, 1);
+  EXPECT_TRUE(
+      run.out.starts_with("--- t.txt\n+++ this replay\n@@ -4,31 +4,11 "
+                          "@@\n QUIERES INSTRUCCIONES?\n \n \n-no\n"
+                          "-ENTRADA\n"))
+      << run.out;
+  EXPECT_NE(run.out.find("+fmt: end of file\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err,
+            "cueva-replay: short.txt ends after its line 2, and the game "
+            "waited for another: it was given the end of input\n"
+            "cueva-replay: the game was ended by signal 6\n");
+}
+
+// A script with lines after the game's end: they are not typed.
+TEST(Replay, AScriptLongerThanTheGame) {
+  ReplayDir dir;
+  dir.Write("long.txt", kScript + "N\nN\n");
+  ToolRun run = dir.Replay({"cave.dat", "long.txt"});
+  EXPECT_EQ(run.ending.status, 0);
+  EXPECT_EQ(run.out, Transcript());
+  EXPECT_EQ(run.err,
+            "cueva-replay: the game ended before line 9 of long.txt\n");
+}
+
+// A cave source is compiled first; one with an error is not played.
+TEST(Replay, PlaysACaveSource) {
+  ReplayDir dir;
+  dir.Write("cave.cave",
+            "message INSTRUCTIONS_QUESTION: ¿Quieres instrucciones?\n"
+            "vocabulary\n  motion N: N\n"
+            "location entrada = 1\n  long: Entrada\n  N -> fin\n"
+            "location fin = 79\n  long: Fin\n  ANY -> NEW_GAME\n");
+  ToolRun run = dir.Replay({"cave.cave", "script.txt"});
+  EXPECT_EQ(run.ending.status, 0);
+  std::string expected = Transcript();
+  expected.replace(expected.find("QUIERES"), 7, "\xA8QUIERES");
+  expected.replace(expected.rfind("QUIERES"), 7, "\xA8QUIERES");
+  EXPECT_EQ(run.out, expected);
+
+  // Played in UTF-8: the script typed, and the transcript shown, in UTF-8.
+  ToolRun utf8 = dir.Replay({"cave.cave", "script.txt", "--encoding=utf-8"});
+  EXPECT_EQ(utf8.ending.status, 0);
+  std::string inverted = Transcript();
+  inverted.replace(inverted.find("QUIERES"), 7, "\xC2\xBFQUIERES");
+  inverted.replace(inverted.rfind("QUIERES"), 7, "\xC2\xBFQUIERES");
+  EXPECT_EQ(utf8.out, inverted);
+
+  dir.Write("bad.cave", "location entrada = 1\n  N -> fin\n");
+  ToolRun bad = dir.Replay({"bad.cave", "script.txt"});
+  EXPECT_EQ(bad.ending.status, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err,
+            "bad.cave:2:3: error: no motion named N: the vocabulary declares "
+            "motions (motion N: WORDS)\n"
+            "bad.cave:2:8: error: no location named fin\n");
+}
+
+TEST(Replay, CommandLine) {
+  ReplayDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"cave.dat"},
+       "cueva-replay: missing SCRIPT\nTry 'cueva-replay --help' for more "
+       "information.\n"},
+      {{"cave.dat", "script.txt", "-e", "a", "-r", "b"},
+       "cueva-replay: --expect and --record exclude each other\nTry "
+       "'cueva-replay --help' for more information.\n"},
+      {{"cave.dat", "nada.txt"},
+       "nada.txt: error: cannot be read: No such file or directory\n"},
+      {{"nada.dat", "script.txt"},
+       "nada.dat: error: cannot be read: No such file or directory\n"},
+      {{"cave.dat", "script.txt", "--expect", "nada.txt"},
+       "nada.txt: error: cannot be read: No such file or directory\n"},
+      {{"cave.dat", "script.txt", "--encoding=latin1"},
+       "cueva-replay: invalid argument 'latin1' for '--encoding' (utf-8 or "
+       "cp850)\nTry 'cueva-replay --help' for more information.\n"},
+      {{"cave.dat", "script.txt", "--game=./nada"},
+       "cueva-replay: error: ./nada: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    ToolRun run = dir.Replay(c.args);
+    EXPECT_EQ(run.ending.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// The skeleton of cueva-build --new plays to its ending with its own
+// walkthrough: the summit, the pause of the end, answered so that the game
+// stops.
+TEST(Replay, SkeletonPlaysToItsEnding) {
+  ReplayDir dir;
+  ToolRun made = dir.RunTool(CUEVA_BUILD_BINARY, {"--new", "micueva"});
+  ASSERT_EQ(made.ending.status, 0) << made.err;
+  ToolRun run = dir.Replay({"micueva/cueva.cave", "micueva/walkthrough.txt"});
+  EXPECT_EQ(run.ending.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("SALES A LA LUZ DEL D\xD6"
+                         "A."),
+            std::string::npos)
+      << run.out;
+  EXPECT_TRUE(run.out.ends_with(Pause("FIN DE JUEGO", "fin\n"))) << run.out;
+}
+
+}  // namespace
+}  // namespace cueva::e2e

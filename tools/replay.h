@@ -1,0 +1,25 @@
+#ifndef TOOLS_REPLAY_H_
+#define TOOLS_REPLAY_H_
+
+// The command cueva-replay: a cave played at a terminal with a script of
+// lines, its transcript shown, kept, or held against one kept before.
+
+#include <ostream>
+#include <string>
+
+namespace cueva::tools {
+
+// Runs cueva-replay with the command line; returns the exit status.
+int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+// The differences between two transcripts, line by line, as `diff -u`
+// shows them: hunks of the lines that differ with three lines around them,
+// "-" before a line of `expected`, "+" before one of `actual`.  Empty when
+// they are the same.
+std::string Differences(const std::string& expected, const std::string& actual,
+                        const std::string& expected_name,
+                        const std::string& actual_name);
+
+}  // namespace cueva::tools
+
+#endif  // TOOLS_REPLAY_H_
