@@ -45,8 +45,13 @@ $(BUILD)/CMakeCache.txt: $(TOP)/Makefile
 build: $(BUILD)/CMakeCache.txt
 	$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
 
+# CTest names a skipped test but not why; its report says, and the reasons
+# follow the summary.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && rm -f ctest.xml && \
+	ctest --output-on-failure -j $(JOBS) --output-junit $(BUILD)/ctest.xml; status=$$?; \
+	! command -v python3 >/dev/null || python3 $(TOP)/tests/skip_reasons.py ctest.xml; \
+	exit $$status
 
 # Plays the shipped cave (the game reads grudat31.dat from its working
 # directory, data/), or CAVE, named to the game as given.  Builds the game
@@ -80,7 +85,7 @@ play: $(BUILD)/CMakeCache.txt
 
 # The shipped cave's data file, built from its source.
 cave: $(BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) -j $(JOBS) --target cueva-build
+	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva-build
 	$(BUILD)/cueva-build $(TOP)/data/cueva.cave -o $(TOP)/data/grudat31.dat
 
 # The map of a cave, drawn by Graphviz's dot: the shipped cave's goes to
