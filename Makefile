@@ -170,7 +170,7 @@ $(WEB_BUILD)/CMakeCache.txt:
 	  $(CMAKE_FLAGS)
 
 web: $(WEB_BUILD)/CMakeCache.txt
-	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	$(EMSCRIPTEN_ENV) $(CMAKE_BUILD) $(WEB_BUILD) -j $(JOBS)
 
 # Serves the page on localhost for trying it in a browser.
 web-serve: web
