@@ -17,6 +17,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "tools/process_status.h"
+
 namespace cueva::e2e {
 
 namespace {
@@ -274,14 +276,7 @@ void ChildProcess::Pump(int timeout_ms) {
   }
 }
 
-char ChildProcess::State() const {
-  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)),
-                   std::istreambuf_iterator<char>());
-  std::size_t paren = text.rfind(')');
-  if (paren == std::string::npos || paren + 2 >= text.size()) return 0;
-  return text[paren + 2];
-}
+char ChildProcess::State() const { return tools::SchedulerState(pid_); }
 
 bool ChildProcess::WaitUntilBlocked(std::string_view text) {
   Clock::time_point deadline = Clock::now() + timeout_;
@@ -306,15 +301,7 @@ bool ChildProcess::SignalPending() const {
   return false;
 }
 
-long ChildProcess::BytesRead() const {
-  std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
-  std::string key;
-  long value = -1;
-  while (io >> key >> value) {
-    if (key == "rchar:") return value;
-  }
-  return -1;
-}
+long ChildProcess::BytesRead() const { return tools::BytesReadBy(pid_); }
 
 bool ChildProcess::WaitUntilSignalTaken() {
   Clock::time_point deadline = Clock::now() + timeout_;

@@ -51,9 +51,9 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
 }
 
 // The lines of `text`, each with its line end.
-std::vector<std::string> LinesOf(std::string_view text) {
+std::vector<std::string> LineCopies(std::string_view text) {
   std::vector<std::string> lines;
-  for (std::string_view line : Lines(text)) lines.emplace_back(line);
+  for (std::string_view line : LinesOf(text)) lines.emplace_back(line);
   return lines;
 }
 
@@ -143,7 +143,7 @@ Played PlayLines(const ChildOptions& options,
 
 // The walkthrough, its outputs, and the journal of the whole session.
 struct Walkthrough {
-  std::vector<std::string> lines = LinesOf(ReadFile(kRecord / "input.txt"));
+  std::vector<std::string> lines = LineCopies(ReadFile(kRecord / "input.txt"));
   std::string out = ReadFile(kRecord / "expected-stdout.txt");
   std::string err = ReadFile(kRecord / "expected-stderr.txt");
   std::string journal;
@@ -243,7 +243,7 @@ Played ResumedAfter(std::size_t k, const std::string& out,
 
 // The journal of the session's first k lines.
 std::string JournalOf(std::size_t k) {
-  std::vector<std::string> lines = LinesOf(Whole().journal);
+  std::vector<std::string> lines = LineCopies(Whole().journal);
   return Join(lines, 0, k + 1);
 }
 
@@ -259,7 +259,7 @@ std::size_t Go(std::size_t n) {
 
 TEST(Save, KeepsTheGameThroughAKill) {
   const Walkthrough& whole = Whole();
-  ASSERT_EQ(LinesOf(whole.journal).size(), whole.lines.size() + 1);
+  ASSERT_EQ(LineCopies(whole.journal).size(), whole.lines.size() + 1);
   const std::size_t n = whole.lines.size();
   struct Case {
     std::string name;
@@ -357,7 +357,7 @@ TEST(Save, ResumesAtThePauseThatEndedIt) {
     Played expected = ResumedAfter(c.k, whole.out, whole.err);
     EXPECT_TRUE(SameBytes(resumed.out, expected.out));
     EXPECT_TRUE(SameBytes(resumed.err, expected.err));
-    std::vector<std::string> journal = LinesOf(whole.journal);
+    std::vector<std::string> journal = LineCopies(whole.journal);
     EXPECT_EQ(ReadFile(dir / "game.jnl"),
               Join(journal, 0, c.k + 1) + c.kept +
                   Join(journal, c.k + 1, journal.size()));
@@ -371,7 +371,7 @@ TEST(Save, ResumesAJournalCutAtAnyByte) {
   const Walkthrough& whole = Whole();
   constexpr std::size_t kSession = 4;  // go, SI, ESCUCHAR, INVENTARIO
   const std::string sample = JournalOf(kSession);
-  const std::string header = LinesOf(sample)[0];
+  const std::string header = LineCopies(sample)[0];
   Played uncut = PlayLines(Dir().Options({}), whole.lines, 0, kSession, "\x04");
 
   for (std::size_t cut = 0; cut <= sample.size(); ++cut) {
@@ -397,7 +397,7 @@ TEST(Save, ResumesAJournalCutAtAnyByte) {
 // fault), status 2, nothing played, and the file as it was.
 TEST(Save, RefusesBadJournals) {
   const Walkthrough& whole = Whole();
-  const std::string header = LinesOf(whole.journal)[0];
+  const std::string header = LineCopies(whole.journal)[0];
   const std::string other = JournalHeader(Sha256Hex("another cave"));
   struct Case {
     std::string name;
@@ -527,7 +527,7 @@ TEST(Save, RefusesATranscriptThatIsTheCaveOrTheJournal) {
   for (std::string name : {"grudat31.dat", "game.jnl"}) {
     SCOPED_TRACE(name);
     Dir dir;
-    WriteFile(dir / "game.jnl", LinesOf(Whole().journal)[0]);
+    WriteFile(dir / "game.jnl", LineCopies(Whole().journal)[0]);
     const std::string cave = ReadFile(dir / "grudat31.dat");
     ChildProcess child(
         dir.Options({"--save", "game.jnl", "--transcript", name}));
@@ -536,7 +536,7 @@ TEST(Save, RefusesATranscriptThatIsTheCaveOrTheJournal) {
                                ": cannot keep the transcript: it is the data "
                                "file or the journal\n");
     EXPECT_EQ(ReadFile(dir / "grudat31.dat"), cave);
-    EXPECT_EQ(ReadFile(dir / "game.jnl"), LinesOf(Whole().journal)[0]);
+    EXPECT_EQ(ReadFile(dir / "game.jnl"), LineCopies(Whole().journal)[0]);
   }
 }
 
@@ -559,7 +559,7 @@ TEST(Save, RefusesAJournalInUse) {
   first.Type("GO\n");
   EXPECT_TRUE(Ended(first.Finish(), true, 0));
   EXPECT_EQ(ReadFile(dir / "game.jnl"),
-            LinesOf(Whole().journal)[0] + "pause G\n");
+            LineCopies(Whole().journal)[0] + "pause G\n");
 }
 
 // After a look around and a command that only fails, the resumed game still

@@ -23,22 +23,11 @@ std::string ReadFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
-    lines.push_back(text.substr(0, length));
-    text.remove_prefix(length);
-  }
-  return lines;
-}
-
 ::testing::AssertionResult SameBytes(const std::string& actual,
                                      const std::string& expected) {
   if (actual == expected) return ::testing::AssertionSuccess();
-  std::vector<std::string_view> got = Lines(actual);
-  std::vector<std::string_view> want = Lines(expected);
+  std::vector<std::string_view> got = LinesOf(actual);
+  std::vector<std::string_view> want = LinesOf(expected);
   std::size_t i = 0;
   while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
   auto show = [](const std::vector<std::string_view>& lines, std::size_t at) {
@@ -52,7 +41,7 @@ std::vector<std::string_view> Lines(std::string_view text) {
 }
 
 Played Play(const std::string& input, ChildOptions options) {
-  std::vector<std::string_view> lines = Lines(input);
+  std::vector<std::string_view> lines = LinesOf(input);
   options.input = Input::kTerminal;
   ChildProcess child(options);
   EXPECT_TRUE(child.WaitUntilBlocked(kStartPause));

@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "tests/child_process.h"
+#include "tools/cave_file.h"
 
 namespace cueva::e2e {
 
 // The whole file; throws when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
-// The lines of `text`, each with its line end; a last line without one is
-// kept as it is.
-std::vector<std::string_view> Lines(std::string_view text);
+// The lines of `text`, each with its line end, as the tools cut them.
+using tools::LinesOf;
 
 // Equal bytes, or the number and both versions of the first line that
 // differs, which is where a reader of the record wants to look.

@@ -84,7 +84,7 @@ Played PlayShipped(const std::string& input,
 
 TEST(Walkthrough, PlaysTheShippedCaveByteForByte) {
   const std::string input = ReadFile(kRecord / "input.txt");
-  ASSERT_GT(Lines(input).size(), kLinesPerChunk);
+  ASSERT_GT(LinesOf(input).size(), kLinesPerChunk);
   Played run = PlayShipped(input);
   EXPECT_FALSE(run.ending.timed_out);
   EXPECT_TRUE(run.ending.exited) << "ended by signal " << run.ending.signal;
@@ -139,12 +139,12 @@ TEST(Walkthrough, TranscriptIsTheStreamsAndTheTypedLines) {
   const std::string input = ReadFile(kRecord / "input.txt");
   const std::string out = ReadFile(kRecord / "expected-stdout.txt");
   const std::string transcript = ReadFile(kRecord / "transcript.txt");
-  sources[0] = Lines(err);
-  sources[1] = Lines(input);
-  sources[2] = Lines(out);
+  sources[0] = LinesOf(err);
+  sources[1] = LinesOf(input);
+  sources[2] = LinesOf(out);
   std::size_t next[3] = {0, 0, 0};
   std::size_t line = 0;
-  for (std::string_view l : Lines(transcript)) {
+  for (std::string_view l : LinesOf(transcript)) {
     ++line;
     bool found = false;
     for (int s = 0; s < 3 && !found; ++s) {

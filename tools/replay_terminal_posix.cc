@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tools/cave_file.h"
+#include "tools/process_status.h"
 #include "tools/replay_terminal.h"
 
 extern char** environ;
@@ -224,15 +225,7 @@ class Terminal {
     reaped_ = true;
   }
 
-  long BytesRead() const {
-    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
-    std::string key;
-    long value = -1;
-    while (io >> key >> value) {
-      if (key == "rchar:") return value;
-    }
-    return -1;
-  }
+  long BytesRead() const { return BytesReadBy(pid_); }
 
   bool exited() const { return exited_; }
   int status() const { return status_; }
@@ -241,14 +234,7 @@ class Terminal {
  private:
   // Sleeping, and (where the system tells) in a wait for input.
   bool Waiting() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)),
-                     std::istreambuf_iterator<char>());
-    std::size_t paren = text.rfind(')');
-    if (paren == std::string::npos || paren + 2 >= text.size() ||
-        text[paren + 2] != 'S') {
-      return false;
-    }
+    if (SchedulerState(pid_) != 'S') return false;
     std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
     std::string where;
     wchan >> where;
