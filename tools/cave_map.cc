@@ -8,6 +8,7 @@
 #include "database/travel.h"
 #include "engine/roles.h"
 #include "tools/code_page.h"
+#include "tools/reachability.h"
 #include "tools/role_names.h"
 #include "world/tables.h"
 
@@ -105,13 +106,12 @@ std::string CaveMap(const CaveFile& cave, const MapOptions& options) {
   for (int place = 1; place < kTravel; ++place) {
     if (cave.entry_line[static_cast<std::size_t>(place)] == 0) continue;
     int destination = EntryAt(db, place).destination;
-    if (const ComputedDestination* c = FindComputed(destination)) {
+    if (FindComputed(destination)) {
       computed[static_cast<std::size_t>(destination)] = true;
-      for (int to : c->leads_to) {
-        if (to != 0) shown[static_cast<std::size_t>(to)] = true;
-      }
-    } else if (destination >= 1 && destination < kLocations) {
-      shown[static_cast<std::size_t>(destination)] = true;
+    }
+    for (int to : LeadsTo(destination)) {
+      if (to >= 1 && to < kLocations)
+        shown[static_cast<std::size_t>(to)] = true;
     }
   }
 
