@@ -61,7 +61,9 @@ std::string Description(const TextStore& text, int loc) {
   return line;
 }
 
-std::string MotionLabel(const CaveFile& cave, int motion) {
+// A motion as an edge names it: its words; "any" for ANY, "motion N" for
+// one without words.
+std::string EdgeLabel(const CaveFile& cave, int motion) {
   if (motion == kAnyMotion) return "any";
   std::string words = MotionWords(cave, motion);
   return words.empty() ? "motion " + std::to_string(motion) : words;
@@ -168,7 +170,7 @@ std::string CaveMap(const CaveFile& cave, const MapOptions& options) {
         edges.push_back({to, {}});
         edge = edges.end() - 1;
       }
-      std::string label = MotionLabel(cave, e.motion);
+      std::string label = EdgeLabel(cave, e.motion);
       if (std::find(edge->second.begin(), edge->second.end(), label) ==
           edge->second.end()) {
         edge->second.push_back(label);
