@@ -1,6 +1,7 @@
 #include "testing/clean_cave.h"
 
 #include "testing/test_util.h"
+#include "tools/cave_file.h"
 #include "tools/data_check.h"
 
 namespace cueva::testing {
@@ -100,10 +101,9 @@ Lines Diagnostics(const std::string& data) {
   std::string report =
       tools::FormatReport("grudat31.dat", tools::CheckData(data));
   Lines lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = report.find('\n', start)) != std::string::npos;
-       start = end + 1) {
-    lines.push_back(report.substr(start, end - start));
+  for (std::string_view line : tools::LinesOf(report)) {
+    line.remove_suffix(1);  // every line of the report has its line end
+    lines.emplace_back(line);
   }
   lines.pop_back();  // the summary
   return lines;

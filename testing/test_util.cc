@@ -140,10 +140,6 @@ namespace {
 
 constexpr int kCaveLocations = 99;
 
-std::string Numbered(char letter, int n) {
-  return std::string(1, letter) + std::to_string(n);
-}
-
 std::string Entry(std::string_view line) {
   return std::string(line) + "\n\n\n";
 }
@@ -188,29 +184,29 @@ Cave& Cave::FullVocabulary() {
 std::string Cave::str() const {
   DataFile d;
   d.Section(6);
-  for (int n = 1; n <= kMessages; ++n) d.Text(n, Numbered('M', n));
+  for (int n = 1; n <= kMessages; ++n) d.Text(n, Numbered("M", n));
   d.End().Section(1);
   for (int n = 1; n <= kCaveLocations; ++n) {
-    if (!no_long_.count(n)) d.Text(n, Numbered('L', n));
+    if (!no_long_.count(n)) d.Text(n, Numbered("L", n));
   }
   d.End().Section(2);
   for (int n = 1; n <= kCaveLocations; ++n) {
-    if (!no_short_.count(n)) d.Text(n, Numbered('S', n));
+    if (!no_short_.count(n)) d.Text(n, Numbered("S", n));
   }
   d.End().Section(5);
   for (int n = 1; n <= Cave::kObjectWords; ++n) {
-    if (!no_object_text_.count(n)) d.Text(n, Numbered('O', n));
-    if (!no_object_text_.count(n + 100)) d.Text(n + 100, Numbered('P', n));
+    if (!no_object_text_.count(n)) d.Text(n, Numbered("O", n));
+    if (!no_object_text_.count(n + 100)) d.Text(n + 100, Numbered("P", n));
   }
   d.End();
   std::string text = d.str();
   if (!travel_.empty()) text += I7(3) + "\n" + travel_ + I7(-1) + "\n";
 
   DataFile v;
-  for (int m : Cave::kMotions) v.Word(m, Numbered('G', m));
+  for (int m : Cave::kMotions) v.Word(m, Numbered("G", m));
   for (int n = 1; n <= Cave::kObjectWords; ++n)
-    v.Word(1000 + n, "OB" + std::to_string(n));
-  for (int n = 0; n <= 17; ++n) v.Word(2000 + n, Numbered('V', n));
+    v.Word(1000 + n, Numbered("OB", n));
+  for (int n = 0; n <= 17; ++n) v.Word(2000 + n, Numbered("V", n));
   v.Word(3005, "T5").Word(3009, "T9");
   std::string words = words_ + v.str();
   if (full_vocabulary_) {
@@ -223,11 +219,11 @@ std::string Cave::str() const {
   return text + I7(4) + "\n" + words + I7(-1) + "\n" + I7(0) + "\n";
 }
 
-std::string Msg(int n) { return Entry(Numbered('M', n)); }
-std::string Long(int location) { return Entry(Numbered('L', location)); }
-std::string Short(int location) { return Entry(Numbered('S', location)); }
+std::string Msg(int n) { return Entry(Numbered("M", n)); }
+std::string Long(int location) { return Entry(Numbered("L", location)); }
+std::string Short(int location) { return Entry(Numbered("S", location)); }
 std::string Obj(int object, int state) {
-  return Entry(Numbered(state == 0 ? 'O' : 'P', object));
+  return Entry(Numbered(state == 0 ? "O" : "P", object));
 }
 std::string Reply(std::string_view line) { return std::string(line) + "\n\n"; }
 

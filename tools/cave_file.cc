@@ -80,9 +80,8 @@ class CaveReader final : public LoadListener {
 
 }  // namespace
 
-bool ReadArgumentFile(const Program& program, int argc, char** argv,
-                      std::string* name, std::string* bytes, int* status) {
-  Options options(program, argc, argv);
+bool ReadArgumentFile(const Options& options, std::string* name,
+                      std::string* bytes, int* status) {
   if (std::optional<EarlyEnd> end = options.EndEarly()) {
     std::cout << end->out;
     std::cerr << end->err;

@@ -42,14 +42,13 @@ struct CaveFile {
   long LocationLine(int loc) const;
 };
 
-// For a tool with one optional FILE operand (grudat31.dat without one):
-// reads its command line against `program`, then the file into *name and
-// *bytes.  Returns false when the tool is to end at once, with *status its
-// exit status, after writing its help or version on standard output (0), or
-// on standard error why it refuses the command line or cannot read the file
-// (2).
-bool ReadArgumentFile(const Program& program, int argc, char** argv,
-                      std::string* name, std::string* bytes, int* status);
+// For a tool with one optional FILE operand (grudat31.dat without one): reads
+// the file its command line `options` names into *name and *bytes.  Returns
+// false when the tool is to end at once, with *status its exit status, after
+// writing its help or version on standard output (0), or on standard error
+// why it refuses the command line or cannot read the file (2).
+bool ReadArgumentFile(const Options& options, std::string* name,
+                      std::string* bytes, int* status);
 
 // Reads the whole named file into *bytes.  On failure returns false with
 // *error saying why.

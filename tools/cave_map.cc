@@ -8,6 +8,7 @@
 #include "database/travel.h"
 #include "engine/roles.h"
 #include "tools/code_page.h"
+#include "tools/reachability.h"
 #include "tools/role_names.h"
 #include "world/tables.h"
 
@@ -60,7 +61,9 @@ std::string Description(const TextStore& text, int loc) {
   return line;
 }
 
-std::string MotionLabel(const CaveFile& cave, int motion) {
+// A motion as an edge names it: its words; "any" for ANY, "motion N" for
+// one without words.
+std::string EdgeLabel(const CaveFile& cave, int motion) {
   if (motion == kAnyMotion) return "any";
   std::string words = MotionWords(cave, motion);
   return words.empty() ? "motion " + std::to_string(motion) : words;
@@ -105,13 +108,12 @@ std::string CaveMap(const CaveFile& cave, const MapOptions& options) {
   for (int place = 1; place < kTravel; ++place) {
     if (cave.entry_line[static_cast<std::size_t>(place)] == 0) continue;
     int destination = EntryAt(db, place).destination;
-    if (const ComputedDestination* c = FindComputed(destination)) {
+    if (FindComputed(destination)) {
       computed[static_cast<std::size_t>(destination)] = true;
-      for (int to : c->leads_to) {
-        if (to != 0) shown[static_cast<std::size_t>(to)] = true;
-      }
-    } else if (destination >= 1 && destination < kLocations) {
-      shown[static_cast<std::size_t>(destination)] = true;
+    }
+    for (int to : LeadsTo(destination)) {
+      if (to >= 1 && to < kLocations)
+        shown[static_cast<std::size_t>(to)] = true;
     }
   }
 
@@ -168,7 +170,7 @@ std::string CaveMap(const CaveFile& cave, const MapOptions& options) {
         edges.push_back({to, {}});
         edge = edges.end() - 1;
       }
-      std::string label = MotionLabel(cave, e.motion);
+      std::string label = EdgeLabel(cave, e.motion);
       if (std::find(edge->second.begin(), edge->second.end(), label) ==
           edge->second.end()) {
         edge->second.push_back(label);

@@ -27,10 +27,10 @@ constexpr cueva::Program kProgram = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  cueva::Options options(kProgram, argc, argv);
   std::string name, bytes;
   int status = 0;
-  if (!cueva::tools::ReadArgumentFile(kProgram, argc, argv, &name, &bytes,
-                                      &status)) {
+  if (!cueva::tools::ReadArgumentFile(options, &name, &bytes, &status)) {
     return status;
   }
   cueva::tools::CheckResult result = cueva::tools::CheckData(std::move(bytes));

@@ -31,14 +31,14 @@ constexpr cueva::Program kProgram = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  cueva::Options options(kProgram, argc, argv);
   std::string name, bytes;
   int status = 0;
-  if (!cueva::tools::ReadArgumentFile(kProgram, argc, argv, &name, &bytes,
-                                      &status)) {
+  if (!cueva::tools::ReadArgumentFile(options, &name, &bytes, &status)) {
     return status;
   }
   cueva::tools::MapOptions map;
-  map.self_loops = cueva::Options(kProgram, argc, argv).Has("self-loops");
+  map.self_loops = options.Has("self-loops");
   std::cout << cueva::tools::CaveMap(cueva::tools::ReadCave(std::move(bytes)),
                                      map);
   return 0;

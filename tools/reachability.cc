@@ -56,8 +56,10 @@ bool CommandWords::AnyVerb(const std::array<int, 6>& numbers) const {
 Reachability::Reachability(const CaveFile& cave, const CommandWords& words)
     : db_(*cave.db), words_(words) {
   reached_[kStartLocation] = true;
-  for (bool changed = true; changed;) changed = Pass(nullptr);
-  Pass(&taken_);
+  // The locations reached and the motions searched only grow from pass to
+  // pass, so an entry taken in one pass is taken in every later one: the
+  // entries noted are those of the last pass.
+  for (bool changed = true; changed;) changed = Pass();
 }
 
 bool Reachability::Dwarves() const { return Reached(kArmingLocation); }
@@ -74,7 +76,7 @@ MotionSet Reachability::Searched(int loc) const {
   return m;
 }
 
-bool Reachability::Pass(std::bitset<kTravel + 1>* taken) {
+bool Reachability::Pass() {
   bool changed = false;
   for (int loc = 1; loc < kLocations; ++loc) {
     if (!Reached(loc)) continue;
@@ -84,7 +86,7 @@ bool Reachability::Pass(std::bitset<kTravel + 1>* taken) {
       std::optional<TravelEntry> entry = EntryTaken(db_, loc, m);
       if (!entry) continue;
       int place = entry->place;
-      if (taken) (*taken)[static_cast<std::size_t>(place)] = true;
+      taken_[static_cast<std::size_t>(place)] = true;
       for (int to : LeadsTo(entry->destination)) {
         auto t = static_cast<std::size_t>(to);
         if (!reached_[t]) {

@@ -78,9 +78,9 @@ class Reachability {
   }
 
  private:
-  // One pass over the reached locations; true when it reached something
-  // new.  With `taken`, notes every entry the searches take.
-  bool Pass(std::bitset<kTravel + 1>* taken);
+  // One pass over the reached locations, noting every entry the searches
+  // take; true when it reached something new.
+  bool Pass();
 
   const Database& db_;
   const CommandWords& words_;

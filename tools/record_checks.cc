@@ -28,11 +28,21 @@ std::string EntryName(int section, int entry) {
   }
 }
 
-std::string_view RecordName(const InLayout& layout) {
-  if (layout.text == kTextLayout.text) return "text record";
-  if (layout.text == kTravelLayout.text) return "travel record";
-  if (layout.text == kWordLayout.text) return "vocabulary record";
-  return "section-number record";
+RecordKind KindOf(const InLayout& layout) {
+  if (layout.text == kTextLayout.text) return RecordKind::kText;
+  if (layout.text == kTravelLayout.text) return RecordKind::kTravel;
+  if (layout.text == kWordLayout.text) return RecordKind::kWord;
+  return RecordKind::kSectionNumber;
+}
+
+std::string_view RecordName(RecordKind kind) {
+  switch (kind) {
+    case RecordKind::kText: return "text record";
+    case RecordKind::kTravel: return "travel record";
+    case RecordKind::kWord: return "vocabulary record";
+    case RecordKind::kSectionNumber: return "section-number record";
+  }
+  return "";  // Not reached: every kind has its case.
 }
 
 // The file's lines, for what the records do not keep: the whole word as the
@@ -277,7 +287,7 @@ class RecordChecker final : public RecordChecks {
     switch (failure) {
       case ReadResult::kUnexpected: {
         Unreadable u = UnreadableCharacter(lines_.Line(line), kind);
-        Error(line, std::string(RecordName(layout)) + " has " + u.what +
+        Error(line, std::string(RecordName(kind)) + " has " + u.what +
                         ", which its integer field cannot read: the game "
                         "ends here with \"fmt: read unexpected character\"" +
                         (u.hint.empty() ? "" : "; " + u.hint));
@@ -290,7 +300,7 @@ class RecordChecker final : public RecordChecks {
                                     "of file\"");
         } else {
           Error(line, "the file ends inside this " +
-                          std::string(RecordName(layout)) +
+                          std::string(RecordName(kind)) +
                           ", which is shorter than its layout " +
                           std::string(layout.text) +
                           " and has no line end: the game ends with "
@@ -326,13 +336,6 @@ class RecordChecker final : public RecordChecks {
     if (*current_ == kTravelSection) return RecordKind::kTravel;
     if (*current_ == kWordSection) return RecordKind::kWord;
     return RecordKind::kText;
-  }
-
-  static RecordKind KindOf(const InLayout& layout) {
-    if (layout.text == kTextLayout.text) return RecordKind::kText;
-    if (layout.text == kTravelLayout.text) return RecordKind::kTravel;
-    if (layout.text == kWordLayout.text) return RecordKind::kWord;
-    return RecordKind::kSectionNumber;
   }
 
   // At the first event of each line, before what the loader made of it:

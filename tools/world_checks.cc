@@ -263,7 +263,8 @@ class WorldChecks {
     }
   }
 
-  std::string MotionName(int m) const {
+  // The motion with its words, "2 (NORTE)"; its number alone without any.
+  std::string MotionWithWords(int m) const {
     std::string words = MotionWords(cave_, m);
     return words.empty() ? Num(m) : Num(m) + " (" + words + ")";
   }
@@ -294,7 +295,7 @@ class WorldChecks {
         std::string list;
         for (std::size_t i = 0; i < missing.size() && i < 8; ++i) {
           if (i > 0) list += ", ";
-          list += MotionName(missing[i]);
+          list += MotionWithWords(missing[i]);
         }
         if (missing.size() > 8)
           list +=

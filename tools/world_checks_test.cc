@@ -24,31 +24,108 @@ using testing::Lines;
 using testing::OfWorld;
 using testing::RecordLine;
 
-// What the engine needs of the world.
+// What the engine needs of the world: each case is a change to the clean
+// cave that makes the engine speak a message the cave does not define, one
+// for each way it comes to (Need).
 TEST(WorldChecks, EngineMessages) {
-  CleanCave without_look;
-  without_look.words.push_back({57, "MIRA"});
-  EXPECT_EQ(Diagnostics(without_look.Text()),
-            Lines{OfWorld(
-                "error: message 15 (LOOK), which the game speaks on the first "
-                "three looks, is not defined")});
-
-  // A verb word needs the verb's default reply and the messages its handler
-  // speaks.
-  CleanCave light;
-  light.words.push_back({2007, "ENCIE"});
-  EXPECT_EQ(Diagnostics(light.Text()),
-            (Lines{OfWorld("error: message 39 (LIT), which the game speaks "
-                           "when the light is lit, is not defined"),
-                   OfWorld("error: message 38 (DEFAULT_LIGHT_ON), the default "
-                           "reply of verb 7 (LIGHT_ON), is not defined")}));
-
-  CleanCave dark;
-  dark.messages.erase(16);
-  EXPECT_EQ(
-      Diagnostics(dark.Text()),
-      Lines{OfWorld("error: message 16 (DARK), which the game speaks when the "
-                    "player is in the dark, is not defined")});
+  struct Case {
+    std::string name;
+    std::function<void(CleanCave&)> change;
+    Lines diagnostics;  // each of the world as a whole
+  } cases[] = {
+      {"a motion word",
+       [](CleanCave& c) {
+         c.words.push_back({57, "MIRA"});
+       },
+       {"error: message 15 (LOOK), which the game speaks on the first "
+        "three looks, is not defined"}},
+      // A verb word needs the verb's default reply and the messages its
+      // handler speaks.
+      {"a verb word",
+       [](CleanCave& c) {
+         c.words.push_back({2007, "ENCIE"});
+       },
+       {"error: message 39 (LIT), which the game speaks when the light is "
+        "lit, is not defined",
+        "error: message 38 (DEFAULT_LIGHT_ON), the default reply of verb 7 "
+        "(LIGHT_ON), is not defined"}},
+      {"the dark",
+       [](CleanCave& c) { c.messages.erase(16); },
+       {"error: message 16 (DARK), which the game speaks when the player is "
+        "in the dark, is not defined"}},
+      {"a verb and an object word",
+       [](CleanCave& c) {
+         c.words.push_back({2014, "COME"});
+         c.words.push_back({1019, "PAN"});
+       },
+       {"error: message 72 (ATE), which the game speaks when EDIBLE is "
+        "consumed, is not defined",
+        "error: message 71 (DEFAULT_CONSUME_EDIBLE), the default reply of "
+        "verb 14 (CONSUME_EDIBLE), is not defined"}},
+      {"a verb and a motion word",
+       [](CleanCave& c) {
+         c.words.push_back({2001, "COGE"});
+       },
+       {"error: message 59 (NOT_TAKEABLE), which the game speaks when a "
+        "motion after TAKE finds no travel entry, is not defined",
+        "error: message 25 (FIXED), which the game speaks when the player "
+        "takes a fixed object, is not defined",
+        "error: message 24 (DEFAULT_TAKE), the default reply of verb 1 "
+        "(TAKE), is not defined"}},
+      {"an object word",
+       [](CleanCave& c) {
+         c.words.push_back({1005, "CEBO"});
+       },
+       {"error: message 22 (SCARER_HINT), which the game speaks on a third "
+        "unusable command about SCARER, is not defined"}},
+      {"the dwarves waking",
+       [](CleanCave& c) { c.messages.erase(3); },
+       {"error: message 3 (WAKE), which the game speaks when the dwarves "
+        "wake, is not defined"}},
+      {"the dwarves waking and a verb word",
+       [](CleanCave& c) {
+         c.words.push_back({2012, "MATA"});
+       },
+       {"error: message 47 (KILLED_DWARF), which the game speaks when the "
+        "player kills a dwarf, is not defined",
+        "error: message 48 (MISSED_DWARF), which the game speaks when the "
+        "player misses a dwarf, is not defined",
+        "error: message 46 (DEFAULT_ATTACK), the default reply of verb 12 "
+        "(ATTACK), is not defined"}},
+      {"a location reached",
+       [](CleanCave& c) { c.messages.erase(20); },
+       {"error: message 20 (GUARD_HINT_QUESTION), which the game speaks as a "
+        "hint question at location 19, is not defined"}},
+      {"WHERE",
+       [](CleanCave& c) {
+         c.words.push_back({67, "DONDE"});
+       },
+       {"error: message 57 (WHERE_NEAR), which the game speaks for WHERE at "
+        "locations 1 to 7, is not defined",
+        "error: message 58 (WHERE_FAR), which the game speaks for WHERE at "
+        "locations above 7, is not defined"}},
+      {"a destination taken",
+       [](CleanCave& c) {
+         // 311 leads to 65 or 68, which lead back.
+         c.words.push_back({5, "OESTE"});
+         c.SetTravel(1,
+                     {{1, 15, {2}}, {1, 62, {3}}, {1, 16, {4}}, {1, 311, {5}}});
+         for (int loc : {65, 68}) {
+           c.long_texts[loc] = "CORRIENTE";
+           c.travel.push_back({loc, 1, {3}});
+         }
+       },
+       {"error: message 56 (PASSAGE), which the game speaks when computed "
+        "destination 311, 312 or 313 finds its passage, is not defined"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CleanCave cave;
+    c.change(cave);
+    Lines expected;
+    for (const std::string& d : c.diagnostics) expected.push_back(OfWorld(d));
+    EXPECT_EQ(Diagnostics(cave.Text()), expected);
+  }
 }
 
 TEST(WorldChecks, Locations) {
