@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -177,22 +179,35 @@ std::string DefaultGame() {
   return "cueva";
 }
 
-// A directory of this run's own, removed with what it holds.
+// A directory of this run's own, removed with what it holds.  When it
+// cannot be made, path() is empty and error() says so and why.
 class TempDir {
  public:
   TempDir() {
-    std::string pattern =
-        (fs::temp_directory_path() / "cueva-replay-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    std::error_code ec;
+    fs::path parent = fs::temp_directory_path(ec);
+    if (ec) {
+      error_ = "cannot make a temporary directory: " + ec.message();
+      return;
+    }
+    std::string pattern = (parent / "cueva-replay-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      error_ = "cannot make a temporary directory in " + parent.string() +
+               ": " + std::strerror(errno);
+      return;
+    }
+    path_ = pattern;
   }
   ~TempDir() {
     std::error_code ec;
     if (!path_.empty()) fs::remove_all(path_, ec);
   }
   const fs::path& path() const { return path_; }
+  const std::string& error() const { return error_; }
 
  private:
   fs::path path_;
+  std::string error_;
 };
 
 // A transcript in code page 850 shown on a terminal that speaks UTF-8 as
@@ -245,10 +260,17 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << *expect << ": error: cannot be read: " << error << "\n";
     return kUsageStatus;
   }
-  TempDir temp;
+  // A source is compiled into a directory of its own, never over a file of
+  // the user's.
+  std::optional<TempDir> temp;
   std::string data = cave;
   if (cave.ends_with(".cave")) {
-    data = (temp.path() / kDataFileName).string();
+    temp.emplace();
+    if (temp->path().empty()) {
+      err << kName << ": error: " << temp->error() << "\n";
+      return kUsageStatus;
+    }
+    data = (temp->path() / kDataFileName).string();
     if (int status = BuildCave(cave, data, err); status != 0) {
       return kUsageStatus;
     }
