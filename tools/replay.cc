@@ -122,7 +122,10 @@ std::vector<Edit> Edits(const std::vector<std::string_view>& a,
   return edits;
 }
 
+// A hunk's lines in one file as its header gives them: "START,COUNT", or
+// "START" alone for one line; an empty range starts at the line before it.
 std::string Range(std::size_t first, std::size_t count) {
+  if (count == 1) return std::to_string(first + 1);
   return std::to_string(count == 0 ? first : first + 1) + "," +
          std::to_string(count);
 }
@@ -140,12 +143,12 @@ std::string Differences(const std::string& expected, const std::string& actual,
   while (k < edits.size()) {
     while (k < edits.size() && edits[k].kind == ' ') ++k;
     if (k == edits.size()) break;
-    // A hunk: the changes from k on, as long as fewer than twice the
+    // A hunk: the changes from k on, as long as no more than twice the
     // context of kept lines part them, and the context around them.
     std::size_t first = k >= kContext ? k - kContext : 0;
     std::size_t last_change = k;
     for (std::size_t j = k + 1;
-         j < edits.size() && j - last_change <= 2 * kContext; ++j) {
+         j < edits.size() && j - last_change <= 2 * kContext + 1; ++j) {
       if (edits[j].kind != ' ') last_change = j;
     }
     std::size_t last = std::min(edits.size(), last_change + 1 + kContext);
@@ -159,7 +162,8 @@ std::string Differences(const std::string& expected, const std::string& actual,
     for (std::size_t t = first; t < last; ++t) {
       out += edits[t].kind;
       out += edits[t].line;
-      if (!edits[t].line.ends_with('\n')) out += "\n\\ No newline at end\n";
+      if (!edits[t].line.ends_with('\n'))
+        out += "\n\\ No newline at end of file\n";
     }
     k = last;
   }
