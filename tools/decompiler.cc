@@ -235,16 +235,16 @@ class Builder {
       loc.passages = Passages(n);
       cave_.locations.push_back(std::move(loc));
     }
-    auto location = [&](int i) {
+    auto location = [&](int i) -> const Location& {
       return cave_.locations[static_cast<std::size_t>(i)];
     };
     std::size_t count = cave_.locations.size();
     cave_.long_order = ByLine(count, [&](int i) {
-      const Location l = location(i);
+      const Location& l = location(i);
       return l.long_text.empty() ? 0 : Line(file_.long_line, l.number);
     });
     cave_.short_order = ByLine(count, [&](int i) {
-      const Location l = location(i);
+      const Location& l = location(i);
       return l.short_text.empty() ? 0 : Line(file_.short_line, l.number);
     });
     cave_.travel_order = ByLine(count, [&](int i) {
@@ -364,10 +364,15 @@ class Builder {
 
   // Whether the travel records are filled out with zeros to twelve fields.
   bool Padded() const {
+    std::vector<std::string_view> lines = LinesOf(file_.bytes);
     int padded = 0, short_records = 0;
     for (const Recorder::Travel& t : rec_.travel) {
-      std::string_view line = LineText(t.line);
       if (t.count == 10) continue;
+      auto at = static_cast<std::size_t>(t.line);
+      std::string_view line =
+          at >= 1 && at <= lines.size() ? lines[at - 1] : "";
+      if (line.ends_with('\n')) line.remove_suffix(1);
+      if (line.ends_with('\r')) line.remove_suffix(1);
       if (line.size() >= 84) {
         ++padded;
       } else {
@@ -375,21 +380,6 @@ class Builder {
       }
     }
     return padded >= short_records;
-  }
-
-  std::string_view LineText(long line) const {
-    std::string_view all = file_.bytes;
-    std::size_t start = 0;
-    for (long l = 1; l < line; ++l) {
-      start = all.find('\n', start);
-      if (start == std::string_view::npos) return {};
-      ++start;
-    }
-    std::size_t end = all.find('\n', start);
-    if (end == std::string_view::npos) end = all.size();
-    std::string_view text = all.substr(start, end - start);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    return text;
   }
 
   const CaveFile& file_;

@@ -6,6 +6,7 @@
 
 #include "database/loader.h"
 #include "engine/roles.h"
+#include "tools/cave_file.h"
 #include "tools/code_page.h"
 #include "tools/role_names.h"
 #include "tools/source_rules.h"
@@ -47,18 +48,6 @@ std::string ParagraphWord(std::string_view word) {
                                                         : Escaped(word[i]);
   }
   return out;
-}
-
-std::vector<std::string> Split(std::string_view line) {
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  while (start <= line.size()) {
-    std::size_t end = line.find(' ', start);
-    if (end == std::string_view::npos) end = line.size();
-    words.emplace_back(line.substr(start, end - start));
-    start = end + 1;
-  }
-  return words;
 }
 
 // Whether the line can be a line of a paragraph: its words one blank apart,
@@ -262,8 +251,9 @@ class Writer {
 
   static std::vector<std::string> Paragraph(const Piece& p, std::size_t width) {
     std::vector<std::string> words;
+    // The lines of a paragraph are Plain: their words one blank apart.
     for (const std::string& line : p.lines) {
-      for (const std::string& w : Split(line))
+      for (const std::string& w : WordsOf(line))
         words.push_back(ParagraphWord(w));
     }
     return Fill(words, width);
