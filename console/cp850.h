@@ -51,12 +51,14 @@ class Utf8Decoder {
   // Forgets a held unfinished character.
   void Reset() { held_len_ = 0; }
 
- private:
-  // Decodes the well-formed sequence at the start of `s`, or says how it
-  // fails.  On kChar, *c and *length are the character and its bytes.
+  // Decodes the well-formed sequence at the start of `s`, which is not
+  // empty, or says how it fails: kUnfinished when `s` ends within a sequence
+  // well-formed so far.  On kChar, *c and *length are the character and its
+  // bytes.
   enum class Step { kChar, kInvalid, kUnfinished };
   static Step Next(std::string_view s, char32_t* c, std::size_t* length);
 
+ private:
   std::array<char, 3> held_{};  // an unfinished sequence: at most 3 bytes
   std::size_t held_len_ = 0;
 };

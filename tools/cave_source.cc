@@ -151,8 +151,7 @@ class Parser {
                        return std::pair(a.line, a.column) <
                               std::pair(b.line, b.column);
                      });
-    out.ok = std::none_of(diagnostics_.begin(), diagnostics_.end(),
-                          [](const SourceDiagnostic& d) { return d.error; });
+    out.ok = diagnostics_.empty();
     out.diagnostics = std::move(diagnostics_);
     if (out.ok) out.cave = std::move(cave_);
     return out;
@@ -162,7 +161,7 @@ class Parser {
   // ---- Reporting ----
 
   void Error(Pos pos, std::string text) {
-    diagnostics_.push_back({pos.line, pos.column, true, std::move(text)});
+    diagnostics_.push_back({pos.line, pos.column, std::move(text)});
   }
 
   // ---- Lines ----
@@ -1413,8 +1412,7 @@ std::string FormatDiagnostics(std::string_view name,
       out += ':';
       out += std::to_string(d.column);
     }
-    out += d.error ? ": error: " : ": warning: ";
-    out += d.text + "\n";
+    out += ": error: " + d.text + "\n";
   }
   return out;
 }

@@ -32,12 +32,11 @@
 
 namespace cueva::tools {
 
-// A problem of the source, at its line and column (both from 1; column 0:
+// An error of the source, at its line and column (both from 1; column 0:
 // the line as a whole).
 struct SourceDiagnostic {
   int line = 0;
   int column = 0;
-  bool error = true;
   std::string text;
 };
 

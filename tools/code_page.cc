@@ -1,5 +1,6 @@
 #include "tools/code_page.h"
 
+#include "console/command_reader.h"
 #include "console/cp850.h"
 
 namespace cueva::tools {
@@ -11,28 +12,10 @@ std::string Utf8Of(std::string_view cp850) {
 }
 
 Utf8Char NextUtf8(std::string_view s) {
-  if (s.empty()) return {0, 0};
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length;
-  char32_t code;
-  char32_t lowest;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F, lowest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F, lowest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07, lowest = 0x10000;
-  } else {
-    return {0, 0};
-  }
-  if (s.size() < length) return {0, 0};
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {0, 0};
-    code = (code << 6) | (byte(i) & 0x3F);
-  }
-  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+  char32_t code = 0;
+  std::size_t length = 0;
+  if (s.empty() || cp850::Utf8Decoder::Next(s, &code, &length) !=
+                       cp850::Utf8Decoder::Step::kChar) {
     return {0, 0};
   }
   return {code, length};
@@ -47,8 +30,9 @@ std::optional<char> Cp850Of(char32_t c) {
 }
 
 char UpperCase(char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  return static_cast<char>(cp850::UpperNonAscii(static_cast<unsigned char>(c)));
+  // upcase leaves every byte outside ASCII, UpperNonAscii every ASCII one.
+  return static_cast<char>(
+      cp850::UpperNonAscii(static_cast<unsigned char>(upcase(c))));
 }
 
 char PlainLetter(char c) {

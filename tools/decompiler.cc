@@ -38,11 +38,6 @@ class Recorder final : public LoadListener {
       sections.push_back(kind);
     }
   }
-  void TextLine(int section, int entry, int /*store_line*/, bool continues,
-                long line) override {
-    if (!continues)
-      first_line.emplace(std::make_pair(Kind(section), entry), line);
-  }
   void TravelRecord(const int (&/*fields*/)[12], int first, int count,
                     bool /*extends*/, long line) override {
     if (count > 0) travel.push_back({first, count, line});
@@ -63,8 +58,6 @@ class Recorder final : public LoadListener {
   }
 
   std::vector<int> sections;  // in file order, odd numbers as kShortSection
-  // The file line of each entry's first record, by (section, entry).
-  std::map<std::pair<int, int>, long> first_line;
   std::vector<Travel> travel;
   std::string error;
 };
@@ -122,9 +115,10 @@ std::string FirstWord(const CaveFile& file, int code) {
   return "";
 }
 
-long LineOf(const Recorder& r, int section, int entry) {
-  auto found = r.first_line.find({section, entry});
-  return found == r.first_line.end() ? 0 : found->second;
+// The file line of entry n of one of CaveFile's tables of first lines.
+template <std::size_t N>
+long Line(const std::array<long, N>& lines, int n) {
+  return lines[static_cast<std::size_t>(n)];
 }
 
 // The indexes of `items`, ordered by the line each one's record begins on;
@@ -208,7 +202,7 @@ class Builder {
     }
     cave_.message_order = ByLine(cave_.messages.size(), [&](int i) {
       const Message& m = cave_.messages[static_cast<std::size_t>(i)];
-      return m.text.empty() ? 0 : LineOf(rec_, kMessageSection, m.number);
+      return m.text.empty() ? 0 : Line(file_.message_line, m.number);
     });
   }
 
@@ -241,17 +235,17 @@ class Builder {
       loc.passages = Passages(n);
       cave_.locations.push_back(std::move(loc));
     }
-    auto location = [&](int i) {
+    auto location = [&](int i) -> const Location& {
       return cave_.locations[static_cast<std::size_t>(i)];
     };
     std::size_t count = cave_.locations.size();
     cave_.long_order = ByLine(count, [&](int i) {
-      const Location l = location(i);
-      return l.long_text.empty() ? 0 : LineOf(rec_, kLongSection, l.number);
+      const Location& l = location(i);
+      return l.long_text.empty() ? 0 : Line(file_.long_line, l.number);
     });
     cave_.short_order = ByLine(count, [&](int i) {
-      const Location l = location(i);
-      return l.short_text.empty() ? 0 : LineOf(rec_, kShortSection, l.number);
+      const Location& l = location(i);
+      return l.short_text.empty() ? 0 : Line(file_.short_line, l.number);
     });
     cave_.travel_order = ByLine(count, [&](int i) {
       int n = location(i).number;
@@ -328,15 +322,12 @@ class Builder {
     for (std::size_t i = 0; i < cave_.objects.size(); ++i) {
       const Object& o = cave_.objects[i];
       int index = static_cast<int>(i);
-      auto add = [&](const TextLines& text, ObjectText which, int entry) {
+      // `text` is object text number `slot` (object + 100 x state).
+      auto add = [&](const TextLines& text, ObjectText which, int slot) {
         if (text.empty()) return;
-        long line = LineOf(rec_, kObjectSection, entry);
-        if (which == ObjectText::kState1 && line == 0) {
-          line = LineOf(rec_, kObjectSection, 200 + o.number);
-        }
-        entries.push_back({line, {index, which}});
+        entries.push_back({Line(file_.object_line, slot), {index, which}});
       };
-      add(o.both, ObjectText::kBoth, 200 + o.number);
+      add(o.both, ObjectText::kBoth, o.number);
       add(o.state0, ObjectText::kState0, o.number);
       add(o.state1, ObjectText::kState1, 100 + o.number);
     }
@@ -373,10 +364,15 @@ class Builder {
 
   // Whether the travel records are filled out with zeros to twelve fields.
   bool Padded() const {
+    std::vector<std::string_view> lines = LinesOf(file_.bytes);
     int padded = 0, short_records = 0;
     for (const Recorder::Travel& t : rec_.travel) {
-      std::string_view line = LineText(t.line);
       if (t.count == 10) continue;
+      auto at = static_cast<std::size_t>(t.line);
+      std::string_view line =
+          at >= 1 && at <= lines.size() ? lines[at - 1] : "";
+      if (line.ends_with('\n')) line.remove_suffix(1);
+      if (line.ends_with('\r')) line.remove_suffix(1);
       if (line.size() >= 84) {
         ++padded;
       } else {
@@ -384,21 +380,6 @@ class Builder {
       }
     }
     return padded >= short_records;
-  }
-
-  std::string_view LineText(long line) const {
-    std::string_view all = file_.bytes;
-    std::size_t start = 0;
-    for (long l = 1; l < line; ++l) {
-      start = all.find('\n', start);
-      if (start == std::string_view::npos) return {};
-      ++start;
-    }
-    std::size_t end = all.find('\n', start);
-    if (end == std::string_view::npos) end = all.size();
-    std::string_view text = all.substr(start, end - start);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    return text;
   }
 
   const CaveFile& file_;

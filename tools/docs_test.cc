@@ -9,6 +9,7 @@
 #include "engine/roles.h"
 #include "tools/cave_file.h"
 #include "tools/role_names.h"
+#include "tools/source_rules.h"
 #include "world/tables.h"
 #include "world/world.h"
 
@@ -20,12 +21,6 @@ std::string Authoring() {
   EXPECT_TRUE(ReadWholeFile(CUEVA_DOCS "/authoring.md", &text, &error))
       << error;
   return text;
-}
-
-std::string Joined(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& p : parts) out += (out.empty() ? "" : "; ") + p;
-  return out;
 }
 
 // A row that begins with these cells.

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -120,7 +122,10 @@ std::vector<Edit> Edits(const std::vector<std::string_view>& a,
   return edits;
 }
 
+// A hunk's lines in one file as its header gives them: "START,COUNT", or
+// "START" alone for one line; an empty range starts at the line before it.
 std::string Range(std::size_t first, std::size_t count) {
+  if (count == 1) return std::to_string(first + 1);
   return std::to_string(count == 0 ? first : first + 1) + "," +
          std::to_string(count);
 }
@@ -138,12 +143,12 @@ std::string Differences(const std::string& expected, const std::string& actual,
   while (k < edits.size()) {
     while (k < edits.size() && edits[k].kind == ' ') ++k;
     if (k == edits.size()) break;
-    // A hunk: the changes from k on, as long as fewer than twice the
+    // A hunk: the changes from k on, as long as no more than twice the
     // context of kept lines part them, and the context around them.
     std::size_t first = k >= kContext ? k - kContext : 0;
     std::size_t last_change = k;
     for (std::size_t j = k + 1;
-         j < edits.size() && j - last_change <= 2 * kContext; ++j) {
+         j < edits.size() && j - last_change <= 2 * kContext + 1; ++j) {
       if (edits[j].kind != ' ') last_change = j;
     }
     std::size_t last = std::min(edits.size(), last_change + 1 + kContext);
@@ -157,7 +162,8 @@ std::string Differences(const std::string& expected, const std::string& actual,
     for (std::size_t t = first; t < last; ++t) {
       out += edits[t].kind;
       out += edits[t].line;
-      if (!edits[t].line.ends_with('\n')) out += "\n\\ No newline at end\n";
+      if (!edits[t].line.ends_with('\n'))
+        out += "\n\\ No newline at end of file\n";
     }
     k = last;
   }
@@ -177,22 +183,35 @@ std::string DefaultGame() {
   return "cueva";
 }
 
-// A directory of this run's own, removed with what it holds.
+// A directory of this run's own, removed with what it holds.  When it
+// cannot be made, path() is empty and error() says so and why.
 class TempDir {
  public:
   TempDir() {
-    std::string pattern =
-        (fs::temp_directory_path() / "cueva-replay-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    std::error_code ec;
+    fs::path parent = fs::temp_directory_path(ec);
+    if (ec) {
+      error_ = "cannot make a temporary directory: " + ec.message();
+      return;
+    }
+    std::string pattern = (parent / "cueva-replay-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      error_ = "cannot make a temporary directory in " + parent.string() +
+               ": " + std::strerror(errno);
+      return;
+    }
+    path_ = pattern;
   }
   ~TempDir() {
     std::error_code ec;
     if (!path_.empty()) fs::remove_all(path_, ec);
   }
   const fs::path& path() const { return path_; }
+  const std::string& error() const { return error_; }
 
  private:
   fs::path path_;
+  std::string error_;
 };
 
 // A transcript in code page 850 shown on a terminal that speaks UTF-8 as
@@ -245,10 +264,17 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << *expect << ": error: cannot be read: " << error << "\n";
     return kUsageStatus;
   }
-  TempDir temp;
+  // A source is compiled into a directory of its own, never over a file of
+  // the user's.
+  std::optional<TempDir> temp;
   std::string data = cave;
   if (cave.ends_with(".cave")) {
-    data = (temp.path() / kDataFileName).string();
+    temp.emplace();
+    if (temp->path().empty()) {
+      err << kName << ": error: " << temp->error() << "\n";
+      return kUsageStatus;
+    }
+    data = (temp->path() / kDataFileName).string();
     if (int status = BuildCave(cave, data, err); status != 0) {
       return kUsageStatus;
     }

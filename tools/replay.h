@@ -14,8 +14,11 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // The differences between two transcripts, line by line, as `diff -u`
 // shows them: hunks of the lines that differ with three lines around them,
-// "-" before a line of `expected`, "+" before one of `actual`.  Empty when
-// they are the same.
+// "-" before a line of `expected`, "+" before one of `actual`.  Where the
+// parts between the lines both begin and end with are too long to compare
+// line by line (their line counts multiplied above four million), those
+// parts are shown whole, all taken out and then all put in.  Empty when they
+// are the same.
 std::string Differences(const std::string& expected, const std::string& actual,
                         const std::string& expected_name,
                         const std::string& actual_name);

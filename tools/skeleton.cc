@@ -262,12 +262,6 @@ std::string LocationName(int number) {
   return "location " + std::to_string(number);
 }
 
-std::string Joined(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& p : parts) out += (out.empty() ? "" : "; ") + p;
-  return out;
-}
-
 // A text after its keyword, on the same line when it fits.
 std::string Text(const std::string& head, std::string_view text, int indent) {
   std::string line = head + " " + std::string(text);
@@ -386,12 +380,9 @@ std::string SkeletonSource() {
       std::to_string(kForcedLocations.back()) +
       ") that starts a new game.  A location named without a number gets one "
       "with no role: dark, and nothing happens there by itself.");
-  out +=
-      "\n"
-      "# After an attack on a dwarf the player stays and sees the place "
-      "again:\n"
-      "# every location that is not forced ends with ATTACK -> here.\n"
-      "attack: here\n\n";
+  out += "\n";
+  out += kAttackHereSetting;
+  out += "\n";
   out += Vocabulary();
   out += Messages();
   out += Objects();

@@ -214,4 +214,10 @@ std::string CommentLines(std::string_view text, int indent) {
   return out;
 }
 
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : "; ") + p;
+  return out;
+}
+
 }  // namespace cueva::tools

@@ -63,6 +63,16 @@ std::vector<std::string> Fill(const std::vector<std::string>& words,
 // `text` as comment lines indented `indent`, filled to kSourceWidth; its
 // first letter upper case.
 std::string CommentLines(std::string_view text, int indent = 0);
+// The parts one after another, "; " between them: the roles of one thing in
+// its comment.
+std::string Joined(const std::vector<std::string>& parts);
+
+// The setting that has every location not forced end with ATTACK -> here,
+// with the comment above it, as the source writer and the skeleton write it.
+inline constexpr std::string_view kAttackHereSetting =
+    "# After an attack on a dwarf the player stays and sees the place again:\n"
+    "# every location that is not forced ends with ATTACK -> here.\n"
+    "attack: here\n";
 
 }  // namespace cueva::tools
 

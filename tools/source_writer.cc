@@ -6,6 +6,7 @@
 
 #include "database/loader.h"
 #include "engine/roles.h"
+#include "tools/cave_file.h"
 #include "tools/code_page.h"
 #include "tools/role_names.h"
 #include "tools/source_rules.h"
@@ -22,13 +23,18 @@ std::string Hex(char c) {
   return std::string("\\x") + kDigits[b >> 4] + kDigits[b & 15];
 }
 
+// Whether the source writes the code-page character as \xHH: control
+// characters, and the no-break space and soft hyphen, which no reader would
+// see.
+bool NeedsEscape(char c) {
+  auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F || b == 0xFF || b == 0xF0;
+}
+
 // A code-page character as the source writes it.
 std::string Escaped(char c) {
-  auto b = static_cast<unsigned char>(c);
   if (c == '\\') return "\\\\";
-  // Control characters, and the no-break space and soft hyphen, which no
-  // reader would see.
-  if (b < 0x20 || b == 0x7F || b == 0xFF || b == 0xF0) return Hex(c);
+  if (NeedsEscape(c)) return Hex(c);
   return Utf8Of(std::string(1, c));
 }
 
@@ -47,18 +53,6 @@ std::string ParagraphWord(std::string_view word) {
                                                         : Escaped(word[i]);
   }
   return out;
-}
-
-std::vector<std::string> Split(std::string_view line) {
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  while (start <= line.size()) {
-    std::size_t end = line.find(' ', start);
-    if (end == std::string_view::npos) end = line.size();
-    words.emplace_back(line.substr(start, end - start));
-    start = end + 1;
-  }
-  return words;
 }
 
 // Whether the line can be a line of a paragraph: its words one blank apart,
@@ -103,10 +97,6 @@ std::vector<Piece> Pieces(const TextLines& text) {
 
 std::string Indent(int n) {
   return std::string(static_cast<std::size_t>(n), ' ');
-}
-
-void Comment(std::string& out, std::string_view text, int indent = 0) {
-  out += CommentLines(text, indent);
 }
 
 class Writer {
@@ -184,10 +174,7 @@ class Writer {
       any = true;
     }
     if (attack_here_) {
-      out_ +=
-          "# After an attack on a dwarf the player stays and sees the place "
-          "again:\n# every location that is not forced ends with ATTACK -> "
-          "here.\nattack: here\n";
+      out_ += kAttackHereSetting;
       any = true;
     }
     if (any) out_ += "\n";
@@ -262,8 +249,9 @@ class Writer {
 
   static std::vector<std::string> Paragraph(const Piece& p, std::size_t width) {
     std::vector<std::string> words;
+    // The lines of a paragraph are Plain: their words one blank apart.
     for (const std::string& line : p.lines) {
-      for (const std::string& w : Split(line))
+      for (const std::string& w : WordsOf(line))
         words.push_back(ParagraphWord(w));
     }
     return Fill(words, width);
@@ -274,11 +262,7 @@ class Writer {
   static bool Unquoted(std::string_view word) {
     if (word.empty() || word[0] == '"' || word[0] == '#') return false;
     for (char c : word) {
-      auto b = static_cast<unsigned char>(c);
-      if (c == ' ' || IsLowerCase(c) || b < 0x20 || b == 0x7F || b == 0xFF ||
-          b == 0xF0) {
-        return false;
-      }
+      if (c == ' ' || IsLowerCase(c) || NeedsEscape(c)) return false;
     }
     return true;
   }
@@ -412,7 +396,7 @@ class Writer {
         line += "  # " + comment;
         comment.clear();
       }
-      if (first_line && !comment.empty()) Comment(out_, comment, 2);
+      if (first_line && !comment.empty()) out_ += CommentLines(comment, 2);
       out_ += line + "\n";
       first_line = false;
     };
@@ -452,7 +436,7 @@ class Writer {
       Blank();
       std::string when = WhenSpoken(m.number);
       if (!when.empty() && MessageName(m.number) == m.name) {
-        Comment(out_, "Spoken " + when + ".");
+        out_ += CommentLines("Spoken " + when + ".");
       }
       std::string head = "message " + m.name;
       if (!fixed[k] && !implicit[k]) head += " = " + std::to_string(m.number);
@@ -483,19 +467,14 @@ class Writer {
   }
 
   std::string ObjectComment(int n) const {
-    std::string comment;
-    for (const std::string& r :
-         ObjectRoles(n, [&](int loc) { return LocationCalled(loc); })) {
-      comment += (comment.empty() ? "" : "; ") + r;
-    }
-    return comment;
+    return Joined(ObjectRoles(n, [&](int loc) { return LocationCalled(loc); }));
   }
 
   void Objects() {
     for (int i : ObjectBlocks()) {
       const Object& o = cave_.objects[static_cast<std::size_t>(i)];
       Blank();
-      Comment(out_, ObjectComment(o.number) + ".");
+      out_ += CommentLines(ObjectComment(o.number) + ".");
       std::string role = ObjectName(o.number);
       out_ += "object " + o.name + " = " +
               (role.empty() ? std::to_string(o.number) : role) + "\n";
@@ -545,11 +524,7 @@ class Writer {
       const Location& l = cave_.locations[static_cast<std::size_t>(blocks[k])];
       Blank();
       if (LocationHasRole(l.number)) {
-        std::string roles;
-        for (const std::string& r : LocationRoles(l.number)) {
-          roles += (roles.empty() ? "" : "; ") + r;
-        }
-        Comment(out_, roles + ".");
+        out_ += CommentLines(Joined(LocationRoles(l.number)) + ".");
       }
       out_ += "location " + l.name +
               (implicit[k] ? "" : " = " + std::to_string(l.number)) + "\n";
@@ -604,10 +579,10 @@ class Writer {
     auto begin = [&] {
       if (header) return;
       Blank();
-      Comment(out_,
-              "The order of the records in the data file, where it is not "
-              "the one the compiler takes by itself; it changes nothing in "
-              "play.");
+      out_ += CommentLines(
+          "The order of the records in the data file, where it is not "
+          "the one the compiler takes by itself; it changes nothing in "
+          "play.");
       header = true;
     };
     if (DefaultSections(as_read) != cave_.sections) {
