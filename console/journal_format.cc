@@ -48,16 +48,17 @@ Parse ParseText(std::string_view text, std::string* out) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
       // One character in UTF-8, which the code page must hold.
-      cp850::Utf8Decoder decoder;
-      std::string got;
-      std::size_t next = i;
-      while (got.empty()) {
-        if (next == text.size()) return Parse::kPrefix;
-        decoder.Decode(text.substr(next++, 1), &got);
+      char32_t u;
+      std::size_t length;
+      switch (cp850::Utf8Decoder::Next(text.substr(i), &u, &length)) {
+        case cp850::Utf8Decoder::Step::kUnfinished: return Parse::kPrefix;
+        case cp850::Utf8Decoder::Step::kInvalid: return Parse::kBad;
+        case cp850::Utf8Decoder::Step::kChar: break;
       }
-      if (got[0] == cp850::kUnknown) return Parse::kBad;
-      *out += got[0];
-      i = next;
+      char byte = cp850::FromUnicode(u);
+      if (byte == cp850::kUnknown) return Parse::kBad;
+      *out += byte;
+      i += length;
       continue;
     }
     if (c != '\\') {
