@@ -149,6 +149,19 @@ TEST(Journal, KeepsEveryLineRead) {
   }
 }
 
+// The lines that the record layer reads byte by byte are kept whole too: a
+// command line longer than the input stream's buffer, and a last line with
+// no line end, its trailing blanks included.
+TEST(Journal, KeepsALineReadByteByByte) {
+  const std::string kLong = "uno " + std::string(5000, 'x');
+  const std::string kLast = "dos                 ";  // 20 columns
+  JournalRun run(kHeader, "go\n" + kLong + "\n" + kLast);
+  run.Play();
+  EXPECT_EQ(run.journal,
+            kHeader + Lines({Pause("go"), Line(kLong), Line(kLast)}));
+  EXPECT_EQ(run.platform.out, "uno x!\ndos!\n");
+}
+
 // A journal that holds lines is replayed without showing anything; then it
 // shows where the game stands (here each command writes one line, so that
 // the view goes back to the start), and the game reads on.
