@@ -176,6 +176,8 @@ TEST(Journal, ResumesWhereTheGameStood) {
     std::string out;
     std::string err;
     std::vector<JournalEntry> added;
+    // Standard input a file even without a console: a pause has none.
+    bool stdin_file = false;
   } cases[] = {
       {"after a command",
        {Pause("go"), Line("uno"), Line("dos")},
@@ -191,7 +193,16 @@ TEST(Journal, ResumesWhereTheGameStood) {
        "go\nuno!\n",
        kStart + kEndOfInput,
        {Line("uno")}},
-      {"at the end pause, replayed without a console",
+      // The journal answers the pause that has no console to read from.
+      {"after the start pause, replayed without a console",
+       {Pause("go"), Line("uno")},
+       "",
+       std::nullopt,
+       "go\nuno\nuno!\n",
+       kStart + kEndOfInput,
+       {},
+       true},
+      {"at the end pause, answered from the console",
        {Pause("go"), Line("FIN")},
        "",
        "go\n",
@@ -227,6 +238,7 @@ TEST(Journal, ResumesWhereTheGameStood) {
     SCOPED_TRACE(c.name);
     std::string kept = kHeader + Lines(c.kept);
     JournalRun run(kept, c.input, c.console);
+    if (c.stdin_file) run.platform.stdin_terminal = false;
     run.Play();
     EXPECT_EQ(run.platform.out, c.out);
     EXPECT_EQ(run.platform.err, c.err);
