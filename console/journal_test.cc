@@ -366,18 +366,24 @@ TEST(Journal, RefusesAJournalTheGameDoesNotFollow) {
   }
 }
 
-// The program ending while the journal still has lines: here the start
-// pause, read from a line the mini game stops at.
+// The program ending while the journal still has lines, with a status or
+// aborted: here the start pause, read from a line the mini game stops at.
 TEST(Journal, RefusesAJournalLongerThanTheGame) {
   const std::string kept = kHeader + Lines({Pause("go"), Line("uno")});
-  JournalRun run(kept);
-  run.Play([](RecordIo& io) {
-    pause(io, "START");
-    io.EndNormally(0);
-  });
-  EXPECT_EQ(run.ended->status, 2);
-  EXPECT_EQ(run.platform.err, "j:3: the game ends before it reads this line\n");
-  EXPECT_EQ(run.journal, kept);
+  for (bool abort : {false, true}) {
+    SCOPED_TRACE(abort ? "aborted" : "exited");
+    JournalRun run(kept);
+    run.Play([abort](RecordIo& io) {
+      pause(io, "START");
+      if (abort) io.platform().Abort();
+      io.EndNormally(0);
+    });
+    EXPECT_FALSE(run.ended->aborted);
+    EXPECT_EQ(run.ended->status, 2);
+    EXPECT_EQ(run.platform.err,
+              "j:3: the game ends before it reads this line\n");
+    EXPECT_EQ(run.journal, kept);
+  }
 }
 
 // A line that cannot reach the journal ends the game before it acts on it.
