@@ -148,20 +148,21 @@ void Journal::Release() {
 // The program ending before it has taken every line of the journal did not
 // play the game the journal holds.  Ending before it read anything is the
 // cave's business (a rejected data file), not the journal's.
-void Journal::Exit(int status) {
+void Journal::End() {
   if (served_ > 0 && taken_ < replay_.size()) {
     Refuse(lines_[taken_], "the game ends before it reads this line");
   }
   Release();
+}
+
+void Journal::Exit(int status) {
+  End();
   inner().Exit(status);
   std::abort();  // Not reached: Exit does not return.
 }
 
 void Journal::Abort() {
-  if (served_ > 0 && taken_ < replay_.size()) {
-    Refuse(lines_[taken_], "the game ends before it reads this line");
-  }
-  Release();
+  End();
   inner().Abort();
   std::abort();  // Not reached: Abort does not return.
 }

@@ -98,6 +98,9 @@ class Journal final : public PlatformLayer, public InputObserver {
   void Trim();
   // Shows where the game stands; from then on everything passes through.
   void Release();
+  // Before the program ends: refuses the journal when the game has read
+  // some of its lines but not all, else shows where the game stands.
+  void End();
   // A bad journal: its line, status 2.
   [[noreturn]] void Refuse(long line, std::string_view what);
   void Append(const JournalEntry& entry);

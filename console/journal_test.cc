@@ -149,6 +149,19 @@ TEST(Journal, KeepsEveryLineRead) {
   }
 }
 
+// The lines that the record layer reads byte by byte are kept whole too: a
+// command line longer than the input stream's buffer, and a last line with
+// no line end, its trailing blanks included.
+TEST(Journal, KeepsALineReadByteByByte) {
+  const std::string kLong = "uno " + std::string(5000, 'x');
+  const std::string kLast = "dos                 ";  // 20 columns
+  JournalRun run(kHeader, "go\n" + kLong + "\n" + kLast);
+  run.Play();
+  EXPECT_EQ(run.journal,
+            kHeader + Lines({Pause("go"), Line(kLong), Line(kLast)}));
+  EXPECT_EQ(run.platform.out, "uno x!\ndos!\n");
+}
+
 // A journal that holds lines is replayed without showing anything; then it
 // shows where the game stands (here each command writes one line, so that
 // the view goes back to the start), and the game reads on.
@@ -163,6 +176,8 @@ TEST(Journal, ResumesWhereTheGameStood) {
     std::string out;
     std::string err;
     std::vector<JournalEntry> added;
+    // Standard input a file even without a console: a pause has none.
+    bool stdin_file = false;
   } cases[] = {
       {"after a command",
        {Pause("go"), Line("uno"), Line("dos")},
@@ -178,7 +193,16 @@ TEST(Journal, ResumesWhereTheGameStood) {
        "go\nuno!\n",
        kStart + kEndOfInput,
        {Line("uno")}},
-      {"at the end pause, replayed without a console",
+      // The journal answers the pause that has no console to read from.
+      {"after the start pause, replayed without a console",
+       {Pause("go"), Line("uno")},
+       "",
+       std::nullopt,
+       "go\nuno\nuno!\n",
+       kStart + kEndOfInput,
+       {},
+       true},
+      {"at the end pause, answered from the console",
        {Pause("go"), Line("FIN")},
        "",
        "go\n",
@@ -214,6 +238,7 @@ TEST(Journal, ResumesWhereTheGameStood) {
     SCOPED_TRACE(c.name);
     std::string kept = kHeader + Lines(c.kept);
     JournalRun run(kept, c.input, c.console);
+    if (c.stdin_file) run.platform.stdin_terminal = false;
     run.Play();
     EXPECT_EQ(run.platform.out, c.out);
     EXPECT_EQ(run.platform.err, c.err);
@@ -341,18 +366,24 @@ TEST(Journal, RefusesAJournalTheGameDoesNotFollow) {
   }
 }
 
-// The program ending while the journal still has lines: here the start
-// pause, read from a line the mini game stops at.
+// The program ending while the journal still has lines, with a status or
+// aborted: here the start pause, read from a line the mini game stops at.
 TEST(Journal, RefusesAJournalLongerThanTheGame) {
   const std::string kept = kHeader + Lines({Pause("go"), Line("uno")});
-  JournalRun run(kept);
-  run.Play([](RecordIo& io) {
-    pause(io, "START");
-    io.EndNormally(0);
-  });
-  EXPECT_EQ(run.ended->status, 2);
-  EXPECT_EQ(run.platform.err, "j:3: the game ends before it reads this line\n");
-  EXPECT_EQ(run.journal, kept);
+  for (bool abort : {false, true}) {
+    SCOPED_TRACE(abort ? "aborted" : "exited");
+    JournalRun run(kept);
+    run.Play([abort](RecordIo& io) {
+      pause(io, "START");
+      if (abort) io.platform().Abort();
+      io.EndNormally(0);
+    });
+    EXPECT_FALSE(run.ended->aborted);
+    EXPECT_EQ(run.ended->status, 2);
+    EXPECT_EQ(run.platform.err,
+              "j:3: the game ends before it reads this line\n");
+    EXPECT_EQ(run.journal, kept);
+  }
 }
 
 // A line that cannot reach the journal ends the game before it acts on it.

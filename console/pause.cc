@@ -30,15 +30,12 @@ void pause(RecordIo& io, std::string_view text) {
   std::string taken;
   for (char expected : {'g', 'o', '\n'}) {
     int c = io.ReadAnswerByte(answer);
+    if (c != kEndOfStream && c != '\n') taken += static_cast<char>(c);
     if (c != expected) {
-      if (c != kEndOfStream || !taken.empty()) {
-        if (c != kEndOfStream && c != '\n') taken += static_cast<char>(c);
-        io.TookPauseAnswer(taken);
-      }
+      if (c != kEndOfStream || !taken.empty()) io.TookPauseAnswer(taken);
       io.WriteError("STOP\n");
       io.EndNormally(0);
     }
-    if (c != '\n') taken += static_cast<char>(c);
   }
   io.TookPauseAnswer(taken);
   if (answer == Source::kConsole) io.CloseConsole();

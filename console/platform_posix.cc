@@ -216,7 +216,6 @@ class PosixPlatform final : public Platform {
 
   bool OpenConsole() override {
     console_fd_ = ::open("/dev/tty", O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    console_is_regular_ = IsRegularFile(console_fd_);
     return console_fd_ >= 0;
   }
 
@@ -233,7 +232,7 @@ class PosixPlatform final : public Platform {
       regular = stdin_is_regular_;
     } else if (source == Source::kConsole) {
       fd = console_fd_;
-      regular = console_is_regular_;
+      regular = false;  // the terminal device
     }
     if (fd < 0) return 0;
     // A regular file never keeps a read waiting.
@@ -348,7 +347,6 @@ class PosixPlatform final : public Platform {
   int console_fd_ = -1;
   bool data_is_regular_ = false;
   bool stdin_is_regular_ = false;
-  bool console_is_regular_ = false;
 };
 
 }  // namespace

@@ -49,7 +49,7 @@ class WebPlatform final : public Platform {
   }
 
   bool CanReadFile(const std::string& name, std::string* error) override {
-    if (web::HasPageFile(name) || WasCreated(name)) return true;
+    if (web::HasPageFile(name)) return true;
     *error = "No such file or directory";
     return false;
   }
