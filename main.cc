@@ -70,8 +70,7 @@ cueva::Encoding PlayerEncoding(cueva::Platform& platform,
   if (std::optional<cueva::Encoding> encoding = cueva::EncodingNamed(*name)) {
     return *encoding;
   }
-  End(platform, options.Refuse("invalid argument '" + *name +
-                               "' for '--encoding' (utf-8 or cp850)"));
+  End(platform, options.Refuse(cueva::UnknownEncodingProblem(*name)));
 }
 
 // The platform the game meets the player through: `inner` itself in code

@@ -16,6 +16,11 @@ std::optional<Encoding> EncodingNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::string UnknownEncodingProblem(std::string_view name) {
+  return "invalid argument '" + std::string(name) +
+         "' for '--encoding' (utf-8 or cp850)";
+}
+
 std::string LocaleCharset() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   std::string saved = current != nullptr ? current : "C";

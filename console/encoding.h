@@ -17,6 +17,9 @@ enum class Encoding { kCp850, kUtf8 };
 // The encoding of a name as --encoding takes it: "utf-8" (also "utf8") or
 // "cp850", in upper or lower case; nullopt for any other name.
 std::optional<Encoding> EncodingNamed(std::string_view name);
+// What a command line that gives --encoding a name EncodingNamed does not
+// know is told.
+std::string UnknownEncodingProblem(std::string_view name);
 
 // The character set of the user's locale, as the environment chooses it
 // (LC_ALL, else LC_CTYPE, else LANG): "UTF-8" for a UTF-8 locale,

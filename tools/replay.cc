@@ -240,8 +240,7 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   std::vector<std::string> game = WordsOf(options.Value("game").value_or(""));
   std::string encoding = options.Value("encoding").value_or("cp850");
   if (!end && !EncodingNamed(encoding)) {
-    end = options.Refuse("invalid argument '" + encoding +
-                         "' for '--encoding' (utf-8 or cp850)");
+    end = options.Refuse(UnknownEncodingProblem(encoding));
   }
   if (!end && options.Has("game") && game.empty()) {
     end = options.Refuse("--game needs a command");
