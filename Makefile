@@ -101,7 +101,8 @@ map: $(BUILD)/CMakeCache.txt
 # The programs, the shipped cave, the manual pages and the docs under
 # PREFIX, within DESTDIR when that is given.
 install: $(BUILD)/CMakeCache.txt
-	$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva cueva-check cueva-map
+	$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva cueva-build cueva-check \
+	  cueva-map cueva-replay
 	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
 # The whole test suite built for Release, with g++ and with clang++.
