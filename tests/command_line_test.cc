@@ -53,9 +53,8 @@ std::string PlayedErr() {
 
 // The data file's fatal report for an empty file.
 std::string EmptyFileReport(std::string_view name) {
-  return "fmt: end of file\napparent state: unit 1 named " + std::string(name) +
-         "\nlast format: (I7)\nlately reading sequential formatted external "
-         "IO\n";
+  return cueva::testing::ReadReport("fmt: end of file",
+                                    "1 named " + std::string(name), "(I7)");
 }
 
 std::string Refusal(std::string_view program, std::string_view what) {

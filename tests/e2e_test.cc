@@ -30,9 +30,8 @@ const std::string kPrompt =
 const std::string kResumed = std::string(29, ' ') + ".\n";
 const std::string kStop = "STOP\n";
 
-const std::string kDataUnit = "1 named grudat31.dat";
-const std::string kStdinUnit = "5 (unnamed)";
-
+using cueva::testing::kDataUnitName;
+using cueva::testing::kStdinUnitName;
 using cueva::testing::OpenReport;
 using cueva::testing::ReadReport;
 
@@ -162,7 +161,7 @@ class WorkDir {
 TEST(Cueva, PauseAnswersOnTerminal) {
   const std::string kAfterGo =
       kStartNotice + kPrompt + kResumed +
-      ReadReport("fmt: end of file", kStdinUnit, "(4A5)");
+      ReadReport("fmt: end of file", kStdinUnitName, "(4A5)");
   struct Case {
     std::string typed;
     std::string err;
@@ -207,7 +206,7 @@ TEST(Cueva, PauseAnswersOnConsoleWhenStdinIsFile) {
   } cases[] = {
       {"no\n", "go\n",
        kStartNotice + kPrompt + kResumed +
-           ReadReport("fmt: end of file", kStdinUnit, "(4A5)"),
+           ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"),
        kUpToCommand, false},
       {"go\nno\n", "x\n", kStartNotice + kPrompt + kStop, "", true},
       {"go\nno\n", std::string(kEndOfInput), kStartNotice + kPrompt + kStop, "",
@@ -245,7 +244,7 @@ TEST(Cueva, EveryPauseAnswersOnConsole) {
   EXPECT_EQ(child.err(),
             "PAUSE  DEMASI. LINEAS EJECUCION PAUSADA  " + kPrompt + kResumed +
                 kStartNotice + kPrompt + kResumed +
-                ReadReport("fmt: end of file", kStdinUnit, "(4A5)"));
+                ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"));
   EXPECT_EQ(child.out(), kQuestion + "\n\n\n" + description + "\n\n");
 }
 
@@ -276,7 +275,7 @@ TEST(Cueva, ClosedStandardStreams) {
       {"standard input",
        {0},
        kStartNotice + kPrompt + kResumed +
-           ReadReport("fmt: end of file", kStdinUnit, "(4A5)"),
+           ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"),
        kQuestion + "\n\n\n"},
       {"standard input and standard error", {0, 2}, "", kQuestion + "\n\n\n"},
       {"all three", {0, 1, 2}, "", ""},
@@ -310,33 +309,34 @@ TEST(Cueva, FatalReports) {
     std::string out;
   } cases[] = {
       {"empty data file", "", Input::kTerminal, "", "",
-       ReadReport("fmt: end of file", kDataUnit, "(I7)"), ""},
+       ReadReport("fmt: end of file", kDataUnitName, "(I7)"), ""},
       {"data file ends inside a record", Record(6) + "     6", Input::kTerminal,
-       "", "", ReadReport("fmt: end of file", kDataUnit, "(1I7,100A)"), ""},
+       "", "", ReadReport("fmt: end of file", kDataUnitName, "(1I7,100A)"), ""},
       {"data file ends before section 0", Record(6) + Record(-1),
        Input::kTerminal, "", "",
-       ReadReport("fmt: end of file", kDataUnit, "(I7)"), ""},
+       ReadReport("fmt: end of file", kDataUnitName, "(I7)"), ""},
       {"last line without line end, read again",
        Record(6) + I7(-1) + std::string(100, ' '), Input::kTerminal, "", "",
-       ReadReport("read start: end of file", kDataUnit, "(I7)"), ""},
+       ReadReport("read start: end of file", kDataUnitName, "(I7)"), ""},
       {"point in an entry number",
        Record(6) + Record(65, "x").replace(5, 1, "."), Input::kTerminal, "", "",
-       ReadReport("fmt: read unexpected character", kDataUnit, "(1I7,100A)"),
+       ReadReport("fmt: read unexpected character", kDataUnitName,
+                  "(1I7,100A)"),
        ""},
       {"end of typed input", Cave(), Input::kTerminal, "",
        "go\nno\n" + std::string(kEndOfInput),
        kStartNotice + kPrompt + kResumed +
-           ReadReport("fmt: end of file", kStdinUnit, "(4A5)"),
+           ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"),
        kUpToCommand},
       {"input file ends inside a line", Cave(), Input::kFileWithConsole,
        "no\nmira", "go\n",
        kStartNotice + kPrompt + kResumed +
-           ReadReport("fmt: end of file", kStdinUnit, "(4A5)"),
+           ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"),
        kUpToCommand},
       {"last input line of 20 columns without line end", Cave(),
        Input::kFileWithConsole, "no" + std::string(18, ' '), "go\n",
        kStartNotice + kPrompt + kResumed +
-           ReadReport("read start: end of file", kStdinUnit, "(4A5)"),
+           ReadReport("read start: end of file", kStdinUnitName, "(4A5)"),
        kUpToCommand},
   };
   for (const Case& c : cases) {
@@ -361,7 +361,8 @@ TEST(Cueva, MissingDataFileIsCreatedEmpty) {
     ChildProcess child(dir.Options());
     Ending ending = child.Finish();
     EXPECT_TRUE(KilledBy(ending, SIGABRT));
-    EXPECT_EQ(child.err(), ReadReport("fmt: end of file", kDataUnit, "(I7)"));
+    EXPECT_EQ(child.err(),
+              ReadReport("fmt: end of file", kDataUnitName, "(I7)"));
     ASSERT_TRUE(fs::is_regular_file(dir.DataPath()));
     EXPECT_EQ(fs::file_size(dir.DataPath()), 0u);
   }
@@ -411,7 +412,7 @@ TEST(Cueva, DataFileIsFifo) {
   ::close(fifo);
   Ending ending = child.Finish();
   EXPECT_TRUE(KilledBy(ending, SIGABRT));
-  EXPECT_EQ(child.err(), ReadReport("fmt: end of file", kDataUnit, "(I7)"));
+  EXPECT_EQ(child.err(), ReadReport("fmt: end of file", kDataUnitName, "(I7)"));
   EXPECT_EQ(child.out(), "");
 }
 
@@ -437,7 +438,7 @@ TEST(Cueva, DataFileIsDirectory) {
   ChildProcess child(dir.Options());
   Ending ending = child.Finish();
   EXPECT_TRUE(KilledBy(ending, SIGABRT));
-  EXPECT_EQ(child.err(), ReadReport("fmt: end of file", kDataUnit, "(I7)"));
+  EXPECT_EQ(child.err(), ReadReport("fmt: end of file", kDataUnitName, "(I7)"));
   EXPECT_EQ(child.out(), "");
 }
 
@@ -450,7 +451,7 @@ TEST(Cueva, UnreadableDataFile) {
     std::string err;
   } cases[] = {
       {fs::perms::owner_write,
-       ReadReport("read start: can't read file", kDataUnit, "(I7)")},
+       ReadReport("read start: can't read file", kDataUnitName, "(I7)")},
       {fs::perms::none, OpenReport("Permission denied")},
   };
   for (const Case& c : cases) {
@@ -622,7 +623,7 @@ TEST(Cueva, StdoutRefusesWrites) {
     EXPECT_TRUE(KilledBy(ending, SIGABRT));
     EXPECT_EQ(child.err(),
               kStartNotice + kPrompt + kResumed +
-                  ReadReport("fmt: end of file", kStdinUnit, "(4A5)"));
+                  ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"));
     EXPECT_EQ(child.out(), c.out);
   }
 }
@@ -776,7 +777,7 @@ TEST(Cueva, HostileCommandLines) {
   EXPECT_TRUE(KilledBy(ending, SIGABRT));
   EXPECT_EQ(child.err(),
             kStartNotice + kPrompt + kResumed +
-                ReadReport("fmt: end of file", kStdinUnit, "(4A5)"));
+                ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"));
   // The replies to lines not understood follow the fixed chance source:
   // 60, 60, then 61 (its fifth draw lies above 0.8).
   EXPECT_EQ(child.out(), kUpToCommand + kNotUnderstood + "\n\n\n" + "  " +
@@ -795,15 +796,16 @@ TEST(Cueva, BinaryJunkDataFile) {
       {std::string("\x7f"
                    "ELF\x02\x01\x01\0\0\0",
                    10),
-       ReadReport("fmt: read unexpected character", kDataUnit, "(I7)")},
+       ReadReport("fmt: read unexpected character", kDataUnitName, "(I7)")},
       {std::string(64, '\0'),
-       ReadReport("fmt: read unexpected character", kDataUnit, "(I7)")},
+       ReadReport("fmt: read unexpected character", kDataUnitName, "(I7)")},
       {Record(6) + "\xff\xfe\x01\x02\n",
-       ReadReport("fmt: read unexpected character", kDataUnit, "(1I7,100A)")},
+       ReadReport("fmt: read unexpected character", kDataUnitName,
+                  "(1I7,100A)")},
       {Record(3) + "      1\x80\n",
-       ReadReport("fmt: read unexpected character", kDataUnit, "(12I7)")},
+       ReadReport("fmt: read unexpected character", kDataUnitName, "(12I7)")},
       {Record(6) + "     65" + std::string(200, '\x9b'),
-       ReadReport("read start: end of file", kDataUnit, "(1I7,100A)")},
+       ReadReport("read start: end of file", kDataUnitName, "(1I7,100A)")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.data));

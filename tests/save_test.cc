@@ -28,6 +28,7 @@
 
 #include "console/journal_format.h"
 #include "console/sha256.h"
+#include "testing/test_util.h"
 #include "tests/child_process.h"
 #include "tests/walkthrough.h"
 
@@ -38,13 +39,11 @@ namespace fs = std::filesystem;
 
 const fs::path kRecord = CUEVA_WALKTHROUGH;
 
-const std::string kStartNotice = "PAUSE   INICIO   EJECUCION PAUSADA  ";
-const std::string kPrompt =
-    "PARA REANUDAR TECLEA go OTRA ENTRADA TER-   MINARA CON EL PROGRAMA\n";
-const std::string kResumed = std::string(29, ' ') + ".\n";
-const std::string kEndOfInput =
-    "fmt: end of file\napparent state: unit 5 (unnamed)\nlast format: "
-    "(4A5)\nlately reading sequential formatted external IO\n";
+using cueva::testing::DataFile;
+using cueva::testing::kEndOfInput;
+using cueva::testing::kPausePrompt;
+using cueva::testing::kPauseResumed;
+using cueva::testing::PauseNotice;
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -216,7 +215,7 @@ View ViewAt(std::size_t k, const std::string& out, const std::string& err) {
     return out.substr(from, Waiting(j).out - from);
   };
   auto answers_pause = [&](std::size_t j) {
-    return err.substr(0, Waiting(j - 1).err).ends_with(kPrompt);
+    return err.substr(0, Waiting(j - 1).err).ends_with(kPausePrompt);
   };
   view.first = k;
   long shown = 0;
@@ -281,7 +280,7 @@ TEST(Save, KeepsTheGameThroughAKill) {
       {"at the knife's pause", Go(2) - 1, "PAUSE  GAMES OVER "},
       {"right after it", Go(2)},
       {"at the end of the game", Go(3) - 1, "PAUSE  FIN DE JUEGO "},
-      {"at the new game's start pause", Go(4) - 1, kStartNotice},
+      {"at the new game's start pause", Go(4) - 1, PauseNotice(" INICIO  ")},
       {"in the new game", Go(4) + 6},
       {"at the fall in the dark", Go(5) - 1, "PAUSE  FIN DE JUEGO "},
       {"at the last pause", n - 1, "PAUSE  FIN DE JUEGO "},
@@ -293,7 +292,8 @@ TEST(Save, KeepsTheGameThroughAKill) {
     {
       ChildProcess child(dir.Options(
           args, c.writing.empty() ? Output::kPipe : Output::kTerminal));
-      ASSERT_TRUE(child.WaitUntilBlocked(kStartNotice + kPrompt));
+      ASSERT_TRUE(child.WaitUntilBlocked(PauseNotice(" INICIO  ") +
+                                         std::string(kPausePrompt)));
       if (c.writing.empty()) {
         ASSERT_TRUE(TypeLines(child, whole.lines, 0, c.k));
       } else {
@@ -318,7 +318,7 @@ TEST(Save, KeepsTheGameThroughAKill) {
       std::size_t rest = whole.err.size() - Waiting(c.k).err;
       ASSERT_GE(resumed.err.size(), rest);
       std::string shown = resumed.err.substr(0, resumed.err.size() - rest);
-      EXPECT_TRUE(shown.ends_with(kPrompt)) << shown;
+      EXPECT_TRUE(shown.ends_with(kPausePrompt)) << shown;
       EXPECT_TRUE(shown.substr(shown.rfind("PAUSE ")).starts_with(c.pause))
           << shown;
     }
@@ -348,7 +348,7 @@ TEST(Save, ResumesAtThePauseThatEndedIt) {
     const std::vector<std::string> args = {"--save", "game.jnl"};
     Played ended = PlayLines(dir.Options(args), whole.lines, 0, c.k, c.answer);
     EXPECT_TRUE(Ended(ended.ending, true, 0));
-    EXPECT_TRUE(ended.err.ends_with(kPrompt + "STOP\n"));
+    EXPECT_TRUE(ended.err.ends_with(std::string(kPausePrompt) + "STOP\n"));
     ASSERT_EQ(ReadFile(dir / "game.jnl"), JournalOf(c.k) + c.kept);
 
     Played resumed =
@@ -545,7 +545,8 @@ TEST(Save, RefusesAJournalInUse) {
   Dir dir;
   fs::create_directory(dir / "folder");
   ChildProcess first(dir.Options({"--save", "game.jnl"}));
-  ASSERT_TRUE(first.WaitUntilBlocked(kStartNotice + kPrompt));
+  ASSERT_TRUE(first.WaitUntilBlocked(PauseNotice(" INICIO  ") +
+                                     std::string(kPausePrompt)));
   for (std::string name : {"game.jnl", "folder"}) {
     SCOPED_TRACE(name);
     ChildProcess second(dir.Options({"-s", name}));
@@ -585,27 +586,28 @@ TEST(Save, ShowsWhereThePlayerIs) {
   EXPECT_EQ(resumed.err, first.err);
 }
 
-std::string Record(int number, std::string_view rest = "") {
-  std::string record = std::to_string(number);
-  return std::string(7 - record.size(), ' ') + record + std::string(rest) +
-         "\n";
-}
-
 // The transcript of a short session in a small cave: what the terminal
 // showed, each typed line where it was typed; resumed from the journal, it
 // goes on from where the game stood.
 TEST(Save, TranscriptIsWhatTheTerminalShowed) {
   Dir dir;
   WriteFile(dir / "grudat31.dat",
-            Record(6) + Record(65, "QUIERES INSTRUCCIONES?") +
-                Record(1, "ESCRIBE UNA O DOS PALABRAS.") + Record(-1) +
-                Record(1) + Record(1, "ESTAS ANTE LA BOCA DE UNA CUEVA.") +
-                Record(-1) + Record(0));
+            DataFile()
+                .Section(6)
+                .Text(65, "QUIERES INSTRUCCIONES?")
+                .Text(1, "ESCRIBE UNA O DOS PALABRAS.")
+                .End()
+                .Section(1)
+                .Text(1, "ESTAS ANTE LA BOCA DE UNA CUEVA.")
+                .End()
+                .Section(0)
+                .str());
   const std::vector<std::string> args = {"--save", "game.jnl", "--transcript",
                                          "session.txt"};
-  const std::string kShown = kStartNotice + kPrompt + "go\n" + kResumed +
-                             "QUIERES INSTRUCCIONES?\n\n\n" + "no\n" +
-                             "ESTAS ANTE LA BOCA DE UNA CUEVA.\n\n\n";
+  const std::string kShown =
+      PauseNotice(" INICIO  ") + std::string(kPausePrompt) + "go\n" +
+      std::string(kPauseResumed) + "QUIERES INSTRUCCIONES?\n\n\n" + "no\n" +
+      "ESTAS ANTE LA BOCA DE UNA CUEVA.\n\n\n";
   const std::string kFirst = kShown + kEndOfInput;
   Played first = PlayLines(dir.Options(args), {"go\n", "no\n"}, 0, 2, "\x04");
   EXPECT_TRUE(Ended(first.ending, false, SIGABRT));
@@ -618,8 +620,8 @@ TEST(Save, TranscriptIsWhatTheTerminalShowed) {
   EXPECT_TRUE(Ended(second.ending, true, 0));
   EXPECT_TRUE(SameBytes(ReadFile(dir / "session.txt"),
                         kFirst + kShown + "mira\n" +
-                            "PAUSE  ERROR 6 EJECUCION PAUSADA  " + kPrompt +
-                            "GO\n" + "STOP\n"));
+                            "PAUSE  ERROR 6 EJECUCION PAUSADA  " +
+                            std::string(kPausePrompt) + "GO\n" + "STOP\n"));
 }
 
 // A resumed game's transcript is the whole session's from the line at which
