@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 
 #include "testing/reports.h"
 #include "tests/child_process.h"
+#include "tests/temp_dir.h"
 
 namespace cueva::e2e {
 namespace {
@@ -111,18 +111,7 @@ std::string ReadFile(const fs::path& path) {
 // it holds.
 class WorkDir {
  public:
-  WorkDir() {
-    std::string pattern =
-        (fs::temp_directory_path() / "cueva-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("mkdtemp");
-    }
-    dir_ = pattern;
-  }
-  ~WorkDir() {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
+  WorkDir() : temp_("cueva-e2e"), dir_(temp_.path()) {}
 
   // Lets the unprivileged child (see ChildOptions) own the directory and
   // the data file, and gives them these permissions.
@@ -154,7 +143,8 @@ class WorkDir {
   }
 
  private:
-  fs::path dir_;
+  TempDir temp_;
+  const fs::path& dir_;
 };
 
 // Standard input is the terminal: the pause answer is its next line.

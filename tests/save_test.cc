@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +29,7 @@
 #include "console/sha256.h"
 #include "testing/test_util.h"
 #include "tests/child_process.h"
+#include "tests/temp_dir.h"
 #include "tests/walkthrough.h"
 
 namespace cueva::e2e {
@@ -76,24 +76,14 @@ std::string Join(const std::vector<std::string>& lines, std::size_t from,
 // holds; the journal and the transcript go in it too.
 class Dir {
  public:
-  Dir() {
-    std::string pattern =
-        (fs::temp_directory_path() / "cueva-save-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("mkdtemp");
-    }
-    dir_ = pattern;
-    fs::copy_file(CUEVA_CAVE, dir_ / "grudat31.dat");
+  Dir() : temp_("cueva-save") {
+    fs::copy_file(CUEVA_CAVE, temp_.path() / "grudat31.dat");
   }
-  ~Dir() {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-  Dir(const Dir&) = delete;
-  Dir& operator=(const Dir&) = delete;
 
-  fs::path operator/(std::string_view name) const { return dir_ / name; }
-  std::string path() const { return dir_.string(); }
+  fs::path operator/(std::string_view name) const {
+    return temp_.path() / name;
+  }
+  std::string path() const { return temp_.path().string(); }
 
   // The player's terminal for standard input, standard output a pipe.
   ChildOptions Options(std::vector<std::string> args,
@@ -108,7 +98,7 @@ class Dir {
   }
 
  private:
-  fs::path dir_;
+  TempDir temp_;
 };
 
 // Types the lines a chunk at a time, each chunk once the game has read the
