@@ -49,20 +49,6 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The lines of `text`, each with its line end.
-std::vector<std::string> LineCopies(std::string_view text) {
-  std::vector<std::string> lines;
-  for (std::string_view line : LinesOf(text)) lines.emplace_back(line);
-  return lines;
-}
-
-std::string Join(const std::vector<std::string>& lines, std::size_t from,
-                 std::size_t to) {
-  std::string text;
-  for (std::size_t i = from; i < to; ++i) text += lines[i];
-  return text;
-}
-
 ::testing::AssertionResult Ended(const Ending& e, bool exited, int code) {
   if (e.timed_out) return ::testing::AssertionFailure() << "timed out";
   if (e.exited == exited && (exited ? e.status : e.signal) == code) {
@@ -101,34 +87,10 @@ class Dir {
   TempDir temp_;
 };
 
-// Types the lines a chunk at a time, each chunk once the game has read the
-// one before.  False when the game did not read them.
-bool TypeLines(ChildProcess& child, const std::vector<std::string>& lines,
-               std::size_t from, std::size_t to) {
-  for (std::size_t at = from; at < to; at += kLinesPerChunk) {
-    if (!child.TypeAndWait(
-            Join(lines, at, std::min(to, at + kLinesPerChunk)))) {
-      ADD_FAILURE() << "the game did not read lines " << at + 1 << " to "
-                    << std::min(to, at + kLinesPerChunk);
-      return false;
-    }
-  }
-  return true;
-}
-
-// Plays lines [from, to) at the terminal, then `last` (the end of the
-// session: its last lines, or the end of input), and waits for the end.
-Played PlayLines(const ChildOptions& options,
-                 const std::vector<std::string>& lines, std::size_t from,
-                 std::size_t to, std::string_view last = "") {
-  ChildProcess child(options);
-  EXPECT_TRUE(child.WaitUntilBlocked(""));  // started, waiting for input
-  std::size_t chunked = to - std::min(to - from, kLinesPerChunk);
-  TypeLines(child, lines, from, chunked);
-  child.Type(Join(lines, chunked, to) + std::string(last));
-  Ending ending = child.Finish();
-  return Played{child.out(), child.err(), ending};
-}
+// What PlayLines waits for on standard error before it types: nothing in
+// particular, only the game waiting for input, wherever a resumed game
+// stands.
+constexpr std::string_view kStarted = "";
 
 // The walkthrough, its outputs, and the journal of the whole session.
 struct Walkthrough {
@@ -142,8 +104,8 @@ const Walkthrough& Whole() {
   static const Walkthrough* whole = [] {
     auto* w = new Walkthrough;
     Dir dir;
-    Played run = PlayLines(dir.Options({"--save", "game.jnl"}), w->lines, 0,
-                           w->lines.size());
+    Played run = PlayLines(dir.Options({"--save", "game.jnl"}), kStarted,
+                           w->lines, 0, w->lines.size());
     // Keeping the game changes nothing of what the game writes.
     EXPECT_TRUE(Ended(run.ending, true, 0));
     EXPECT_TRUE(SameBytes(run.out, w->out)) << "standard output";
@@ -167,7 +129,8 @@ Point Waiting(std::size_t j) {
   // The session's first j lines, then the end of input where line j + 1
   // would be: the fatal report of a command line, or STOP at a pause.
   Dir dir;
-  Played run = PlayLines(dir.Options({}), Whole().lines, 0, j, "\x04");
+  Played run =
+      PlayLines(dir.Options({}), kStarted, Whole().lines, 0, j, "\x04");
   std::string err = run.err;
   if (err.ends_with(kEndOfInput)) {
     err.resize(err.size() - kEndOfInput.size());
@@ -298,8 +261,8 @@ TEST(Save, KeepsTheGameThroughAKill) {
     // with its first line read.)
     ASSERT_EQ(ReadFile(dir / "game.jnl"), c.k == 0 ? "" : JournalOf(c.k));
 
-    Played resumed =
-        PlayLines(dir.Options(args), whole.lines, c.k, whole.lines.size());
+    Played resumed = PlayLines(dir.Options(args), kStarted, whole.lines, c.k,
+                               whole.lines.size());
     EXPECT_TRUE(Ended(resumed.ending, true, 0));
     Played expected = ResumedAfter(c.k, whole.out, whole.err);
     if (!c.pause.empty()) {
@@ -336,13 +299,14 @@ TEST(Save, ResumesAtThePauseThatEndedIt) {
     SCOPED_TRACE(c.k);
     Dir dir;
     const std::vector<std::string> args = {"--save", "game.jnl"};
-    Played ended = PlayLines(dir.Options(args), whole.lines, 0, c.k, c.answer);
+    Played ended =
+        PlayLines(dir.Options(args), kStarted, whole.lines, 0, c.k, c.answer);
     EXPECT_TRUE(Ended(ended.ending, true, 0));
     EXPECT_TRUE(ended.err.ends_with(std::string(kPausePrompt) + "STOP\n"));
     ASSERT_EQ(ReadFile(dir / "game.jnl"), JournalOf(c.k) + c.kept);
 
-    Played resumed =
-        PlayLines(dir.Options(args), whole.lines, c.k, whole.lines.size());
+    Played resumed = PlayLines(dir.Options(args), kStarted, whole.lines, c.k,
+                               whole.lines.size());
     EXPECT_TRUE(Ended(resumed.ending, true, 0));
     Played expected = ResumedAfter(c.k, whole.out, whole.err);
     EXPECT_TRUE(SameBytes(resumed.out, expected.out));
@@ -362,7 +326,8 @@ TEST(Save, ResumesAJournalCutAtAnyByte) {
   constexpr std::size_t kSession = 4;  // go, SI, ESCUCHAR, INVENTARIO
   const std::string sample = JournalOf(kSession);
   const std::string header = LineCopies(sample)[0];
-  Played uncut = PlayLines(Dir().Options({}), whole.lines, 0, kSession, "\x04");
+  Played uncut =
+      PlayLines(Dir().Options({}), kStarted, whole.lines, 0, kSession, "\x04");
 
   for (std::size_t cut = 0; cut <= sample.size(); ++cut) {
     SCOPED_TRACE(cut);
@@ -373,8 +338,8 @@ TEST(Save, ResumesAJournalCutAtAnyByte) {
     for (std::size_t i = 0; i < cut; ++i) ends += sample[i] == '\n';
     std::size_t kept = ends == 0 ? 0 : ends - 1;
 
-    Played resumed = PlayLines(dir.Options({"--save", "game.jnl"}), whole.lines,
-                               kept, kSession, "\x04");
+    Played resumed = PlayLines(dir.Options({"--save", "game.jnl"}), kStarted,
+                               whole.lines, kept, kSession, "\x04");
     EXPECT_TRUE(Ended(resumed.ending, false, SIGABRT));
     Played expected = ResumedAfter(kept, uncut.out, uncut.err);
     EXPECT_EQ(resumed.out, expected.out);
@@ -461,8 +426,8 @@ TEST(Save, BelongsToItsCave) {
   changed[changed.rfind('E')] = 'e';
   WriteFile(dir / "changed.dat", changed);
   // The start pause answered, the instructions declined.
-  Played kept = PlayLines(dir.Options({"-s", "game.jnl"}), {"go\n", "no\n"}, 0,
-                          2, "\x04");
+  Played kept = PlayLines(dir.Options({"-s", "game.jnl"}), kStarted,
+                          {"go\n", "no\n"}, 0, 2, "\x04");
   EXPECT_TRUE(Ended(kept.ending, false, SIGABRT));
   const std::string journal = ReadFile(dir / "game.jnl");
 
@@ -476,8 +441,8 @@ TEST(Save, BelongsToItsCave) {
   // The copy is the same cave: the game resumes at the first place, and
   // shows the short game again, each typed line where it was typed: "go"
   // before the instructions question (one text entry), "no" after it.
-  Played resumed =
-      PlayLines(dir.Options({"--save=game.jnl", "copy.dat"}), {}, 0, 0, "\x04");
+  Played resumed = PlayLines(dir.Options({"--save=game.jnl", "copy.dat"}),
+                             kStarted, {}, 0, 0, "\x04");
   EXPECT_TRUE(Ended(resumed.ending, false, SIGABRT));
   std::size_t question = kept.out.find("\n\n\n") + 3;
   EXPECT_EQ(resumed.out, "go\n" + kept.out.substr(0, question) + "no\n" +
@@ -564,12 +529,12 @@ TEST(Save, ShowsWhereThePlayerIs) {
                                           "COGER PU\xa5"
                                           "AL\n"};
   Played first = PlayLines(
-      dir.Options({"--save", "game.jnl", "--transcript", "first.txt"}), lines,
-      0, lines.size(), "\x04");
+      dir.Options({"--save", "game.jnl", "--transcript", "first.txt"}),
+      kStarted, lines, 0, lines.size(), "\x04");
   EXPECT_TRUE(Ended(first.ending, false, SIGABRT));
   Played resumed = PlayLines(
-      dir.Options({"--save", "game.jnl", "--transcript", "second.txt"}), {}, 0,
-      0, "\x04");
+      dir.Options({"--save", "game.jnl", "--transcript", "second.txt"}),
+      kStarted, {}, 0, 0, "\x04");
   EXPECT_TRUE(Ended(resumed.ending, false, SIGABRT));
   EXPECT_TRUE(
       SameBytes(ReadFile(dir / "second.txt"), ReadFile(dir / "first.txt")));
@@ -599,14 +564,16 @@ TEST(Save, TranscriptIsWhatTheTerminalShowed) {
       std::string(kPauseResumed) + "QUIERES INSTRUCCIONES?\n\n\n" + "no\n" +
       "ESTAS ANTE LA BOCA DE UNA CUEVA.\n\n\n";
   const std::string kFirst = kShown + kEndOfInput;
-  Played first = PlayLines(dir.Options(args), {"go\n", "no\n"}, 0, 2, "\x04");
+  Played first =
+      PlayLines(dir.Options(args), kStarted, {"go\n", "no\n"}, 0, 2, "\x04");
   EXPECT_TRUE(Ended(first.ending, false, SIGABRT));
   EXPECT_TRUE(SameBytes(ReadFile(dir / "session.txt"), kFirst));
 
   // Resumed, the short game is shown again, as the terminal showed it.  The
   // small cave knows no words: the command gets the pause of an unknown
   // word, answered otherwise than "go".
-  Played second = PlayLines(dir.Options(args), {"mira\n", "GO\n"}, 0, 2);
+  Played second =
+      PlayLines(dir.Options(args), kStarted, {"mira\n", "GO\n"}, 0, 2);
   EXPECT_TRUE(Ended(second.ending, true, 0));
   EXPECT_TRUE(SameBytes(ReadFile(dir / "session.txt"),
                         kFirst + kShown + "mira\n" +
@@ -623,7 +590,7 @@ TEST(Save, ShowsWhereTheGameStandsAsTheTerminalShowedIt) {
   const std::size_t n = whole.lines.size();
   Dir dir;
   PlayLines(dir.Options({"--save", "whole.jnl", "--transcript", "whole.txt"}),
-            whole.lines, 0, n);
+            kStarted, whole.lines, 0, n);
   const std::string transcript = ReadFile(dir / "whole.txt");
   struct Case {
     std::string name;
@@ -637,10 +604,11 @@ TEST(Save, ShowsWhereTheGameStandsAsTheTerminalShowedIt) {
     SCOPED_TRACE(c.name);
     const std::string journal = "game" + std::to_string(c.k) + ".jnl";
     const std::string record = "game" + std::to_string(c.k) + ".txt";
-    PlayLines(dir.Options({"--save", journal}), whole.lines, 0, c.k, "\x04");
+    PlayLines(dir.Options({"--save", journal}), kStarted, whole.lines, 0, c.k,
+              "\x04");
     Played resumed =
         PlayLines(dir.Options({"--save", journal, "--transcript", record}),
-                  whole.lines, c.k, n);
+                  kStarted, whole.lines, c.k, n);
     EXPECT_TRUE(Ended(resumed.ending, true, 0));
     View view = ViewAt(c.k, whole.out, whole.err);
     ASSERT_EQ(view.first == 0, c.from_start);
