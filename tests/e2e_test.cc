@@ -88,20 +88,6 @@ const std::string kUpToCommand = kQuestion + "\n\n\n" + kEntrance + "\n\n\n";
 // Typed at the terminal: the end of input at the start of a line.
 constexpr std::string_view kEndOfInput = "\x04";
 
-::testing::AssertionResult ExitedWith(const Ending& e, int status) {
-  if (e.timed_out) return ::testing::AssertionFailure() << "timed out";
-  if (e.exited && e.status == status) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "exited " << e.exited << " status "
-                                       << e.status << " signal " << e.signal;
-}
-
-::testing::AssertionResult KilledBy(const Ending& e, int sig) {
-  if (e.timed_out) return ::testing::AssertionFailure() << "timed out";
-  if (!e.exited && e.signal == sig) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "exited " << e.exited << " status "
-                                       << e.status << " signal " << e.signal;
-}
-
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});

@@ -49,15 +49,6 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-::testing::AssertionResult Ended(const Ending& e, bool exited, int code) {
-  if (e.timed_out) return ::testing::AssertionFailure() << "timed out";
-  if (e.exited == exited && (exited ? e.status : e.signal) == code) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "exited " << e.exited << " status "
-                                       << e.status << " signal " << e.signal;
-}
-
 // A fresh working directory with the shipped cave, removed with all it
 // holds; the journal and the transcript go in it too.
 class Dir {
@@ -107,7 +98,7 @@ const Walkthrough& Whole() {
     Played run = PlayLines(dir.Options({"--save", "game.jnl"}), kStarted,
                            w->lines, 0, w->lines.size());
     // Keeping the game changes nothing of what the game writes.
-    EXPECT_TRUE(Ended(run.ending, true, 0));
+    EXPECT_TRUE(ExitedWith(run.ending, 0));
     EXPECT_TRUE(SameBytes(run.out, w->out)) << "standard output";
     EXPECT_TRUE(SameBytes(run.err, w->err)) << "standard error";
     w->journal = ReadFile(dir / "game.jnl");
@@ -255,7 +246,7 @@ TEST(Save, KeepsTheGameThroughAKill) {
         ASSERT_TRUE(child.WaitForTerminal(c.writing));
       }
       child.Signal(SIGKILL);
-      EXPECT_TRUE(Ended(child.Finish(), false, SIGKILL));
+      EXPECT_TRUE(KilledBy(child.Finish(), SIGKILL));
     }
     // Nothing the game had read is lost.  (A journal gets its first line
     // with its first line read.)
@@ -263,7 +254,7 @@ TEST(Save, KeepsTheGameThroughAKill) {
 
     Played resumed = PlayLines(dir.Options(args), kStarted, whole.lines, c.k,
                                whole.lines.size());
-    EXPECT_TRUE(Ended(resumed.ending, true, 0));
+    EXPECT_TRUE(ExitedWith(resumed.ending, 0));
     Played expected = ResumedAfter(c.k, whole.out, whole.err);
     if (!c.pause.empty()) {
       // Shown before anything is read: the last of standard error before
@@ -301,13 +292,13 @@ TEST(Save, ResumesAtThePauseThatEndedIt) {
     const std::vector<std::string> args = {"--save", "game.jnl"};
     Played ended =
         PlayLines(dir.Options(args), kStarted, whole.lines, 0, c.k, c.answer);
-    EXPECT_TRUE(Ended(ended.ending, true, 0));
+    EXPECT_TRUE(ExitedWith(ended.ending, 0));
     EXPECT_TRUE(ended.err.ends_with(std::string(kPausePrompt) + "STOP\n"));
     ASSERT_EQ(ReadFile(dir / "game.jnl"), JournalOf(c.k) + c.kept);
 
     Played resumed = PlayLines(dir.Options(args), kStarted, whole.lines, c.k,
                                whole.lines.size());
-    EXPECT_TRUE(Ended(resumed.ending, true, 0));
+    EXPECT_TRUE(ExitedWith(resumed.ending, 0));
     Played expected = ResumedAfter(c.k, whole.out, whole.err);
     EXPECT_TRUE(SameBytes(resumed.out, expected.out));
     EXPECT_TRUE(SameBytes(resumed.err, expected.err));
@@ -340,7 +331,7 @@ TEST(Save, ResumesAJournalCutAtAnyByte) {
 
     Played resumed = PlayLines(dir.Options({"--save", "game.jnl"}), kStarted,
                                whole.lines, kept, kSession, "\x04");
-    EXPECT_TRUE(Ended(resumed.ending, false, SIGABRT));
+    EXPECT_TRUE(KilledBy(resumed.ending, SIGABRT));
     Played expected = ResumedAfter(kept, uncut.out, uncut.err);
     EXPECT_EQ(resumed.out, expected.out);
     EXPECT_EQ(resumed.err, expected.err);
@@ -404,7 +395,7 @@ TEST(Save, RefusesBadJournals) {
     fs::permissions(dir.path(), c.dir);
     ChildProcess child(options);
     Ending ending = child.Finish();
-    EXPECT_TRUE(Ended(ending, true, 2));
+    EXPECT_TRUE(ExitedWith(ending, 2));
     EXPECT_EQ(child.err(), c.message);
     EXPECT_EQ(child.out(), "");
     fs::permissions(dir.path(), fs::perms::owner_all);
@@ -428,11 +419,11 @@ TEST(Save, BelongsToItsCave) {
   // The start pause answered, the instructions declined.
   Played kept = PlayLines(dir.Options({"-s", "game.jnl"}), kStarted,
                           {"go\n", "no\n"}, 0, 2, "\x04");
-  EXPECT_TRUE(Ended(kept.ending, false, SIGABRT));
+  EXPECT_TRUE(KilledBy(kept.ending, SIGABRT));
   const std::string journal = ReadFile(dir / "game.jnl");
 
   ChildProcess refused(dir.Options({"-s", "game.jnl", "changed.dat"}));
-  EXPECT_TRUE(Ended(refused.Finish(), true, 2));
+  EXPECT_TRUE(ExitedWith(refused.Finish(), 2));
   EXPECT_EQ(refused.err(),
             "cueva: game.jnl:1: a journal of another cave: the data file is "
             "not the one it was kept with\n");
@@ -443,7 +434,7 @@ TEST(Save, BelongsToItsCave) {
   // before the instructions question (one text entry), "no" after it.
   Played resumed = PlayLines(dir.Options({"--save=game.jnl", "copy.dat"}),
                              kStarted, {}, 0, 0, "\x04");
-  EXPECT_TRUE(Ended(resumed.ending, false, SIGABRT));
+  EXPECT_TRUE(KilledBy(resumed.ending, SIGABRT));
   std::size_t question = kept.out.find("\n\n\n") + 3;
   EXPECT_EQ(resumed.out, "go\n" + kept.out.substr(0, question) + "no\n" +
                              kept.out.substr(question));
@@ -457,7 +448,7 @@ TEST(Save, NeedsAFileName) {
     SCOPED_TRACE(option);
     Dir dir;
     ChildProcess child(dir.Options({"--" + option + "="}));
-    EXPECT_TRUE(Ended(child.Finish(), true, 2));
+    EXPECT_TRUE(ExitedWith(child.Finish(), 2));
     EXPECT_EQ(child.err(), "cueva: --" + option +
                                " needs the name of a file\nTry 'cueva "
                                "--help' for more information.\n");
@@ -470,7 +461,7 @@ TEST(Save, RefusesADataFileThatIsNoRegularFile) {
   fs::remove(dir / "grudat31.dat");
   ASSERT_EQ(::mkfifo((dir / "grudat31.dat").c_str(), 0600), 0);
   ChildProcess child(dir.Options({"--save", "game.jnl"}));
-  EXPECT_TRUE(Ended(child.Finish(), true, 2));
+  EXPECT_TRUE(ExitedWith(child.Finish(), 2));
   EXPECT_EQ(child.err(),
             "cueva: grudat31.dat: a game is kept only with a data file that "
             "is a regular file\n");
@@ -486,7 +477,7 @@ TEST(Save, RefusesATranscriptThatIsTheCaveOrTheJournal) {
     const std::string cave = ReadFile(dir / "grudat31.dat");
     ChildProcess child(
         dir.Options({"--save", "game.jnl", "--transcript", name}));
-    EXPECT_TRUE(Ended(child.Finish(), true, 2));
+    EXPECT_TRUE(ExitedWith(child.Finish(), 2));
     EXPECT_EQ(child.err(), "cueva: " + name +
                                ": cannot keep the transcript: it is the data "
                                "file or the journal\n");
@@ -505,7 +496,7 @@ TEST(Save, RefusesAJournalInUse) {
   for (std::string name : {"game.jnl", "folder"}) {
     SCOPED_TRACE(name);
     ChildProcess second(dir.Options({"-s", name}));
-    EXPECT_TRUE(Ended(second.Finish(), true, 2));
+    EXPECT_TRUE(ExitedWith(second.Finish(), 2));
     EXPECT_EQ(second.err(),
               "cueva: " + name + ": cannot keep the journal: " +
                   (name == "folder" ? "Is a directory"
@@ -513,7 +504,7 @@ TEST(Save, RefusesAJournalInUse) {
                   "\n");
   }
   first.Type("GO\n");
-  EXPECT_TRUE(Ended(first.Finish(), true, 0));
+  EXPECT_TRUE(ExitedWith(first.Finish(), 0));
   EXPECT_EQ(ReadFile(dir / "game.jnl"),
             LineCopies(Whole().journal)[0] + "pause G\n");
 }
@@ -531,11 +522,11 @@ TEST(Save, ShowsWhereThePlayerIs) {
   Played first = PlayLines(
       dir.Options({"--save", "game.jnl", "--transcript", "first.txt"}),
       kStarted, lines, 0, lines.size(), "\x04");
-  EXPECT_TRUE(Ended(first.ending, false, SIGABRT));
+  EXPECT_TRUE(KilledBy(first.ending, SIGABRT));
   Played resumed = PlayLines(
       dir.Options({"--save", "game.jnl", "--transcript", "second.txt"}),
       kStarted, {}, 0, 0, "\x04");
-  EXPECT_TRUE(Ended(resumed.ending, false, SIGABRT));
+  EXPECT_TRUE(KilledBy(resumed.ending, SIGABRT));
   EXPECT_TRUE(
       SameBytes(ReadFile(dir / "second.txt"), ReadFile(dir / "first.txt")));
   EXPECT_EQ(resumed.err, first.err);
@@ -566,7 +557,7 @@ TEST(Save, TranscriptIsWhatTheTerminalShowed) {
   const std::string kFirst = kShown + kEndOfInput;
   Played first =
       PlayLines(dir.Options(args), kStarted, {"go\n", "no\n"}, 0, 2, "\x04");
-  EXPECT_TRUE(Ended(first.ending, false, SIGABRT));
+  EXPECT_TRUE(KilledBy(first.ending, SIGABRT));
   EXPECT_TRUE(SameBytes(ReadFile(dir / "session.txt"), kFirst));
 
   // Resumed, the short game is shown again, as the terminal showed it.  The
@@ -574,7 +565,7 @@ TEST(Save, TranscriptIsWhatTheTerminalShowed) {
   // word, answered otherwise than "go".
   Played second =
       PlayLines(dir.Options(args), kStarted, {"mira\n", "GO\n"}, 0, 2);
-  EXPECT_TRUE(Ended(second.ending, true, 0));
+  EXPECT_TRUE(ExitedWith(second.ending, 0));
   EXPECT_TRUE(SameBytes(ReadFile(dir / "session.txt"),
                         kFirst + kShown + "mira\n" +
                             "PAUSE  ERROR 6 EJECUCION PAUSADA  " +
@@ -609,7 +600,7 @@ TEST(Save, ShowsWhereTheGameStandsAsTheTerminalShowedIt) {
     Played resumed =
         PlayLines(dir.Options({"--save", journal, "--transcript", record}),
                   kStarted, whole.lines, c.k, n);
-    EXPECT_TRUE(Ended(resumed.ending, true, 0));
+    EXPECT_TRUE(ExitedWith(resumed.ending, 0));
     View view = ViewAt(c.k, whole.out, whole.err);
     ASSERT_EQ(view.first == 0, c.from_start);
     // Where line `first` was typed: after all that was written before it,
