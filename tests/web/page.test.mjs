@@ -4,8 +4,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  openBrowser, openGame, screenText, typeLine, waitForEnding, waitForInput,
-  waitForPauses,
+  kEndOfInput, openBrowser, openGame, screenText, typeLine, waitForEnding,
+  waitForInput, waitForPauses,
 } from './page.mjs';
 
 const kStartPause =
@@ -93,9 +93,7 @@ const kEndings = [
       await startPlaying(page);
       await page.keyboard.press('Control+d');
     },
-    stderr: kStartPause + kGo + 'fmt: end of file\n' +
-      'apparent state: unit 5 (unnamed)\nlast format: (4A5)\n' +
-      'lately reading sequential formatted external IO\n',
+    stderr: kStartPause + kGo + kEndOfInput,
     ending: 'El programa terminó de forma anormal.',
   },
   {
