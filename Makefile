@@ -101,16 +101,20 @@ map: $(BUILD)/CMakeCache.txt
 # The programs, the shipped cave, the manual pages and the docs under
 # PREFIX, within DESTDIR when that is given.
 install: $(BUILD)/CMakeCache.txt
-	$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva cueva-check cueva-map
+	$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva cueva-build cueva-check \
+	  cueva-map cueva-replay
 	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
-# The whole test suite built for Release, with g++ and with clang++.
+# The whole test suite built for Release, with g++ and with clang++, but for
+# the browser tests: the page is the same emcc build whatever the C++
+# compiler, and `make test` plays it.
 test-release:
 	for cxx in g++ clang++; do \
 	  cmake -S $(TOP) -B $(RELEASE_BUILD)-$$cxx -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_CXX_COMPILER=$$cxx $(CMAKE_FLAGS) && \
 	  $(CMAKE_BUILD) $(RELEASE_BUILD)-$$cxx -j $(JOBS) && \
-	  (cd $(RELEASE_BUILD)-$$cxx && ctest --output-on-failure -j $(JOBS)) || exit 1; \
+	  (cd $(RELEASE_BUILD)-$$cxx && \
+	   ctest --output-on-failure -j $(JOBS) -E web_tests) || exit 1; \
 	done
 
 # Rewrites the walkthrough's golden record from a real run of

@@ -18,6 +18,7 @@
 namespace cueva {
 namespace {
 
+using testing::kEndOfInput;
 using testing::PauseNotice;
 using testing::RunToEnd;
 
@@ -117,10 +118,6 @@ struct JournalRun {
     ASSERT_TRUE(ended);
   }
 };
-
-const std::string kEndOfInput =
-    "fmt: end of file\napparent state: unit 5 (unnamed)\nlast format: "
-    "(4A5)\nlately reading sequential formatted external IO\n";
 
 // A new journal gets its first line and each line read, whichever reader
 // took it; a journal cut short is mended before it goes on.

@@ -145,6 +145,12 @@ std::vector<char*> ExecList(std::vector<std::string>& words) {
   ::_exit(127);
 }
 
+::testing::AssertionResult HowItEnded(const Ending& e) {
+  if (e.timed_out) return ::testing::AssertionFailure() << "timed out";
+  return ::testing::AssertionFailure() << "exited " << e.exited << " status "
+                                       << e.status << " signal " << e.signal;
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const ChildOptions& options)
@@ -356,6 +362,20 @@ void ChildProcess::Kill() {
   int status;
   ::waitpid(pid_, &status, 0);
   reaped_ = true;
+}
+
+::testing::AssertionResult ExitedWith(const Ending& e, int status) {
+  if (!e.timed_out && e.exited && e.status == status) {
+    return ::testing::AssertionSuccess();
+  }
+  return HowItEnded(e);
+}
+
+::testing::AssertionResult KilledBy(const Ending& e, int sig) {
+  if (!e.timed_out && !e.exited && e.signal == sig) {
+    return ::testing::AssertionSuccess();
+  }
+  return HowItEnded(e);
 }
 
 }  // namespace cueva::e2e

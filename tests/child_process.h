@@ -6,6 +6,7 @@
 // output and standard error are pipes the test reads, and a pseudo-terminal
 // (echo off) stands for the console the player types at.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -78,6 +79,12 @@ struct Ending {
   int signal = 0;  // the signal that ended it, when not exited
   bool timed_out = false;
 };
+
+// Whether the child exited with `status`; else a failure that says how it
+// ended.
+::testing::AssertionResult ExitedWith(const Ending& e, int status);
+// Whether the signal `sig` ended the child; else how it ended.
+::testing::AssertionResult KilledBy(const Ending& e, int sig);
 
 // One child process.  Every wait has a deadline; a child that overruns it is
 // killed and the wait reports it.  The destructor kills a child still running.

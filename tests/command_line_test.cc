@@ -53,9 +53,8 @@ std::string PlayedErr() {
 
 // The data file's fatal report for an empty file.
 std::string EmptyFileReport(std::string_view name) {
-  return "fmt: end of file\napparent state: unit 1 named " + std::string(name) +
-         "\nlast format: (I7)\nlately reading sequential formatted external "
-         "IO\n";
+  return cueva::testing::ReadReport("fmt: end of file",
+                                    "1 named " + std::string(name), "(I7)");
 }
 
 std::string Refusal(std::string_view program, std::string_view what) {
@@ -71,11 +70,35 @@ const std::string kAccentsCp850 =
     "NDE EST\xB5S?";
 const std::string kAccentsUtf8 = "¿DÓNDE ESTÁS?";
 
+// A cave source, and one with an error at line 3, column 3: a motion that
+// the vocabulary does not declare.
+const std::string kSource =
+    "message INSTRUCTIONS_QUESTION: QUIERES INSTRUCCIONES?\n"
+    "location entrada = 1\n  long: CUEVA DE FUENTE\n";
+const std::string kBadSource =
+    "location entrada = 1\n  long: CUEVA DE FUENTE\n  N -> entrada\n";
+
+// `text` with a carriage return before each line feed.
+std::string Crlf(std::string_view text) {
+  std::string crlf;
+  for (char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
 // What every working directory holds at the start, in the order a listing
 // gives it.  locked.dat cannot be read by the program.
 const std::string kFiles =
-    "-dash.dat cave.dat caves/ caves/acentos.dat caves/bad.dat "
-    "caves/empty.dat locked.dat my cave.dat sub/";
+    "-dash.dat cave.cave cave.dat caves/ caves/acentos.dat caves/bad.cave "
+    "caves/bad.dat caves/crlf.dat caves/empty.dat locked.dat my cave.dat sub/";
+// The same with the grudat31.dat that the game without FILE, and
+// cueva-build without --output, make in the working directory.
+const std::string kFilesAndGrudat =
+    "-dash.dat cave.cave cave.dat caves/ caves/acentos.dat caves/bad.cave "
+    "caves/bad.dat caves/crlf.dat caves/empty.dat grudat31.dat locked.dat "
+    "my cave.dat sub/";
 
 // A fresh working directory with the files of kFiles, removed with all it
 // holds.  Its files are readable by everyone (but locked.dat), so that the
@@ -100,6 +123,9 @@ class WorkDir {
                                .str());
     Write("caves/empty.dat", "");
     Write("caves/acentos.dat", Cave(kAccentsCp850));
+    Write("caves/crlf.dat", Crlf(Cave("CUEVA CON CRLF")));
+    Write("cave.cave", kSource);
+    Write("caves/bad.cave", kBadSource);
     Write("locked.dat", Cave("CUEVA CERRADA"));
     if (::geteuid() == 0 &&
         ::chown((dir_ / "locked.dat").c_str(), kNobody, kNobody) != 0) {
@@ -225,8 +251,7 @@ TEST(CommandLine, Game) {
        kAborted,
        "",
        EmptyFileReport("grudat31.dat"),
-       "-dash.dat cave.dat caves/ caves/acentos.dat caves/bad.dat "
-       "caves/empty.dat grudat31.dat locked.dat my cave.dat sub/"},
+       kFilesAndGrudat},
       // Reports name FILE as given.
       {"rejected FILE",
        kGame,
@@ -542,6 +567,16 @@ TEST(CommandLine, BuildAndReplay) {
        2,
        "",
        Refusal("cueva-build", "--new writes into its directory: no --output")},
+      // A source built into grudat31.dat of the working directory; with an
+      // error, nothing is written.
+      {"build a source", kBuild, {"cave.cave"}, 0, "", "", kFilesAndGrudat},
+      {"build a source with an error",
+       kBuild,
+       {"caves/bad.cave"},
+       1,
+       "",
+       "caves/bad.cave:3:3: error: no motion named N: the vocabulary declares "
+       "motions (motion N: WORDS)\n"},
       {"build a missing source",
        kBuild,
        {"nada.cave"},
@@ -563,6 +598,15 @@ TEST(CommandLine, BuildAndReplay) {
        "",
        "",
        kFiles + " sub/cave.cave"},
+      {"decompile a file not in the canonical layout",
+       kBuild,
+       {"--decompile", "caves/crlf.dat"},
+       0,
+       "# The cave of crlf.dat, written by cueva-build --decompile.\n",
+       "caves/crlf.dat: note: not in the canonical layout; the source compiles "
+       "to a data file that plays the same but whose bytes differ\n",
+       kFiles,
+       true},
       {"decompile a file the game rejects",
        kBuild,
        {"--decompile", "caves/bad.dat"},

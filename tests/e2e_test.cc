@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 
 #include "testing/reports.h"
 #include "tests/child_process.h"
+#include "tests/temp_dir.h"
 
 namespace cueva::e2e {
 namespace {
@@ -30,9 +30,8 @@ const std::string kPrompt =
 const std::string kResumed = std::string(29, ' ') + ".\n";
 const std::string kStop = "STOP\n";
 
-const std::string kDataUnit = "1 named grudat31.dat";
-const std::string kStdinUnit = "5 (unnamed)";
-
+using cueva::testing::kDataUnitName;
+using cueva::testing::kStdinUnitName;
 using cueva::testing::OpenReport;
 using cueva::testing::ReadReport;
 
@@ -89,20 +88,6 @@ const std::string kUpToCommand = kQuestion + "\n\n\n" + kEntrance + "\n\n\n";
 // Typed at the terminal: the end of input at the start of a line.
 constexpr std::string_view kEndOfInput = "\x04";
 
-::testing::AssertionResult ExitedWith(const Ending& e, int status) {
-  if (e.timed_out) return ::testing::AssertionFailure() << "timed out";
-  if (e.exited && e.status == status) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "exited " << e.exited << " status "
-                                       << e.status << " signal " << e.signal;
-}
-
-::testing::AssertionResult KilledBy(const Ending& e, int sig) {
-  if (e.timed_out) return ::testing::AssertionFailure() << "timed out";
-  if (!e.exited && e.signal == sig) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "exited " << e.exited << " status "
-                                       << e.status << " signal " << e.signal;
-}
-
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -112,18 +97,7 @@ std::string ReadFile(const fs::path& path) {
 // it holds.
 class WorkDir {
  public:
-  WorkDir() {
-    std::string pattern =
-        (fs::temp_directory_path() / "cueva-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("mkdtemp");
-    }
-    dir_ = pattern;
-  }
-  ~WorkDir() {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
+  WorkDir() : temp_("cueva-e2e"), dir_(temp_.path()) {}
 
   // Lets the unprivileged child (see ChildOptions) own the directory and
   // the data file, and gives them these permissions.
@@ -155,14 +129,15 @@ class WorkDir {
   }
 
  private:
-  fs::path dir_;
+  TempDir temp_;
+  const fs::path& dir_;
 };
 
 // Standard input is the terminal: the pause answer is its next line.
 TEST(Cueva, PauseAnswersOnTerminal) {
   const std::string kAfterGo =
       kStartNotice + kPrompt + kResumed +
-      ReadReport("fmt: end of file", kStdinUnit, "(4A5)");
+      ReadReport("fmt: end of file", kStdinUnitName, "(4A5)");
   struct Case {
     std::string typed;
     std::string err;
@@ -207,7 +182,7 @@ TEST(Cueva, PauseAnswersOnConsoleWhenStdinIsFile) {
   } cases[] = {
       {"no\n", "go\n",
        kStartNotice + kPrompt + kResumed +
-           ReadReport("fmt: end of file", kStdinUnit, "(4A5)"),
+           ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"),
        kUpToCommand, false},
       {"go\nno\n", "x\n", kStartNotice + kPrompt + kStop, "", true},
       {"go\nno\n", std::string(kEndOfInput), kStartNotice + kPrompt + kStop, "",
@@ -245,7 +220,7 @@ TEST(Cueva, EveryPauseAnswersOnConsole) {
   EXPECT_EQ(child.err(),
             "PAUSE  DEMASI. LINEAS EJECUCION PAUSADA  " + kPrompt + kResumed +
                 kStartNotice + kPrompt + kResumed +
-                ReadReport("fmt: end of file", kStdinUnit, "(4A5)"));
+                ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"));
   EXPECT_EQ(child.out(), kQuestion + "\n\n\n" + description + "\n\n");
 }
 
@@ -276,7 +251,7 @@ TEST(Cueva, ClosedStandardStreams) {
       {"standard input",
        {0},
        kStartNotice + kPrompt + kResumed +
-           ReadReport("fmt: end of file", kStdinUnit, "(4A5)"),
+           ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"),
        kQuestion + "\n\n\n"},
       {"standard input and standard error", {0, 2}, "", kQuestion + "\n\n\n"},
       {"all three", {0, 1, 2}, "", ""},
@@ -310,33 +285,34 @@ TEST(Cueva, FatalReports) {
     std::string out;
   } cases[] = {
       {"empty data file", "", Input::kTerminal, "", "",
-       ReadReport("fmt: end of file", kDataUnit, "(I7)"), ""},
+       ReadReport("fmt: end of file", kDataUnitName, "(I7)"), ""},
       {"data file ends inside a record", Record(6) + "     6", Input::kTerminal,
-       "", "", ReadReport("fmt: end of file", kDataUnit, "(1I7,100A)"), ""},
+       "", "", ReadReport("fmt: end of file", kDataUnitName, "(1I7,100A)"), ""},
       {"data file ends before section 0", Record(6) + Record(-1),
        Input::kTerminal, "", "",
-       ReadReport("fmt: end of file", kDataUnit, "(I7)"), ""},
+       ReadReport("fmt: end of file", kDataUnitName, "(I7)"), ""},
       {"last line without line end, read again",
        Record(6) + I7(-1) + std::string(100, ' '), Input::kTerminal, "", "",
-       ReadReport("read start: end of file", kDataUnit, "(I7)"), ""},
+       ReadReport("read start: end of file", kDataUnitName, "(I7)"), ""},
       {"point in an entry number",
        Record(6) + Record(65, "x").replace(5, 1, "."), Input::kTerminal, "", "",
-       ReadReport("fmt: read unexpected character", kDataUnit, "(1I7,100A)"),
+       ReadReport("fmt: read unexpected character", kDataUnitName,
+                  "(1I7,100A)"),
        ""},
       {"end of typed input", Cave(), Input::kTerminal, "",
        "go\nno\n" + std::string(kEndOfInput),
        kStartNotice + kPrompt + kResumed +
-           ReadReport("fmt: end of file", kStdinUnit, "(4A5)"),
+           ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"),
        kUpToCommand},
       {"input file ends inside a line", Cave(), Input::kFileWithConsole,
        "no\nmira", "go\n",
        kStartNotice + kPrompt + kResumed +
-           ReadReport("fmt: end of file", kStdinUnit, "(4A5)"),
+           ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"),
        kUpToCommand},
       {"last input line of 20 columns without line end", Cave(),
        Input::kFileWithConsole, "no" + std::string(18, ' '), "go\n",
        kStartNotice + kPrompt + kResumed +
-           ReadReport("read start: end of file", kStdinUnit, "(4A5)"),
+           ReadReport("read start: end of file", kStdinUnitName, "(4A5)"),
        kUpToCommand},
   };
   for (const Case& c : cases) {
@@ -361,7 +337,8 @@ TEST(Cueva, MissingDataFileIsCreatedEmpty) {
     ChildProcess child(dir.Options());
     Ending ending = child.Finish();
     EXPECT_TRUE(KilledBy(ending, SIGABRT));
-    EXPECT_EQ(child.err(), ReadReport("fmt: end of file", kDataUnit, "(I7)"));
+    EXPECT_EQ(child.err(),
+              ReadReport("fmt: end of file", kDataUnitName, "(I7)"));
     ASSERT_TRUE(fs::is_regular_file(dir.DataPath()));
     EXPECT_EQ(fs::file_size(dir.DataPath()), 0u);
   }
@@ -411,7 +388,7 @@ TEST(Cueva, DataFileIsFifo) {
   ::close(fifo);
   Ending ending = child.Finish();
   EXPECT_TRUE(KilledBy(ending, SIGABRT));
-  EXPECT_EQ(child.err(), ReadReport("fmt: end of file", kDataUnit, "(I7)"));
+  EXPECT_EQ(child.err(), ReadReport("fmt: end of file", kDataUnitName, "(I7)"));
   EXPECT_EQ(child.out(), "");
 }
 
@@ -437,7 +414,7 @@ TEST(Cueva, DataFileIsDirectory) {
   ChildProcess child(dir.Options());
   Ending ending = child.Finish();
   EXPECT_TRUE(KilledBy(ending, SIGABRT));
-  EXPECT_EQ(child.err(), ReadReport("fmt: end of file", kDataUnit, "(I7)"));
+  EXPECT_EQ(child.err(), ReadReport("fmt: end of file", kDataUnitName, "(I7)"));
   EXPECT_EQ(child.out(), "");
 }
 
@@ -450,7 +427,7 @@ TEST(Cueva, UnreadableDataFile) {
     std::string err;
   } cases[] = {
       {fs::perms::owner_write,
-       ReadReport("read start: can't read file", kDataUnit, "(I7)")},
+       ReadReport("read start: can't read file", kDataUnitName, "(I7)")},
       {fs::perms::none, OpenReport("Permission denied")},
   };
   for (const Case& c : cases) {
@@ -622,7 +599,7 @@ TEST(Cueva, StdoutRefusesWrites) {
     EXPECT_TRUE(KilledBy(ending, SIGABRT));
     EXPECT_EQ(child.err(),
               kStartNotice + kPrompt + kResumed +
-                  ReadReport("fmt: end of file", kStdinUnit, "(4A5)"));
+                  ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"));
     EXPECT_EQ(child.out(), c.out);
   }
 }
@@ -776,7 +753,7 @@ TEST(Cueva, HostileCommandLines) {
   EXPECT_TRUE(KilledBy(ending, SIGABRT));
   EXPECT_EQ(child.err(),
             kStartNotice + kPrompt + kResumed +
-                ReadReport("fmt: end of file", kStdinUnit, "(4A5)"));
+                ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"));
   // The replies to lines not understood follow the fixed chance source:
   // 60, 60, then 61 (its fifth draw lies above 0.8).
   EXPECT_EQ(child.out(), kUpToCommand + kNotUnderstood + "\n\n\n" + "  " +
@@ -795,15 +772,16 @@ TEST(Cueva, BinaryJunkDataFile) {
       {std::string("\x7f"
                    "ELF\x02\x01\x01\0\0\0",
                    10),
-       ReadReport("fmt: read unexpected character", kDataUnit, "(I7)")},
+       ReadReport("fmt: read unexpected character", kDataUnitName, "(I7)")},
       {std::string(64, '\0'),
-       ReadReport("fmt: read unexpected character", kDataUnit, "(I7)")},
+       ReadReport("fmt: read unexpected character", kDataUnitName, "(I7)")},
       {Record(6) + "\xff\xfe\x01\x02\n",
-       ReadReport("fmt: read unexpected character", kDataUnit, "(1I7,100A)")},
+       ReadReport("fmt: read unexpected character", kDataUnitName,
+                  "(1I7,100A)")},
       {Record(3) + "      1\x80\n",
-       ReadReport("fmt: read unexpected character", kDataUnit, "(12I7)")},
+       ReadReport("fmt: read unexpected character", kDataUnitName, "(12I7)")},
       {Record(6) + "     65" + std::string(200, '\x9b'),
-       ReadReport("read start: end of file", kDataUnit, "(1I7,100A)")},
+       ReadReport("read start: end of file", kDataUnitName, "(1I7,100A)")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.data));

@@ -1,7 +1,8 @@
 // cueva-replay as an author runs it: a small cave played with a script, its
 // transcript shown, recorded and held against a record; the differences it
-// shows; a script that runs out or runs over; and the skeleton of
-// cueva-build --new played to its ending.
+// shows; a script that runs out or runs over; the game named with --game; a
+// cave the game rejects; and the skeleton of cueva-build --new played to its
+// ending.
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,9 @@ TEST(Replay, CommandLine) {
        "cp850)\nTry 'cueva-replay --help' for more information.\n"},
       {{"cave.dat", "script.txt", "--game=./nada"},
        "cueva-replay: error: ./nada: No such file or directory\n"},
+      {{"cave.dat", "script.txt", "--game="},
+       "cueva-replay: --game needs a command\nTry 'cueva-replay --help' for "
+       "more information.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -230,6 +234,34 @@ TEST(Replay, CommandLine) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err);
   }
+}
+
+// The game that --game names plays the script.
+TEST(Replay, PlaysTheGameItIsGiven) {
+  ReplayDir dir;
+  ToolRun run = dir.Replay({"--game=" CUEVA_BINARY, "cave.dat", "script.txt"});
+  EXPECT_EQ(run.ending.status, 0);
+  EXPECT_EQ(run.out, Transcript());
+  EXPECT_EQ(run.err, "");
+}
+
+// A cave the game rejects: the transcript shows the game's report, and
+// cueva-replay says that no line was typed and how the game ended.
+TEST(Replay, ReportsTheStatusOfAGameThatRejectsTheCave) {
+  ReplayDir dir;
+  dir.Write("bad.dat", DataFile()
+                           .Section(6)
+                           .Text(65, "QUIERES INSTRUCCIONES?")
+                           .Text(101, "FUERA")
+                           .End()
+                           .Section(0)
+                           .str());
+  ToolRun run = dir.Replay({"bad.dat", "script.txt"});
+  EXPECT_EQ(run.ending.status, 0);
+  EXPECT_EQ(run.out, "bad.dat:3: message number 101 outside 1 to 100\n");
+  EXPECT_EQ(run.err,
+            "cueva-replay: the game ended before line 1 of script.txt\n"
+            "cueva-replay: the game ended with status 2\n");
 }
 
 // The skeleton of cueva-build --new plays to its ending with its own

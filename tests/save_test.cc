@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +27,9 @@
 
 #include "console/journal_format.h"
 #include "console/sha256.h"
+#include "testing/test_util.h"
 #include "tests/child_process.h"
+#include "tests/temp_dir.h"
 #include "tests/walkthrough.h"
 
 namespace cueva::e2e {
@@ -38,63 +39,28 @@ namespace fs = std::filesystem;
 
 const fs::path kRecord = CUEVA_WALKTHROUGH;
 
-const std::string kStartNotice = "PAUSE   INICIO   EJECUCION PAUSADA  ";
-const std::string kPrompt =
-    "PARA REANUDAR TECLEA go OTRA ENTRADA TER-   MINARA CON EL PROGRAMA\n";
-const std::string kResumed = std::string(29, ' ') + ".\n";
-const std::string kEndOfInput =
-    "fmt: end of file\napparent state: unit 5 (unnamed)\nlast format: "
-    "(4A5)\nlately reading sequential formatted external IO\n";
+using cueva::testing::DataFile;
+using cueva::testing::kEndOfInput;
+using cueva::testing::kPausePrompt;
+using cueva::testing::kPauseResumed;
+using cueva::testing::PauseNotice;
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The lines of `text`, each with its line end.
-std::vector<std::string> LineCopies(std::string_view text) {
-  std::vector<std::string> lines;
-  for (std::string_view line : LinesOf(text)) lines.emplace_back(line);
-  return lines;
-}
-
-std::string Join(const std::vector<std::string>& lines, std::size_t from,
-                 std::size_t to) {
-  std::string text;
-  for (std::size_t i = from; i < to; ++i) text += lines[i];
-  return text;
-}
-
-::testing::AssertionResult Ended(const Ending& e, bool exited, int code) {
-  if (e.timed_out) return ::testing::AssertionFailure() << "timed out";
-  if (e.exited == exited && (exited ? e.status : e.signal) == code) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "exited " << e.exited << " status "
-                                       << e.status << " signal " << e.signal;
 }
 
 // A fresh working directory with the shipped cave, removed with all it
 // holds; the journal and the transcript go in it too.
 class Dir {
  public:
-  Dir() {
-    std::string pattern =
-        (fs::temp_directory_path() / "cueva-save-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("mkdtemp");
-    }
-    dir_ = pattern;
-    fs::copy_file(CUEVA_CAVE, dir_ / "grudat31.dat");
+  Dir() : temp_("cueva-save") {
+    fs::copy_file(CUEVA_CAVE, temp_.path() / "grudat31.dat");
   }
-  ~Dir() {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-  Dir(const Dir&) = delete;
-  Dir& operator=(const Dir&) = delete;
 
-  fs::path operator/(std::string_view name) const { return dir_ / name; }
-  std::string path() const { return dir_.string(); }
+  fs::path operator/(std::string_view name) const {
+    return temp_.path() / name;
+  }
+  std::string path() const { return temp_.path().string(); }
 
   // The player's terminal for standard input, standard output a pipe.
   ChildOptions Options(std::vector<std::string> args,
@@ -109,37 +75,13 @@ class Dir {
   }
 
  private:
-  fs::path dir_;
+  TempDir temp_;
 };
 
-// Types the lines a chunk at a time, each chunk once the game has read the
-// one before.  False when the game did not read them.
-bool TypeLines(ChildProcess& child, const std::vector<std::string>& lines,
-               std::size_t from, std::size_t to) {
-  for (std::size_t at = from; at < to; at += kLinesPerChunk) {
-    if (!child.TypeAndWait(
-            Join(lines, at, std::min(to, at + kLinesPerChunk)))) {
-      ADD_FAILURE() << "the game did not read lines " << at + 1 << " to "
-                    << std::min(to, at + kLinesPerChunk);
-      return false;
-    }
-  }
-  return true;
-}
-
-// Plays lines [from, to) at the terminal, then `last` (the end of the
-// session: its last lines, or the end of input), and waits for the end.
-Played PlayLines(const ChildOptions& options,
-                 const std::vector<std::string>& lines, std::size_t from,
-                 std::size_t to, std::string_view last = "") {
-  ChildProcess child(options);
-  EXPECT_TRUE(child.WaitUntilBlocked(""));  // started, waiting for input
-  std::size_t chunked = to - std::min(to - from, kLinesPerChunk);
-  TypeLines(child, lines, from, chunked);
-  child.Type(Join(lines, chunked, to) + std::string(last));
-  Ending ending = child.Finish();
-  return Played{child.out(), child.err(), ending};
-}
+// What PlayLines waits for on standard error before it types: nothing in
+// particular, only the game waiting for input, wherever a resumed game
+// stands.
+constexpr std::string_view kStarted = "";
 
 // The walkthrough, its outputs, and the journal of the whole session.
 struct Walkthrough {
@@ -153,10 +95,10 @@ const Walkthrough& Whole() {
   static const Walkthrough* whole = [] {
     auto* w = new Walkthrough;
     Dir dir;
-    Played run = PlayLines(dir.Options({"--save", "game.jnl"}), w->lines, 0,
-                           w->lines.size());
+    Played run = PlayLines(dir.Options({"--save", "game.jnl"}), kStarted,
+                           w->lines, 0, w->lines.size());
     // Keeping the game changes nothing of what the game writes.
-    EXPECT_TRUE(Ended(run.ending, true, 0));
+    EXPECT_TRUE(ExitedWith(run.ending, 0));
     EXPECT_TRUE(SameBytes(run.out, w->out)) << "standard output";
     EXPECT_TRUE(SameBytes(run.err, w->err)) << "standard error";
     w->journal = ReadFile(dir / "game.jnl");
@@ -178,7 +120,8 @@ Point Waiting(std::size_t j) {
   // The session's first j lines, then the end of input where line j + 1
   // would be: the fatal report of a command line, or STOP at a pause.
   Dir dir;
-  Played run = PlayLines(dir.Options({}), Whole().lines, 0, j, "\x04");
+  Played run =
+      PlayLines(dir.Options({}), kStarted, Whole().lines, 0, j, "\x04");
   std::string err = run.err;
   if (err.ends_with(kEndOfInput)) {
     err.resize(err.size() - kEndOfInput.size());
@@ -216,7 +159,7 @@ View ViewAt(std::size_t k, const std::string& out, const std::string& err) {
     return out.substr(from, Waiting(j).out - from);
   };
   auto answers_pause = [&](std::size_t j) {
-    return err.substr(0, Waiting(j - 1).err).ends_with(kPrompt);
+    return err.substr(0, Waiting(j - 1).err).ends_with(kPausePrompt);
   };
   view.first = k;
   long shown = 0;
@@ -281,7 +224,7 @@ TEST(Save, KeepsTheGameThroughAKill) {
       {"at the knife's pause", Go(2) - 1, "PAUSE  GAMES OVER "},
       {"right after it", Go(2)},
       {"at the end of the game", Go(3) - 1, "PAUSE  FIN DE JUEGO "},
-      {"at the new game's start pause", Go(4) - 1, kStartNotice},
+      {"at the new game's start pause", Go(4) - 1, PauseNotice(" INICIO  ")},
       {"in the new game", Go(4) + 6},
       {"at the fall in the dark", Go(5) - 1, "PAUSE  FIN DE JUEGO "},
       {"at the last pause", n - 1, "PAUSE  FIN DE JUEGO "},
@@ -293,7 +236,8 @@ TEST(Save, KeepsTheGameThroughAKill) {
     {
       ChildProcess child(dir.Options(
           args, c.writing.empty() ? Output::kPipe : Output::kTerminal));
-      ASSERT_TRUE(child.WaitUntilBlocked(kStartNotice + kPrompt));
+      ASSERT_TRUE(child.WaitUntilBlocked(PauseNotice(" INICIO  ") +
+                                         std::string(kPausePrompt)));
       if (c.writing.empty()) {
         ASSERT_TRUE(TypeLines(child, whole.lines, 0, c.k));
       } else {
@@ -302,15 +246,15 @@ TEST(Save, KeepsTheGameThroughAKill) {
         ASSERT_TRUE(child.WaitForTerminal(c.writing));
       }
       child.Signal(SIGKILL);
-      EXPECT_TRUE(Ended(child.Finish(), false, SIGKILL));
+      EXPECT_TRUE(KilledBy(child.Finish(), SIGKILL));
     }
     // Nothing the game had read is lost.  (A journal gets its first line
     // with its first line read.)
     ASSERT_EQ(ReadFile(dir / "game.jnl"), c.k == 0 ? "" : JournalOf(c.k));
 
-    Played resumed =
-        PlayLines(dir.Options(args), whole.lines, c.k, whole.lines.size());
-    EXPECT_TRUE(Ended(resumed.ending, true, 0));
+    Played resumed = PlayLines(dir.Options(args), kStarted, whole.lines, c.k,
+                               whole.lines.size());
+    EXPECT_TRUE(ExitedWith(resumed.ending, 0));
     Played expected = ResumedAfter(c.k, whole.out, whole.err);
     if (!c.pause.empty()) {
       // Shown before anything is read: the last of standard error before
@@ -318,7 +262,7 @@ TEST(Save, KeepsTheGameThroughAKill) {
       std::size_t rest = whole.err.size() - Waiting(c.k).err;
       ASSERT_GE(resumed.err.size(), rest);
       std::string shown = resumed.err.substr(0, resumed.err.size() - rest);
-      EXPECT_TRUE(shown.ends_with(kPrompt)) << shown;
+      EXPECT_TRUE(shown.ends_with(kPausePrompt)) << shown;
       EXPECT_TRUE(shown.substr(shown.rfind("PAUSE ")).starts_with(c.pause))
           << shown;
     }
@@ -346,14 +290,15 @@ TEST(Save, ResumesAtThePauseThatEndedIt) {
     SCOPED_TRACE(c.k);
     Dir dir;
     const std::vector<std::string> args = {"--save", "game.jnl"};
-    Played ended = PlayLines(dir.Options(args), whole.lines, 0, c.k, c.answer);
-    EXPECT_TRUE(Ended(ended.ending, true, 0));
-    EXPECT_TRUE(ended.err.ends_with(kPrompt + "STOP\n"));
+    Played ended =
+        PlayLines(dir.Options(args), kStarted, whole.lines, 0, c.k, c.answer);
+    EXPECT_TRUE(ExitedWith(ended.ending, 0));
+    EXPECT_TRUE(ended.err.ends_with(std::string(kPausePrompt) + "STOP\n"));
     ASSERT_EQ(ReadFile(dir / "game.jnl"), JournalOf(c.k) + c.kept);
 
-    Played resumed =
-        PlayLines(dir.Options(args), whole.lines, c.k, whole.lines.size());
-    EXPECT_TRUE(Ended(resumed.ending, true, 0));
+    Played resumed = PlayLines(dir.Options(args), kStarted, whole.lines, c.k,
+                               whole.lines.size());
+    EXPECT_TRUE(ExitedWith(resumed.ending, 0));
     Played expected = ResumedAfter(c.k, whole.out, whole.err);
     EXPECT_TRUE(SameBytes(resumed.out, expected.out));
     EXPECT_TRUE(SameBytes(resumed.err, expected.err));
@@ -372,7 +317,8 @@ TEST(Save, ResumesAJournalCutAtAnyByte) {
   constexpr std::size_t kSession = 4;  // go, SI, ESCUCHAR, INVENTARIO
   const std::string sample = JournalOf(kSession);
   const std::string header = LineCopies(sample)[0];
-  Played uncut = PlayLines(Dir().Options({}), whole.lines, 0, kSession, "\x04");
+  Played uncut =
+      PlayLines(Dir().Options({}), kStarted, whole.lines, 0, kSession, "\x04");
 
   for (std::size_t cut = 0; cut <= sample.size(); ++cut) {
     SCOPED_TRACE(cut);
@@ -383,9 +329,9 @@ TEST(Save, ResumesAJournalCutAtAnyByte) {
     for (std::size_t i = 0; i < cut; ++i) ends += sample[i] == '\n';
     std::size_t kept = ends == 0 ? 0 : ends - 1;
 
-    Played resumed = PlayLines(dir.Options({"--save", "game.jnl"}), whole.lines,
-                               kept, kSession, "\x04");
-    EXPECT_TRUE(Ended(resumed.ending, false, SIGABRT));
+    Played resumed = PlayLines(dir.Options({"--save", "game.jnl"}), kStarted,
+                               whole.lines, kept, kSession, "\x04");
+    EXPECT_TRUE(KilledBy(resumed.ending, SIGABRT));
     Played expected = ResumedAfter(kept, uncut.out, uncut.err);
     EXPECT_EQ(resumed.out, expected.out);
     EXPECT_EQ(resumed.err, expected.err);
@@ -449,7 +395,7 @@ TEST(Save, RefusesBadJournals) {
     fs::permissions(dir.path(), c.dir);
     ChildProcess child(options);
     Ending ending = child.Finish();
-    EXPECT_TRUE(Ended(ending, true, 2));
+    EXPECT_TRUE(ExitedWith(ending, 2));
     EXPECT_EQ(child.err(), c.message);
     EXPECT_EQ(child.out(), "");
     fs::permissions(dir.path(), fs::perms::owner_all);
@@ -471,13 +417,13 @@ TEST(Save, BelongsToItsCave) {
   changed[changed.rfind('E')] = 'e';
   WriteFile(dir / "changed.dat", changed);
   // The start pause answered, the instructions declined.
-  Played kept = PlayLines(dir.Options({"-s", "game.jnl"}), {"go\n", "no\n"}, 0,
-                          2, "\x04");
-  EXPECT_TRUE(Ended(kept.ending, false, SIGABRT));
+  Played kept = PlayLines(dir.Options({"-s", "game.jnl"}), kStarted,
+                          {"go\n", "no\n"}, 0, 2, "\x04");
+  EXPECT_TRUE(KilledBy(kept.ending, SIGABRT));
   const std::string journal = ReadFile(dir / "game.jnl");
 
   ChildProcess refused(dir.Options({"-s", "game.jnl", "changed.dat"}));
-  EXPECT_TRUE(Ended(refused.Finish(), true, 2));
+  EXPECT_TRUE(ExitedWith(refused.Finish(), 2));
   EXPECT_EQ(refused.err(),
             "cueva: game.jnl:1: a journal of another cave: the data file is "
             "not the one it was kept with\n");
@@ -486,9 +432,9 @@ TEST(Save, BelongsToItsCave) {
   // The copy is the same cave: the game resumes at the first place, and
   // shows the short game again, each typed line where it was typed: "go"
   // before the instructions question (one text entry), "no" after it.
-  Played resumed =
-      PlayLines(dir.Options({"--save=game.jnl", "copy.dat"}), {}, 0, 0, "\x04");
-  EXPECT_TRUE(Ended(resumed.ending, false, SIGABRT));
+  Played resumed = PlayLines(dir.Options({"--save=game.jnl", "copy.dat"}),
+                             kStarted, {}, 0, 0, "\x04");
+  EXPECT_TRUE(KilledBy(resumed.ending, SIGABRT));
   std::size_t question = kept.out.find("\n\n\n") + 3;
   EXPECT_EQ(resumed.out, "go\n" + kept.out.substr(0, question) + "no\n" +
                              kept.out.substr(question));
@@ -502,7 +448,7 @@ TEST(Save, NeedsAFileName) {
     SCOPED_TRACE(option);
     Dir dir;
     ChildProcess child(dir.Options({"--" + option + "="}));
-    EXPECT_TRUE(Ended(child.Finish(), true, 2));
+    EXPECT_TRUE(ExitedWith(child.Finish(), 2));
     EXPECT_EQ(child.err(), "cueva: --" + option +
                                " needs the name of a file\nTry 'cueva "
                                "--help' for more information.\n");
@@ -515,7 +461,7 @@ TEST(Save, RefusesADataFileThatIsNoRegularFile) {
   fs::remove(dir / "grudat31.dat");
   ASSERT_EQ(::mkfifo((dir / "grudat31.dat").c_str(), 0600), 0);
   ChildProcess child(dir.Options({"--save", "game.jnl"}));
-  EXPECT_TRUE(Ended(child.Finish(), true, 2));
+  EXPECT_TRUE(ExitedWith(child.Finish(), 2));
   EXPECT_EQ(child.err(),
             "cueva: grudat31.dat: a game is kept only with a data file that "
             "is a regular file\n");
@@ -531,7 +477,7 @@ TEST(Save, RefusesATranscriptThatIsTheCaveOrTheJournal) {
     const std::string cave = ReadFile(dir / "grudat31.dat");
     ChildProcess child(
         dir.Options({"--save", "game.jnl", "--transcript", name}));
-    EXPECT_TRUE(Ended(child.Finish(), true, 2));
+    EXPECT_TRUE(ExitedWith(child.Finish(), 2));
     EXPECT_EQ(child.err(), "cueva: " + name +
                                ": cannot keep the transcript: it is the data "
                                "file or the journal\n");
@@ -545,11 +491,12 @@ TEST(Save, RefusesAJournalInUse) {
   Dir dir;
   fs::create_directory(dir / "folder");
   ChildProcess first(dir.Options({"--save", "game.jnl"}));
-  ASSERT_TRUE(first.WaitUntilBlocked(kStartNotice + kPrompt));
+  ASSERT_TRUE(first.WaitUntilBlocked(PauseNotice(" INICIO  ") +
+                                     std::string(kPausePrompt)));
   for (std::string name : {"game.jnl", "folder"}) {
     SCOPED_TRACE(name);
     ChildProcess second(dir.Options({"-s", name}));
-    EXPECT_TRUE(Ended(second.Finish(), true, 2));
+    EXPECT_TRUE(ExitedWith(second.Finish(), 2));
     EXPECT_EQ(second.err(),
               "cueva: " + name + ": cannot keep the journal: " +
                   (name == "folder" ? "Is a directory"
@@ -557,7 +504,7 @@ TEST(Save, RefusesAJournalInUse) {
                   "\n");
   }
   first.Type("GO\n");
-  EXPECT_TRUE(Ended(first.Finish(), true, 0));
+  EXPECT_TRUE(ExitedWith(first.Finish(), 0));
   EXPECT_EQ(ReadFile(dir / "game.jnl"),
             LineCopies(Whole().journal)[0] + "pause G\n");
 }
@@ -573,22 +520,16 @@ TEST(Save, ShowsWhereThePlayerIs) {
                                           "COGER PU\xa5"
                                           "AL\n"};
   Played first = PlayLines(
-      dir.Options({"--save", "game.jnl", "--transcript", "first.txt"}), lines,
-      0, lines.size(), "\x04");
-  EXPECT_TRUE(Ended(first.ending, false, SIGABRT));
+      dir.Options({"--save", "game.jnl", "--transcript", "first.txt"}),
+      kStarted, lines, 0, lines.size(), "\x04");
+  EXPECT_TRUE(KilledBy(first.ending, SIGABRT));
   Played resumed = PlayLines(
-      dir.Options({"--save", "game.jnl", "--transcript", "second.txt"}), {}, 0,
-      0, "\x04");
-  EXPECT_TRUE(Ended(resumed.ending, false, SIGABRT));
+      dir.Options({"--save", "game.jnl", "--transcript", "second.txt"}),
+      kStarted, {}, 0, 0, "\x04");
+  EXPECT_TRUE(KilledBy(resumed.ending, SIGABRT));
   EXPECT_TRUE(
       SameBytes(ReadFile(dir / "second.txt"), ReadFile(dir / "first.txt")));
   EXPECT_EQ(resumed.err, first.err);
-}
-
-std::string Record(int number, std::string_view rest = "") {
-  std::string record = std::to_string(number);
-  return std::string(7 - record.size(), ' ') + record + std::string(rest) +
-         "\n";
 }
 
 // The transcript of a short session in a small cave: what the terminal
@@ -597,29 +538,38 @@ std::string Record(int number, std::string_view rest = "") {
 TEST(Save, TranscriptIsWhatTheTerminalShowed) {
   Dir dir;
   WriteFile(dir / "grudat31.dat",
-            Record(6) + Record(65, "QUIERES INSTRUCCIONES?") +
-                Record(1, "ESCRIBE UNA O DOS PALABRAS.") + Record(-1) +
-                Record(1) + Record(1, "ESTAS ANTE LA BOCA DE UNA CUEVA.") +
-                Record(-1) + Record(0));
+            DataFile()
+                .Section(6)
+                .Text(65, "QUIERES INSTRUCCIONES?")
+                .Text(1, "ESCRIBE UNA O DOS PALABRAS.")
+                .End()
+                .Section(1)
+                .Text(1, "ESTAS ANTE LA BOCA DE UNA CUEVA.")
+                .End()
+                .Section(0)
+                .str());
   const std::vector<std::string> args = {"--save", "game.jnl", "--transcript",
                                          "session.txt"};
-  const std::string kShown = kStartNotice + kPrompt + "go\n" + kResumed +
-                             "QUIERES INSTRUCCIONES?\n\n\n" + "no\n" +
-                             "ESTAS ANTE LA BOCA DE UNA CUEVA.\n\n\n";
+  const std::string kShown =
+      PauseNotice(" INICIO  ") + std::string(kPausePrompt) + "go\n" +
+      std::string(kPauseResumed) + "QUIERES INSTRUCCIONES?\n\n\n" + "no\n" +
+      "ESTAS ANTE LA BOCA DE UNA CUEVA.\n\n\n";
   const std::string kFirst = kShown + kEndOfInput;
-  Played first = PlayLines(dir.Options(args), {"go\n", "no\n"}, 0, 2, "\x04");
-  EXPECT_TRUE(Ended(first.ending, false, SIGABRT));
+  Played first =
+      PlayLines(dir.Options(args), kStarted, {"go\n", "no\n"}, 0, 2, "\x04");
+  EXPECT_TRUE(KilledBy(first.ending, SIGABRT));
   EXPECT_TRUE(SameBytes(ReadFile(dir / "session.txt"), kFirst));
 
   // Resumed, the short game is shown again, as the terminal showed it.  The
   // small cave knows no words: the command gets the pause of an unknown
   // word, answered otherwise than "go".
-  Played second = PlayLines(dir.Options(args), {"mira\n", "GO\n"}, 0, 2);
-  EXPECT_TRUE(Ended(second.ending, true, 0));
+  Played second =
+      PlayLines(dir.Options(args), kStarted, {"mira\n", "GO\n"}, 0, 2);
+  EXPECT_TRUE(ExitedWith(second.ending, 0));
   EXPECT_TRUE(SameBytes(ReadFile(dir / "session.txt"),
                         kFirst + kShown + "mira\n" +
-                            "PAUSE  ERROR 6 EJECUCION PAUSADA  " + kPrompt +
-                            "GO\n" + "STOP\n"));
+                            "PAUSE  ERROR 6 EJECUCION PAUSADA  " +
+                            std::string(kPausePrompt) + "GO\n" + "STOP\n"));
 }
 
 // A resumed game's transcript is the whole session's from the line at which
@@ -631,7 +581,7 @@ TEST(Save, ShowsWhereTheGameStandsAsTheTerminalShowedIt) {
   const std::size_t n = whole.lines.size();
   Dir dir;
   PlayLines(dir.Options({"--save", "whole.jnl", "--transcript", "whole.txt"}),
-            whole.lines, 0, n);
+            kStarted, whole.lines, 0, n);
   const std::string transcript = ReadFile(dir / "whole.txt");
   struct Case {
     std::string name;
@@ -645,11 +595,12 @@ TEST(Save, ShowsWhereTheGameStandsAsTheTerminalShowedIt) {
     SCOPED_TRACE(c.name);
     const std::string journal = "game" + std::to_string(c.k) + ".jnl";
     const std::string record = "game" + std::to_string(c.k) + ".txt";
-    PlayLines(dir.Options({"--save", journal}), whole.lines, 0, c.k, "\x04");
+    PlayLines(dir.Options({"--save", journal}), kStarted, whole.lines, 0, c.k,
+              "\x04");
     Played resumed =
         PlayLines(dir.Options({"--save", journal, "--transcript", record}),
-                  whole.lines, c.k, n);
-    EXPECT_TRUE(Ended(resumed.ending, true, 0));
+                  kStarted, whole.lines, c.k, n);
+    EXPECT_TRUE(ExitedWith(resumed.ending, 0));
     View view = ViewAt(c.k, whole.out, whole.err);
     ASSERT_EQ(view.first == 0, c.from_start);
     // Where line `first` was typed: after all that was written before it,

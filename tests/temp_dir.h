@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace cueva::e2e {
 
 // A fresh directory of its own under the temporary directory, removed with
-// all it holds.
+// all it holds, its owner's permissions given back first should a test have
+// taken them away.
 class TempDir {
  public:
   explicit TempDir(const std::string& prefix) {
@@ -22,7 +24,12 @@ class TempDir {
     }
     dir_ = pattern;
   }
-  ~TempDir() { std::filesystem::remove_all(dir_); }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(dir_, ec);
+  }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace cueva::e2e {
 
@@ -40,31 +42,50 @@ std::string ReadFile(const std::filesystem::path& path) {
          << "\n  actual:   " << show(got, i);
 }
 
-Played Play(const std::string& input, ChildOptions options) {
-  std::vector<std::string_view> lines = LinesOf(input);
+std::vector<std::string> LineCopies(std::string_view text) {
+  std::vector<std::string> lines;
+  for (std::string_view line : LinesOf(text)) lines.emplace_back(line);
+  return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines, std::size_t from,
+                 std::size_t to) {
+  std::string text;
+  for (std::size_t i = from; i < to; ++i) text += lines[i];
+  return text;
+}
+
+bool TypeLines(ChildProcess& child, const std::vector<std::string>& lines,
+               std::size_t from, std::size_t to) {
+  for (std::size_t at = from; at < to; at += kLinesPerChunk) {
+    std::size_t end = std::min(to, at + kLinesPerChunk);
+    if (!child.TypeAndWait(Join(lines, at, end))) {
+      ADD_FAILURE() << "the game did not read input lines " << at + 1 << " to "
+                    << end;
+      return false;
+    }
+  }
+  return true;
+}
+
+Played PlayLines(ChildOptions options, std::string_view first,
+                 const std::vector<std::string>& lines, std::size_t from,
+                 std::size_t to, std::string_view last) {
   options.input = Input::kTerminal;
   ChildProcess child(options);
-  EXPECT_TRUE(child.WaitUntilBlocked(kStartPause));
+  EXPECT_TRUE(child.WaitUntilBlocked(first));
   // Every chunk but the last leaves the game waiting for its next line; the
-  // last one holds the answer that ends it.
-  std::size_t next = 0;
-  while (lines.size() - next > kLinesPerChunk) {
-    std::string chunk;
-    for (std::size_t i = next; i < next + kLinesPerChunk; ++i) {
-      chunk += lines[i];
-    }
-    if (!child.TypeAndWait(chunk)) {
-      ADD_FAILURE() << "the game did not read input lines " << next + 1
-                    << " to " << next + kLinesPerChunk;
-      break;
-    }
-    next += kLinesPerChunk;
-  }
-  std::string last;
-  for (std::size_t i = next; i < lines.size(); ++i) last += lines[i];
-  child.Type(last);
+  // last one may hold what ends it.
+  std::size_t chunked = to - std::min(to - from, kLinesPerChunk);
+  TypeLines(child, lines, from, chunked);
+  child.Type(Join(lines, chunked, to) + std::string(last));
   Ending ending = child.Finish();
   return Played{child.out(), child.err(), ending};
+}
+
+Played Play(const std::string& input, ChildOptions options) {
+  std::vector<std::string> lines = LineCopies(input);
+  return PlayLines(std::move(options), kStartPause, lines, 0, lines.size());
 }
 
 }  // namespace cueva::e2e

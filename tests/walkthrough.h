@@ -26,6 +26,13 @@ std::string ReadFile(const std::filesystem::path& path);
 // The lines of `text`, each with its line end, as the tools cut them.
 using tools::LinesOf;
 
+// The same lines, copied.
+std::vector<std::string> LineCopies(std::string_view text);
+
+// Lines [from, to) of `lines`, one after the other.
+std::string Join(const std::vector<std::string>& lines, std::size_t from,
+                 std::size_t to);
+
 // Equal bytes, or the number and both versions of the first line that
 // differs, which is where a reader of the record wants to look.
 ::testing::AssertionResult SameBytes(const std::string& actual,
@@ -40,6 +47,21 @@ struct Played {
 
 // Lines typed at once: far fewer bytes than the terminal's input queue holds.
 inline constexpr std::size_t kLinesPerChunk = 16;
+
+// Types lines [from, to) at the child's terminal a chunk at a time, each
+// chunk once the game has read the one before.  False, with a failure
+// added, when the game did not read them.
+bool TypeLines(ChildProcess& child, const std::vector<std::string>& lines,
+               std::size_t from, std::size_t to);
+
+// Plays lines [from, to) at the terminal of the game that `options` starts,
+// once it waits for input with `first` on standard error: as TypeLines
+// types them, but for the last chunk, typed with `last` after it (the end of
+// input, say) without waiting for the game to read it; then waits for the
+// end.
+Played PlayLines(ChildOptions options, std::string_view first,
+                 const std::vector<std::string>& lines, std::size_t from,
+                 std::size_t to, std::string_view last = "");
 
 // Plays `input` at the terminal of the game that `options` starts, from its
 // start pause on, a chunk of lines at a time.

@@ -12,8 +12,9 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  lines, openBrowser, openGame, playConsole, readCp850, screenText,
-  typeLine, waitForEnding, waitForInput, waitForPauses, walkthrough,
+  kEndOfInput, lines, openBrowser, openGame, playConsole, readCp850,
+  screenText, typeLine, waitForEnding, waitForInput, waitForPauses,
+  walkthrough,
 } from './page.mjs';
 
 const input = lines(readCp850(join(walkthrough, 'input.txt')));
@@ -124,10 +125,8 @@ test('a journal of the console program goes on in the page', async () => {
   const dir = join(scratch, 'upload');
   const first = playConsole(dir, input.slice(0, cut), kJournal);
   // The console program met the end of its input there.
-  const report = 'fmt: end of file\napparent state: unit 5 (unnamed)\n' +
-    'last format: (4A5)\nlately reading sequential formatted external IO\n';
-  assert.ok(first.err.endsWith(report));
-  first.err = first.err.slice(0, -report.length);
+  assert.ok(first.err.endsWith(kEndOfInput));
+  first.err = first.err.slice(0, -kEndOfInput.length);
   const kept = readFileSync(join(dir, kJournal));
 
   const { context, page } = await openGame(env);

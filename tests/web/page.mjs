@@ -117,6 +117,12 @@ export async function waitForEnding(page) {
   return page.locator('#ending-text').textContent();
 }
 
+// The fatal report on standard error when the program meets the end of its
+// input where it reads a command.
+export const kEndOfInput = 'fmt: end of file\n' +
+  'apparent state: unit 5 (unnamed)\nlast format: (4A5)\n' +
+  'lately reading sequential formatted external IO\n';
+
 export function readBytes(path) {
   return readFileSync(path);
 }
@@ -125,9 +131,7 @@ export function readBytes(path) {
 // terminal shows it.  Converted by iconv, independently of the program's own
 // table.
 export function readCp850(path) {
-  return execFileSync('iconv', ['-f', 'CP850', '-t', 'UTF-8', path], {
-    encoding: 'utf8',
-  });
+  return fromCp850(readFileSync(path));
 }
 
 function fromCp850(bytes) {

@@ -1,10 +1,11 @@
 // The page as a player uses it: the line editor, the program's endings and
-// the new game, a phone's screen.
+// the new game, the keys that do not end it, a phone's screen.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  openBrowser, openGame, screenText, typeLine, waitForEnding, waitForPauses,
+  kEndOfInput, openBrowser, openGame, screenText, typeLine, waitForEnding,
+  waitForInput, waitForPauses,
 } from './page.mjs';
 
 const kStartPause =
@@ -92,9 +93,7 @@ const kEndings = [
       await startPlaying(page);
       await page.keyboard.press('Control+d');
     },
-    stderr: kStartPause + kGo + 'fmt: end of file\n' +
-      'apparent state: unit 5 (unnamed)\nlast format: (4A5)\n' +
-      'lately reading sequential formatted external IO\n',
+    stderr: kStartPause + kGo + kEndOfInput,
     ending: 'El programa terminó de forma anormal.',
   },
   {
@@ -128,6 +127,72 @@ for (const c of kEndings) {
     await typeLine(page, 'go');
     await page.waitForFunction(() =>
       document.querySelector('#transcript').textContent.includes('CERRO'));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+// What does not end the game: Ctrl-C with text selected, which copies it,
+// and Ctrl-D in a line being typed.  The game then answers the next command.
+const kNotEndings = [
+  {
+    name: 'Ctrl-C with some of the game\'s text selected',
+    act: async (page) => {
+      // Selected while the cursor stays in the line.
+      await page.evaluate(() => {
+        const range = document.createRange();
+        range.selectNodeContents(document.querySelector('#transcript > .out'));
+        window.getSelection().removeAllRanges();
+        window.getSelection().addRange(range);
+      });
+      assert.deepEqual(await page.evaluate(() => ({
+        selected: String(window.getSelection()) !== '',
+        focus: document.activeElement.id,
+      })), { selected: true, focus: 'command' });
+      await page.keyboard.press('Control+c');
+      // Back to the line, as after copying.
+      await page.locator('#command').click();
+    },
+    rest: 'MIRAR',
+  },
+  {
+    name: 'Ctrl-C with the line\'s own text selected',
+    act: async (page) => {
+      await page.keyboard.type('NORTE');
+      await page.keyboard.press('Shift+Home');
+      await page.keyboard.press('Control+c');
+    },
+    rest: 'MIRAR',  // typed over the selection
+  },
+  {
+    name: 'Ctrl-D in a line being typed',
+    act: async (page) => {
+      await page.keyboard.type('MIR');
+      await page.keyboard.press('Control+d');
+    },
+    rest: 'AR',
+  },
+];
+
+for (const c of kNotEndings) {
+  test(`${c.name} does not end the game`, async () => {
+    const { context, page, errors } = await openGame(env);
+    await startPlaying(page);
+    await waitForInput(page);
+    const before = await screenText(page);
+    await c.act(page);
+    await typeLine(page, c.rest);
+    // Waiting for the next command, or ended.
+    await page.waitForFunction(() =>
+      document.querySelector('#screen').dataset.waiting === 'true' ||
+      !document.querySelector('#ending').hidden);
+    assert.equal(await page.locator('#ending').isHidden(), true);
+    const text = await screenText(page);
+    assert.equal(text.typed, 'go\nNO\nMIRAR\n');
+    assert.equal(text.err, before.err);
+    assert.ok(text.out.startsWith(before.out));
+    assert.match(text.out.slice(before.out.length),
+      /^MIRAS CON ATENCIÓN A TU ALREDEDOR\.\n/);
     assert.deepEqual(errors, []);
     await context.close();
   });
