@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two commands of the README, and the targets behind them.
 # Paths are taken from this file's place, so that `make -C` works from
 # anywhere in the checkout.

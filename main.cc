@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's entry: reads the command line, builds the platform the game
 // meets the player through and starts the main routine with the data file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the game in-process: loading the shipped cave, beside the
 // floor of only reading its bytes and splitting them into lines; and
 // replaying the walkthrough's commands, beside only copying the same output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef BENCH_BENCH_PLATFORM_H_
 #define BENCH_BENCH_PLATFORM_H_
 

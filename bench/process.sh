@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole-process comparison: the game from its start to the answer of its
 # first pause and its end, beside two trivial programs that read one line and
 # exit (C++ with iostream, C with stdio), all run in turn on fresh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Times whole processes as a player starts them: each run gets a fresh
  * pseudo-terminal as standard input and controlling terminal, with one line
  * already typed on it; standard output and error go to /dev/null.  The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The floor of starting a C program: reads one line with stdio, exits. */
 #include <stdio.h>
 

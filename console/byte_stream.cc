@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/byte_stream.h"
 
 #include <cstring>

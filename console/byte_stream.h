@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_BYTE_STREAM_H_
 #define CONSOLE_BYTE_STREAM_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_CHANCE_H_
 #define CONSOLE_CHANCE_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_COMMAND_READER_H_
 #define CONSOLE_COMMAND_READER_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_CP850_H_
 #define CONSOLE_CP850_H_
 

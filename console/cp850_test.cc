@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/cp850.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_ENCODING_H_
 #define CONSOLE_ENCODING_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Journal and transcript files on a POSIX system.
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journal's files in a web page: kept in the page's lasting storage
 // (console/web_page.h) under the name the program gives them, so that a game
 // stays in the browser when the page is closed and resumes when it is opened

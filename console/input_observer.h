@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_INPUT_OBSERVER_H_
 #define CONSOLE_INPUT_OBSERVER_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/journal_format.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_JOURNAL_FORMAT_H_
 #define CONSOLE_JOURNAL_FORMAT_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/journal.h"
 
 #include <gtest/gtest.h>

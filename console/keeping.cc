@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/keeping.h"
 
 #include <utility>

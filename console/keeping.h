@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_KEEPING_H_
 #define CONSOLE_KEEPING_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_LAYOUTS_H_
 #define CONSOLE_LAYOUTS_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/memory_platform.h"
 
 #include <algorithm>

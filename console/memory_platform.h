@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_MEMORY_PLATFORM_H_
 #define CONSOLE_MEMORY_PLATFORM_H_
 

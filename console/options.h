@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_OPTIONS_H_
 #define CONSOLE_OPTIONS_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_PAUSE_H_
 #define CONSOLE_PAUSE_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_PLATFORM_LAYER_H_
 #define CONSOLE_PLATFORM_LAYER_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform on a POSIX system.
 //
 // Interrupt and termination request only record the signal and wake the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform in a web page, for the WebAssembly build.
 //
 // The page is the terminal: it types lines into standard input, shows what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_PROCESS_H_
 #define CONSOLE_PROCESS_H_
 

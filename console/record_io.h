@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_RECORD_IO_H_
 #define CONSOLE_RECORD_IO_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_SHA256_H_
 #define CONSOLE_SHA256_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_STORE_H_
 #define CONSOLE_STORE_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/transcript.h"
 
 #include <utility>

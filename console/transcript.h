@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_TRANSCRIPT_H_
 #define CONSOLE_TRANSCRIPT_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_UTF8_PLATFORM_H_
 #define CONSOLE_UTF8_PLATFORM_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calls into the page.  Each is a small piece of JavaScript that hands
 // its arguments to the page's host object and copies bytes between the
 // page and the program's memory.

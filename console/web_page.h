@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_WEB_PAGE_H_
 #define CONSOLE_WEB_PAGE_H_
 

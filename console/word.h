@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CONSOLE_WORD_H_
 #define CONSOLE_WORD_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef DATABASE_DATABASE_H_
 #define DATABASE_DATABASE_H_
 

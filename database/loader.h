@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef DATABASE_LOADER_H_
 #define DATABASE_LOADER_H_
 

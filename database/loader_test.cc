@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "database/loader.h"
 
 #include <gtest/gtest.h>

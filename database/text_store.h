@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef DATABASE_TEXT_STORE_H_
 #define DATABASE_TEXT_STORE_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef DATABASE_TRAVEL_H_
 #define DATABASE_TRAVEL_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command interpretation: reading a line, looking its words up, collecting a
 // verb and an object over one or more lines, and the replies to what cannot
 // be used.

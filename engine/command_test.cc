@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command interpretation: the lookup, commands built over several lines, the
 // ENTER and WEST rules, the replies that echo the word, the unusable
 // commands with their hint questions, and the pauses for impossible codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dwarves: the block at the top of every turn, their step along the
 // route with its meetings and knives, and the player's attack on one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dwarves: the wake, the route by phase, meetings, knives, the block at
 // the top of a turn and the player's attack.
 

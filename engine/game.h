@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ENGINE_GAME_H_
 #define ENGINE_GAME_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/gruf4-31.h"
 
 #include <cstdlib>

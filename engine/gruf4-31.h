@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ENGINE_GRUF4_31_H_
 #define ENGINE_GRUF4_31_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ENGINE_HANDLERS_H_
 #define ENGINE_HANDLERS_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ENGINE_MESSAGES_H_
 #define ENGINE_MESSAGES_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables that only running the engine can tell, held to the handlers:
 // every message a handler speaks is in kEngineMessages under that handler's
 // point, every line of the table is spoken by some run, and likewise every

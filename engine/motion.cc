@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Motion: the fall in the dark, the travel search, the failure replies and
 // the computed destinations.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Motion: the travel search, the failure replies, look, 67, going back, the
 // fall in the dark, the computed destinations and the forced-motion
 // locations.

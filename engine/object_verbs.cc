@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object verbs: the handlers that vtrans and vintrans choose for verbs
 // 1-16.  Each tests the world, may change it, and speaks its reply.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object verbs: each handler's action and its refusals.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ENGINE_ROLES_H_
 #define ENGINE_ROLES_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef ENGINE_TRAVEL_SEARCH_H_
 #define ENGINE_TRAVEL_SEARCH_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The turn loop: the start of a game, and the steps of every turn from the
 // arrival at `dest` to the reading of a command line.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start of a game and the steps of a turn: description, light, object
 // list, the chance message at location 33.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "testing/clean_cave.h"
 
 #include "testing/test_util.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TESTING_CLEAN_CAVE_H_
 #define TESTING_CLEAN_CAVE_H_
 

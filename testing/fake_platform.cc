@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "testing/fake_platform.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TESTING_FAKE_PLATFORM_H_
 #define TESTING_FAKE_PLATFORM_H_
 

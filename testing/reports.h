@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TESTING_REPORTS_H_
 #define TESTING_REPORTS_H_
 

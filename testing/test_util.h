@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TESTING_TEST_UTIL_H_
 #define TESTING_TEST_UTIL_H_
 

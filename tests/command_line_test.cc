@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command lines of the game and of the tools, run as a user runs them:
 // the real programs in a fresh working directory that holds a few caves, and
 // in each case the exit status, both outputs, and the files the directory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program, run as a player would run it: in a fresh working
 // directory with its own data file, commands typed at a terminal or read from
 // a file, and every byte of standard output and standard error compared.

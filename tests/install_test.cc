@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The install, as a packager makes it: `cmake --install` into a prefix of
 // its own, and within DESTDIR; the files it puts there and nothing else; and
 // the installed game playing the installed cave, named on its command line,

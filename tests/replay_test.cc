@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cueva-replay as an author runs it: a small cave played with a script, its
 // transcript shown, recorded and held against a record; the differences it
 // shows; a script that runs out or runs over; the game named with --game; a

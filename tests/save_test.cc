@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeping a game: the game played with --save as a player plays it at a
 // terminal, killed at any point and resumed from its journal; journals cut
 // short, journals refused, and the transcript.

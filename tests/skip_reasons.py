@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints why each skipped test was skipped, from CTest's JUnit report.
 
 CTest shows a skipped test's name but not its output; the output holds the

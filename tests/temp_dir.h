@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TESTS_TEMP_DIR_H_
 #define TESTS_TEMP_DIR_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's characters, end to end: the game run at a pseudo-terminal in
 // a UTF-8 locale, where it speaks UTF-8 to the player, and the same runs in
 // the C locale, with standard output a pipe and with --encoding, each game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/walkthrough.h"
 
 #include <gtest/gtest.h>

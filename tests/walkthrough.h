@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TESTS_WALKTHROUGH_H_
 #define TESTS_WALKTHROUGH_H_
 

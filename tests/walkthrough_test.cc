@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walkthrough: the shipped cave played from the first pause to the last,
 // as a player at a terminal plays it, and compared byte for byte with the
 // game's golden record in tests/walkthrough/ (tests/walkthrough.h): the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/build_command.h"
 
 #include <cerrno>

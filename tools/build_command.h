@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_BUILD_COMMAND_H_
 #define TOOLS_BUILD_COMMAND_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/cave_file.h"
 
 #include <cerrno>

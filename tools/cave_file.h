@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_CAVE_FILE_H_
 #define TOOLS_CAVE_FILE_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_CAVE_MAP_H_
 #define TOOLS_CAVE_MAP_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/cave_map.h"
 
 #include <gtest/gtest.h>

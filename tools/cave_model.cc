@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/cave_model.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/cave_source.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/code_page.h"
 
 #include "console/command_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_CODE_PAGE_H_
 #define TOOLS_CODE_PAGE_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cueva-build SOURCE [-o FILE]: compiles a cave source into the data file
 // (grudat31.dat unless named).  cueva-build --decompile FILE [-o SOURCE]:
 // writes the source of a data file (on standard output unless named).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cueva-check [FILE]: checks a data file of the game (grudat31.dat unless
 // named) and reports every problem on standard output, one line each, then
 // a summary.  Exit status 0 without errors, 1 with errors, 2 when the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cueva-map [FILE]: writes the travel graph of a data file (grudat31.dat
 // unless named) in Graphviz DOT on standard output.  Exit status 2 when the
 // file cannot be read or the command line is wrong.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cueva-replay CAVE SCRIPT [--expect TRANSCRIPT | --record TRANSCRIPT]:
 // plays CAVE at a terminal of its own with the lines of SCRIPT and shows,
 // writes or checks the transcript.

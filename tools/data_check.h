@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_DATA_CHECK_H_
 #define TOOLS_DATA_CHECK_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/data_check.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/decompiler.h"
 
 #include <algorithm>

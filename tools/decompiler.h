@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_DECOMPILER_H_
 #define TOOLS_DECOMPILER_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_DIAGNOSTICS_H_
 #define TOOLS_DIAGNOSTICS_H_
 

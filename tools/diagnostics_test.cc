@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/diagnostics.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // docs/authoring.md gives the numbers the engine fixes: its tables must be
 // the engine's own, row for row, so that a change to the engine shows here.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/process_status.h"
 
 #include <fstream>

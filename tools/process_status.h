@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_PROCESS_STATUS_H_
 #define TOOLS_PROCESS_STATUS_H_
 

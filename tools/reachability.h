@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_REACHABILITY_H_
 #define TOOLS_REACHABILITY_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/reachability.h"
 
 #include <gtest/gtest.h>

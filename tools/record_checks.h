@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_RECORD_CHECKS_H_
 #define TOOLS_RECORD_CHECKS_H_
 

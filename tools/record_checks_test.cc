@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of single records, through the whole checker: each case is
 // the clean cave with one record changed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_RECORD_COLUMNS_H_
 #define TOOLS_RECORD_COLUMNS_H_
 

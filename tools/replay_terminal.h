@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_REPLAY_TERMINAL_H_
 #define TOOLS_REPLAY_TERMINAL_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/role_names.h"
 
 #include <algorithm>

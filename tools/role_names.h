@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_ROLE_NAMES_H_
 #define TOOLS_ROLE_NAMES_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data files through the decompiler, the source writer and the compiler:
 // a file in the canonical layout comes back byte for byte; any other file
 // the game loads comes back as one that plays the same, and is then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped cave's own rules, beyond what any data file must obey (the
 // checker's run on it is a test of its own): it reads well on an 80-column
 // console as upper-case Spanish in code page 850, and every word that holds

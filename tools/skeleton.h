@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_SKELETON_H_
 #define TOOLS_SKELETON_H_
 

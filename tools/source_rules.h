@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_SOURCE_RULES_H_
 #define TOOLS_SOURCE_RULES_H_
 

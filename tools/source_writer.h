@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_SOURCE_WRITER_H_
 #define TOOLS_SOURCE_WRITER_H_
 

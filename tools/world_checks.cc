@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/world_checks.h"
 
 #include <algorithm>

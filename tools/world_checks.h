@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TOOLS_WORLD_CHECKS_H_
 #define TOOLS_WORLD_CHECKS_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of the world as a whole, through the whole checker: each case
 // is the clean cave with one thing changed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page: a terminal for the game compiled to WebAssembly (cueva.js).
 //
 // The program runs as it runs at a console: it reads standard input, which

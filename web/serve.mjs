@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Serves a folder of static files on localhost, for trying the page and for
 // the browser tests: `node serve.mjs FOLDER [PORT]`.  Port 0 picks a free
 // one; the address is printed on standard output once it listens.

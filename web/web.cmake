@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The game in a web page (make web): the program as cueva.js and cueva.wasm,
 # beside the page's own files and the shipped cave, all in the build folder,
 # which any static web server can serve as it is.  It is the console

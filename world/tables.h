@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef WORLD_TABLES_H_
 #define WORLD_TABLES_H_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef WORLD_WORLD_H_
 #define WORLD_WORLD_H_
 

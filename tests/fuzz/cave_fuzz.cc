@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the author tools on arbitrary bytes, read both as a cave source and
 // as a data file.  As a source, the compiler either reports errors or gives
 // a cave whose data file the game loads; as a data file the game loads, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the game on the shipped cave with arbitrary command input.  Every
 // pause is answered with "go" from the console, so the game goes on until
 // the input ends; the process endings come back as ProcessEnded.  The cave

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the journal reader: any bytes either are refused or read as
 // entries that, written again, read back the same; the complete lines never
 // reach past the bytes, and what follows them holds no line end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the loader on arbitrary data files.  Pauses are answered with "go";
 // when loading completes, the tables must hold only what the engine can use
 // safely: every index inside its table, every travel list ending in the table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the record reader: the first byte picks a layout and a unit, the
 // rest is the stream, read record after record until the layer ends the
 // process.

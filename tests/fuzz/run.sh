@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target for a bounded time on a scratch copy of its seed
 # corpus, and fails on the first finding.  Usage: run.sh BUILD_DIR SECONDS
 set -euo pipefail

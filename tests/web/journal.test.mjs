@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game kept in the browser: resumed after a reload, started afresh,
 // and moved between the page and the console program in both directions.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a player downloads, and how long it takes from opening the page to
 // the first text of the game: the figures of docs/performance.md.  Each
 // opening is a new browser context, so nothing comes from a cache.  Reported

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the browser tests share: the built page served on localhost, Debian's
 // Chromium driven by Playwright, and a player at the keyboard.
 import { execFileSync, spawnSync } from 'node:child_process';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page as a player uses it: the line editor, the program's endings and
 // the new game, the keys that do not end it, a phone's screen.
 import assert from 'node:assert/strict';

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The browser tests as CTest runs them: builds the page (make web) and plays
 # it in headless Chromium.  Without emcc, node, chromium or the pinned
 # Playwright (npm ci in tests/web), it says what is missing and exits 77,

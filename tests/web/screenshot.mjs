@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Takes the picture of the page in docs/web.png: a game begun, a command
 // being typed.  `node tests/web/screenshot.mjs [FILE]` after `make web`.
 import { join } from 'node:path';

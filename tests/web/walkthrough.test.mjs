@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walkthrough played through the page in a real browser: every line of
 // tests/walkthrough/input.txt typed at the keyboard, and what the page shows
 // of standard output and standard error compared with the golden record.
