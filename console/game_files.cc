@@ -25,10 +25,10 @@ std::optional<std::string> InstalledCave(Platform& platform,
   std::string program = platform.ProgramFile();
   if (program.empty()) return std::nullopt;
   // The program's path has no links left in it: ".." may go lexically.
-  std::string cave = (fs::path(program).parent_path() / places.from_program /
-                      places.file_name)
-                         .lexically_normal()
-                         .string();
+  std::string cave =
+      (fs::path(program).parent_path() / places.from_program / places.file_name)
+          .lexically_normal()
+          .string();
   if (platform.KindOf(cave) == PathKind::kNone) return std::nullopt;
   return cave;
 }

@@ -54,8 +54,8 @@ inline constexpr char kJournalFolder[] = "cueva";
 struct StartRequest {
   std::optional<std::string> file = std::nullopt;     // FILE
   std::optional<std::string> journal = std::nullopt;  // --save JOURNAL
-  bool no_save = false;                // --no-save
-  bool fresh = false;                  // --new
+  bool no_save = false;                               // --no-save
+  bool fresh = false;                                 // --new
 };
 
 // The files of one start, as the rule chose them.
@@ -87,8 +87,7 @@ std::optional<std::string> PrepareGameFiles(Platform& platform,
                                             const GameFiles& files);
 
 // The name of a journal set aside at `when`, the n-th tried (from 0).
-std::string AsideName(const std::string& journal, const LocalTime& when,
-                      int n);
+std::string AsideName(const std::string& journal, const LocalTime& when, int n);
 
 }  // namespace cueva
 

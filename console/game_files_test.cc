@@ -103,8 +103,7 @@ TEST(GameFiles, TheCave) {
          m.paths["mine.dat"] = PathKind::kRegular;
          return m;
        }(),
-       {"mine.dat", true, kOwnFolder + "/mine.journal", kOwnFolder, false,
-        ""}},
+       {"mine.dat", true, kOwnFolder + "/mine.journal", kOwnFolder, false, ""}},
   };
   for (const Case& c : cases) ExpectChosen(c);
 }
@@ -130,8 +129,8 @@ TEST(GameFiles, TheJournal) {
       {"FILE: named after its file",
        {.file = "caves/otra.dat"},
        with_file("caves/otra.dat", PathKind::kRegular),
-       {"caves/otra.dat", true, kOwnFolder + "/otra.journal", kOwnFolder,
-        false, ""}},
+       {"caves/otra.dat", true, kOwnFolder + "/otra.journal", kOwnFolder, false,
+        ""}},
       {"FILE without an extension",
        {.file = "/x/cave"},
        with_file("/x/cave", PathKind::kRegular),
@@ -237,13 +236,14 @@ TEST(GameFiles, PrepareMakesTheFolder) {
   files.journal = "/home/ana/.local/share/cueva/grudat31.journal";
   files.journal_folder = "/home/ana/.local/share/cueva";
   EXPECT_EQ(PrepareGameFiles(platform, files), std::nullopt);
-  EXPECT_EQ(platform.paths, (std::map<std::string, PathKind>{
-                                {"/home", PathKind::kDirectory},
-                                {"/home/ana", PathKind::kDirectory},
-                                {"/home/ana/.local", PathKind::kDirectory},
-                                {"/home/ana/.local/share", PathKind::kDirectory},
-                                {files.journal_folder, PathKind::kDirectory},
-                            }));
+  EXPECT_EQ(platform.paths,
+            (std::map<std::string, PathKind>{
+                {"/home", PathKind::kDirectory},
+                {"/home/ana", PathKind::kDirectory},
+                {"/home/ana/.local", PathKind::kDirectory},
+                {"/home/ana/.local/share", PathKind::kDirectory},
+                {files.journal_folder, PathKind::kDirectory},
+            }));
   EXPECT_EQ(platform.err, "");
 }
 
@@ -265,9 +265,8 @@ TEST(GameFiles, PrepareRefuses) {
 
   FakePlatform file_in_the_way;
   file_in_the_way.paths["/d"] = PathKind::kRegular;
-  EXPECT_EQ(
-      PrepareGameFiles(file_in_the_way, files),
-      "cueva: /d/cueva: cannot keep the journal there: Not a directory");
+  EXPECT_EQ(PrepareGameFiles(file_in_the_way, files),
+            "cueva: /d/cueva: cannot keep the journal there: Not a directory");
   EXPECT_EQ(file_in_the_way.err, "");
 }
 
@@ -295,8 +294,7 @@ TEST(GameFiles, PrepareSetsTheJournalAside) {
                              {stamp, PathKind::kOther},
                              {stamp + "-1", PathKind::kDirectory},
                              {stamp + "-2", PathKind::kRegular}}));
-  EXPECT_EQ(taken.err,
-            "cueva: the old journal is kept as " + stamp + "-2\n");
+  EXPECT_EQ(taken.err, "cueva: the old journal is kept as " + stamp + "-2\n");
 
   FakePlatform none;
   EXPECT_EQ(PrepareGameFiles(none, files), std::nullopt);
