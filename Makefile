@@ -100,12 +100,12 @@ map: $(BUILD)/CMakeCache.txt
 # PREFIX first, so that the manual pages name the places where the files
 # are.
 install: export CUEVA_PREFIX = $(value PREFIX)
-install: export DESTDIR = $(value DESTDIR)
+install: export CUEVA_DESTDIR = $(value DESTDIR)
 install: $(BUILD)/CMakeCache.txt
 	cmake -S $(TOP) -B $(BUILD) -DCMAKE_INSTALL_PREFIX="$$CUEVA_PREFIX" >/dev/null
 	$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva cueva-build cueva-check \
 	  cueva-map cueva-replay
-	cmake --install $(BUILD) --prefix "$$CUEVA_PREFIX"
+	DESTDIR="$$CUEVA_DESTDIR" cmake --install $(BUILD) --prefix "$$CUEVA_PREFIX"
 
 # The whole test suite built for Release, with g++ and with clang++, but for
 # the browser tests: the page is the same emcc build whatever the C++

@@ -1,11 +1,12 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# make play and make map as a player calls them: NEW=1 becomes --new, and
-# CAVE and JOURNAL reach the program as its arguments, byte for byte,
-# whatever blanks, quotes, backquotes or dollars they hold, none of it ever
-# run as a command, by the shell or by make.  The programs are stand-ins that write their arguments, one a
-# line, in a build folder of this test's own, which a stand-in cmake leaves
-# as it is.  Usage: makefile_test.sh TOP
+# make play, make map and make install as a player calls them: NEW=1
+# becomes --new, and CAVE, JOURNAL, PREFIX and DESTDIR reach the programs as
+# their arguments, byte for byte, whatever blanks, quotes, backquotes or
+# dollars they hold, none of it ever run as a command, by the shell or by
+# make.  The programs are stand-ins that write their arguments in a build
+# folder of this test's own, which a stand-in cmake leaves as it is.
+# Usage: makefile_test.sh TOP
 set -eu
 top=$1
 if ! command -v make >/dev/null 2>&1; then
@@ -17,8 +18,15 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/build" "$scratch/bin" "$scratch/work"
 # Newer than the Makefile: the stand-in build folder is not configured again.
 touch "$scratch/build/CMakeCache.txt"
-printf '#!/bin/sh\nexit 0\n' >"$scratch/bin/cmake"
-cp "$scratch/bin/cmake" "$scratch/bin/dot"
+printf '#!/bin/sh\nexit 0\n' >"$scratch/bin/dot"
+# The stand-in cmake notes each call: DESTDIR, then its arguments, between
+# bars.
+cat >"$scratch/bin/cmake" <<'STANDIN'
+#!/bin/sh
+line="[${DESTDIR-}]"
+for arg in "$@"; do line="$line|$arg"; done
+printf '%s\n' "$line" >>"$CUEVA_TEST_CMAKE"
+STANDIN
 for program in cueva cueva-map; do
   cat >"$scratch/build/$program" <<'STANDIN'
 #!/bin/sh
@@ -29,6 +37,7 @@ done
 chmod +x "$scratch/bin/cmake" "$scratch/bin/dot" "$scratch/build/cueva" \
   "$scratch/build/cueva-map"
 export CUEVA_TEST_ARGS="$scratch/args"
+export CUEVA_TEST_CMAKE="$scratch/cmake-calls"
 # Nothing of the caller's own reaches make.
 unset CAVE JOURNAL NEW MAKEFLAGS MAKELEVEL || true
 
@@ -69,6 +78,22 @@ expect "make play CAVE, beginning with a dash" \
   "$(printf '%s\n' --new -- '-x.dat')" play CAVE=-x.dat NEW=yes
 expect "make map CAVE, with quotes" "$hostile" map CAVE="$hostile"
 
+# make install configures the build for PREFIX and installs into it,
+# within DESTDIR.
+odd_prefix="/opt/a b'c"
+odd_stage="/st'age \$HOME"
+(cd "$scratch/work" && PATH="$scratch/bin:$PATH" make -s -f "$top/Makefile" \
+  BUILD="$scratch/build" install PREFIX="$odd_prefix" DESTDIR="$odd_stage" \
+  >/dev/null)
+for call in "|-DCMAKE_INSTALL_PREFIX=$odd_prefix" \
+  "[$odd_stage]|--install|$scratch/build|--prefix|$odd_prefix"; do
+  if ! grep -qF -- "$call" "$CUEVA_TEST_CMAKE"; then
+    echo "FAIL make install: no call of cmake with $call in"
+    cat "$CUEVA_TEST_CMAKE"
+    failures=$((failures + 1))
+  fi
+done
+
 # make play ends as the game does.
 if (cd "$scratch/work" && CUEVA_TEST_STATUS=3 PATH="$scratch/bin:$PATH" \
   make -s -f "$top/Makefile" BUILD="$scratch/build" play >/dev/null 2>&1); then
@@ -80,5 +105,6 @@ if [ -n "$(find "$scratch" "$top" -maxdepth 2 -name pwned)" ]; then
   echo "FAIL a value ran as a command: pwned was made"
   failures=$((failures + 1))
 fi
-[ "$failures" -eq 0 ] && echo "make play and make map pass their values as arguments"
+[ "$failures" -eq 0 ] &&
+  echo "make play, make map and make install pass their values as arguments"
 exit "$failures"
