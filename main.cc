@@ -37,9 +37,9 @@ constexpr cueva::Program kProgram = {
     "Plays the cave of the data file FILE, else of grudat31.dat in the\n"
     "working directory, else the installed cave.  Commands are read from\n"
     "standard input, the game's text goes to standard output, and pause\n"
-    "answers come from the terminal.  Played at a terminal, FILE and the\n"
-    "installed cave are kept in a journal of their own in\n"
-    "$XDG_DATA_HOME/cueva (~/.local/share/cueva), and resumed from there.\n"
+    "answers come from the terminal.  Played at a terminal, the game of FILE\n"
+    "or of the installed cave is kept in a journal of its own in\n"
+    "$XDG_DATA_HOME/cueva (~/.local/share/cueva) and resumed from there.\n"
     "The player's characters are UTF-8 when standard output is a terminal\n"
     "and the locale's are UTF-8, else code page 850, the game's own.\n",
     kOptions,
