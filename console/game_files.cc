@@ -135,11 +135,16 @@ std::optional<std::string> PrepareGameFiles(Platform& platform,
 
 std::string AsideName(const std::string& journal, const LocalTime& when,
                       int n) {
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, ".%04d%02d%02d-%02d%02d%02d", when.year,
-                when.month, when.day, when.hour, when.minute, when.second);
-  std::string name = journal + stamp;
-  if (n > 0) name += "-" + std::to_string(n);
+  char stamp[48];
+  int length = std::snprintf(stamp, sizeof stamp, ".%04d%02d%02d-%02d%02d%02d",
+                             when.year, when.month, when.day, when.hour,
+                             when.minute, when.second);
+  if (n > 0) {
+    std::snprintf(stamp + length,
+                  sizeof stamp - static_cast<std::size_t>(length), "-%d", n);
+  }
+  std::string name = journal;
+  name.append(stamp);
   return name;
 }
 
