@@ -9,6 +9,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # cmake's own makefiles, run as a sub-make, would say every directory they
 # enter and leave.
 CMAKE_BUILD = env -u MAKELEVEL cmake --build
+# Nor are they given the variables of this command line (CAVE=...), which
+# they would expand as make's text.
+MAKEOVERRIDES =
 
 SANITIZE_BUILD ?= $(TOP)/build-sanitize
 FUZZ_BUILD ?= $(TOP)/build-fuzz
@@ -18,7 +21,10 @@ WEB_BUILD ?= $(TOP)/build-web
 WEB_PORT ?= 8016
 FUZZ_SECONDS ?= 60
 # Another cave for `make play` and `make map`; the shipped one when empty.
+# Its value, like JOURNAL's and NEW's, is taken as it is written, never
+# expanded, and reaches the programs as their arguments.
 CAVE ?=
+unexport CAVE JOURNAL NEW
 PREFIX ?= /usr/local
 DESTDIR ?=
 
@@ -54,35 +60,24 @@ test: build
 	! command -v python3 >/dev/null || python3 $(TOP)/tests/skip_reasons.py ctest.xml; \
 	exit $$status
 
-# Plays the shipped cave (the game reads grudat31.dat from its working
-# directory, data/), or CAVE, named to the game as given.  Builds the game
-# alone; the recipe ends as the game does.  At a terminal of a UTF-8 locale
-# the game itself speaks UTF-8 to the player.
-#
-# The game is kept in a journal, one for each cave, named after the cave's
-# file in $XDG_DATA_HOME/cueva/ (~/.local/share/cueva/ when that is not
-# set), or JOURNAL: the next `make play` resumes it.  NEW=1 sets the journal
-# aside, renamed with the date and time (never deleted), and starts afresh.
+# Plays the shipped cave, or CAVE, as the game's own rule keeps a game
+# (cueva(6)): played at a terminal, it is kept in a journal of the cave's
+# own in $XDG_DATA_HOME/cueva/ (~/.local/share/cueva/), or in JOURNAL, and
+# resumed from there; NEW=1 sets the journal aside and starts afresh
+# (--new).  Builds the game alone; the recipe ends as the game does.  CAVE
+# and JOURNAL reach the game as its arguments, byte for byte: the shell sees
+# them only as the values of variables, never as its own text.
 NEW ?=
 JOURNAL ?=
+play: export CUEVA_PLAY_CAVE = $(or $(value CAVE),$(TOP)/data/grudat31.dat)
+play: export CUEVA_PLAY_JOURNAL = $(value JOURNAL)
+play: export CUEVA_PLAY_NEW = $(value NEW)
 play: $(BUILD)/CMakeCache.txt
 	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva
-	@journal='$(JOURNAL)'; \
-	if [ -z "$$journal" ]; then \
-	  case "$$XDG_DATA_HOME" in /*) data="$$XDG_DATA_HOME" ;; *) data="$$HOME/.local/share" ;; esac; \
-	  cave=$$(basename -- '$(or $(CAVE),grudat31.dat)'); \
-	  journal="$$data/cueva/$${cave%.*}.journal"; \
-	fi; \
-	mkdir -p -- "$$(dirname -- "$$journal")" || exit 1; \
-	if [ -n '$(NEW)' ] && [ -e "$$journal" ]; then \
-	  aside="$$journal.$$(date +%Y%m%d-%H%M%S)"; n=1; \
-	  while [ -e "$$aside" ]; do aside="$$journal.$$(date +%Y%m%d-%H%M%S)-$$n"; n=$$((n + 1)); done; \
-	  mv -- "$$journal" "$$aside" || exit 1; \
-	  echo "make play: the old journal is kept as $$aside" >&2; \
-	fi; \
-	case "$$journal" in /*) ;; *) journal="$$PWD/$$journal" ;; esac; \
-	$(if $(CAVE),,cd $(TOP)/data && )\
-	exec $(BUILD)/cueva --save "$$journal" $(if $(CAVE),'$(CAVE)')
+	@set -- --; \
+	if [ -n "$$CUEVA_PLAY_JOURNAL" ]; then set -- --save "$$CUEVA_PLAY_JOURNAL" "$$@"; fi; \
+	if [ -n "$$CUEVA_PLAY_NEW" ]; then set -- --new "$$@"; fi; \
+	exec "$(BUILD)/cueva" "$$@" "$$CUEVA_PLAY_CAVE"
 
 # The shipped cave's data file, built from its source.
 cave: $(BUILD)/CMakeCache.txt
@@ -91,20 +86,26 @@ cave: $(BUILD)/CMakeCache.txt
 
 # The map of a cave, drawn by Graphviz's dot: the shipped cave's goes to
 # docs/map.svg, the map of CAVE to the build folder.
-MAP_SVG = $(if $(CAVE),$(BUILD)/map.svg,$(TOP)/docs/map.svg)
+MAP_SVG = $(if $(value CAVE),$(BUILD)/map.svg,$(TOP)/docs/map.svg)
+map: export CUEVA_MAP_CAVE = $(or $(value CAVE),$(TOP)/data/grudat31.dat)
 map: $(BUILD)/CMakeCache.txt
 	@$(call NEED,dot,Graphviz's dot,graphviz)
 	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva-map
-	$(BUILD)/cueva-map '$(or $(CAVE),$(TOP)/data/grudat31.dat)' > $(BUILD)/map.dot
+	$(BUILD)/cueva-map "$$CUEVA_MAP_CAVE" > $(BUILD)/map.dot
 	dot -Tsvg $(BUILD)/map.dot -o '$(MAP_SVG)'
 	@echo "map: $(MAP_SVG)"
 
 # The programs, the shipped cave, the manual pages and the docs under
-# PREFIX, within DESTDIR when that is given.
+# PREFIX, within DESTDIR when that is given.  The build is configured for
+# PREFIX first, so that the manual pages name the places where the files
+# are.
+install: export CUEVA_PREFIX = $(value PREFIX)
+install: export CUEVA_DESTDIR = $(value DESTDIR)
 install: $(BUILD)/CMakeCache.txt
+	cmake -S $(TOP) -B $(BUILD) -DCMAKE_INSTALL_PREFIX="$$CUEVA_PREFIX" >/dev/null
 	$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva cueva-build cueva-check \
 	  cueva-map cueva-replay
-	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
+	DESTDIR="$$CUEVA_DESTDIR" cmake --install $(BUILD) --prefix "$$CUEVA_PREFIX"
 
 # The whole test suite built for Release, with g++ and with clang++, but for
 # the browser tests: the page is the same emcc build whatever the C++

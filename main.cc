@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/encoding.h"
+#include "console/game_files.h"
 #include "console/keeping.h"
 #include "console/options.h"
 #include "console/platform.h"
@@ -23,6 +24,8 @@ constexpr cueva::Option kOptions[] = {
     cueva::kHelpOption,
     cueva::kVersionOption,
     {"save", 's', "FILE", "keep the game in FILE, and resume it from there"},
+    {"new", 0, "", "set the journal aside and start a new game"},
+    {"no-save", 0, "", "keep no journal of the game"},
     {"transcript", 0, "FILE", "append a transcript of the session to FILE"},
     {"encoding", 0, "NAME", "the player's characters: utf-8 or cp850"},
 };
@@ -31,11 +34,14 @@ constexpr cueva::Program kProgram = {
     "cueva",
     "[FILE]",
     1,
-    "Plays the cave of the data file FILE, or of grudat31.dat in the working\n"
-    "directory.  Commands are read from standard input, the game's text goes\n"
-    "to standard output, and pause answers come from the terminal.  The\n"
-    "player's characters are UTF-8 when standard output is a terminal and\n"
-    "the locale's are UTF-8, else code page 850, the game's own.\n",
+    "Plays the cave of the data file FILE, else of grudat31.dat in the\n"
+    "working directory, else the installed cave.  Commands are read from\n"
+    "standard input, the game's text goes to standard output, and pause\n"
+    "answers come from the terminal.  Played at a terminal, the game of FILE\n"
+    "or of the installed cave is kept in a journal of its own in\n"
+    "$XDG_DATA_HOME/cueva (~/.local/share/cueva) and resumed from there.\n"
+    "The player's characters are UTF-8 when standard output is a terminal\n"
+    "and the locale's are UTF-8, else code page 850, the game's own.\n",
     kOptions,
 };
 
@@ -47,8 +53,9 @@ constexpr cueva::Program kProgram = {
   std::abort();  // Not reached: Exit does not return.
 }
 
-// A data file named on the command line must be there to be read: unlike
-// grudat31.dat of the working directory, it is never created.
+// A data file named on the command line, or the installed cave, must be
+// there to be read: unlike grudat31.dat of the working directory, it is
+// never created.
 void CheckDataFile(cueva::Platform& platform, const std::string& name) {
   std::string error;
   // The record layer drops trailing blanks from the name it opens, which
@@ -95,11 +102,6 @@ int main(int argc, char** argv) {
   cueva::Options options(kProgram, argc, argv);
   if (auto end = options.EndEarly()) End(platform, *end);
   cueva::Encoding encoding = PlayerEncoding(platform, options);
-  std::string data_file(cueva::kDataFileName);
-  if (!options.operands().empty()) {
-    data_file = options.operands()[0];
-    CheckDataFile(platform, data_file);
-  }
   cueva::KeepingFiles files;
   for (auto [name, file] : {std::pair{"save", &files.journal},
                             std::pair{"transcript", &files.transcript}}) {
@@ -109,6 +111,22 @@ int main(int argc, char** argv) {
                                    " needs the name of a file"));
     }
   }
+  if (options.Has("save") && options.Has("no-save")) {
+    End(platform, options.Refuse("--save and --no-save exclude each other"));
+  }
+  cueva::StartRequest request;
+  if (!options.operands().empty()) request.file = options.operands()[0];
+  request.journal = options.Value("save");
+  request.no_save = options.Has("no-save");
+  request.fresh = options.Has("new");
+  cueva::GameFiles chosen = cueva::ChooseGameFiles(
+      platform, request, {cueva::kDataFileName, cueva::kDataFromProgram});
+  std::string data_file = chosen.data_file;
+  if (chosen.named) CheckDataFile(platform, data_file);
+  if (auto refusal = cueva::PrepareGameFiles(platform, chosen)) {
+    End(platform, {cueva::kUsageStatus, "", *refusal + "\n"});
+  }
+  files.journal = chosen.journal;
   // Outlives the game: the process ends inside StartProcess.
   cueva::Keeping keeping;
   if (auto refusal = keeping.Open(files, data_file)) {
@@ -117,8 +135,8 @@ int main(int argc, char** argv) {
   cueva::Platform& player_side = keeping.WrapPlayerSide(platform);
   // The player's encoding goes between the two: the journal holds the
   // game's own bytes, the transcript the player's.
-  cueva::Platform& game_side = keeping.WrapRecordSide(PlayerPlatform(
-      player_side, encoding, !options.operands().empty(), &data_file));
+  cueva::Platform& game_side = keeping.WrapRecordSide(
+      PlayerPlatform(player_side, encoding, chosen.named, &data_file));
   cueva::StartProcess(
       game_side,
       [&data_file](cueva::RecordIo& io) { cueva::gruf4_31(io, data_file); },

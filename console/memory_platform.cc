@@ -18,6 +18,18 @@ bool MemoryPlatform::ReopenDataFile(const std::string& /*name*/) {
   return true;
 }
 
+bool MemoryPlatform::MakeDirectories(const std::string& /*path*/,
+                                     std::string* error) {
+  *error = "Read-only file system";
+  return false;
+}
+
+RenameResult MemoryPlatform::RenameNew(const std::string& /*from*/,
+                                       const std::string& /*to*/,
+                                       std::string* /*error*/) {
+  return RenameResult::kMissing;
+}
+
 long MemoryPlatform::Read(Source source, char* buffer, std::size_t size) {
   if (source != Source::kDataFile) return 0;
   return Copy(data_file, data_pos_, buffer, size);

@@ -3,6 +3,7 @@
 #define CONSOLE_MEMORY_PLATFORM_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,19 @@ class MemoryPlatform : public Platform {
                    std::string* /*error*/) override {
     return true;
   }
+  // No environment, no program file, no other file, and the clock stands
+  // at the epoch.
+  std::optional<std::string> Environment(const std::string& /*name*/) override {
+    return std::nullopt;
+  }
+  std::string ProgramFile() override { return ""; }
+  PathKind KindOf(const std::string& /*path*/) override {
+    return PathKind::kNone;
+  }
+  bool MakeDirectories(const std::string& path, std::string* error) override;
+  RenameResult RenameNew(const std::string& from, const std::string& to,
+                         std::string* error) override;
+  LocalTime Now() override { return {}; }
   bool OpenConsole() override { return false; }
   void CloseConsole() override {}
   // The data file's bytes; every other stream is at its end.

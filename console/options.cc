@@ -171,7 +171,13 @@ std::string HelpText(const Program& program) {
 }
 
 std::string VersionText(const Program& program) {
-  return std::string(program.name) + " (Cueva) " CUEVA_VERSION "\n";
+  return std::string(program.name) +
+         " (Cueva) " CUEVA_VERSION
+         "\n"
+         "Copyright (c) 2026 The Cueva authors\n"
+         "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace cueva

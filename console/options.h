@@ -102,7 +102,8 @@ class Options {
 
 // The usage and the options, as --help writes them.
 std::string HelpText(const Program& program);
-// The name and version, as --version writes them.
+// What --version writes, in the GNU form: the name and the version, the
+// copyright, the licence in one line and that there is no warranty.
 std::string VersionText(const Program& program);
 
 }  // namespace cueva

@@ -154,7 +154,19 @@ TEST(Options, HelpAndVersion) {
     EXPECT_EQ(end->out, c.out);
     EXPECT_EQ(end->err, "");
   }
-  EXPECT_TRUE(kVersion.starts_with("prog (Cueva) ")) << kVersion;
+}
+
+// The GNU form: the name and the version the build gives, the copyright,
+// the licence in one line, no warranty.
+TEST(Options, VersionText) {
+  EXPECT_EQ(VersionText(kTest),
+            "prog (Cueva) " CUEVA_VERSION
+            "\n"
+            "Copyright (c) 2026 The Cueva authors\n"
+            "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+            "This is free software: you are free to change and redistribute "
+            "it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 // The usage line, what the program does, and one line an option, their

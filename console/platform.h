@@ -3,6 +3,7 @@
 #define CONSOLE_PLATFORM_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,33 @@ enum class OpenResult {
   kReadOnly,
   kCreated,  // did not exist: created empty, open for writing only
   kFailed,   // could not even be created
+};
+
+// What a name in the file system stands for, as KindOf tells it.
+enum class PathKind {
+  kNone,       // nothing has the name, not even a symbolic link
+  kRegular,    // a regular file, itself or at the end of symbolic links
+  kDirectory,  // likewise, a directory
+  kOther,      // anything else: a FIFO, a device, a link that leads nowhere,
+               // a name that cannot be looked at
+};
+
+// How RenameNew went.
+enum class RenameResult {
+  kRenamed,
+  kMissing,  // nothing has the old name
+  kTaken,    // the new name is already taken: nothing was changed
+  kFailed,
+};
+
+// A moment of the local calendar and clock.
+struct LocalTime {
+  int year = 1970;
+  int month = 1;  // 1 to 12
+  int day = 1;    // 1 to 31
+  int hour = 0;   // 0 to 23
+  int minute = 0;
+  int second = 0;  // 0 to 60 (a leap second)
 };
 
 // Everything the program asks of the operating system goes through here, so
@@ -77,6 +105,27 @@ class Platform {
   // reading; it is opened and closed again, and nothing is created.  On
   // false, *error receives the system's text for the refusal.
   virtual bool CanReadFile(const std::string& name, std::string* error) = 0;
+
+  // The value of the environment variable `name`; nullopt when it is not
+  // set.
+  virtual std::optional<std::string> Environment(const std::string& name) = 0;
+  // The file of the running program, as an absolute path with every symbolic
+  // link resolved; empty when the system does not say.
+  virtual std::string ProgramFile() = 0;
+  // What `path` names, following symbolic links.
+  virtual PathKind KindOf(const std::string& path) = 0;
+  // Makes the directory `path`, and each missing one it lies in, readable
+  // by its owner alone, as the places of a user's own data are.  Returns
+  // true when `path` then is a directory, also one that was there before.
+  // On false, *error receives the system's text for the refusal; the
+  // directories made before it stay.
+  virtual bool MakeDirectories(const std::string& path, std::string* error) = 0;
+  // Gives the file `from` the name `to`, which must be free: a file of that
+  // name is never replaced.  On kFailed, *error receives the system's text.
+  virtual RenameResult RenameNew(const std::string& from, const std::string& to,
+                                 std::string* error) = 0;
+  // The date and time now, of the local time zone.
+  virtual LocalTime Now() = 0;
 
   // Opens the console device for reading one answer.  Returns false when the
   // process has none.

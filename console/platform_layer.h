@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,21 @@ class PlatformLayer : public Platform {
   bool CanReadFile(const std::string& name, std::string* error) override {
     return inner_.CanReadFile(name, error);
   }
+  std::optional<std::string> Environment(const std::string& name) override {
+    return inner_.Environment(name);
+  }
+  std::string ProgramFile() override { return inner_.ProgramFile(); }
+  PathKind KindOf(const std::string& path) override {
+    return inner_.KindOf(path);
+  }
+  bool MakeDirectories(const std::string& path, std::string* error) override {
+    return inner_.MakeDirectories(path, error);
+  }
+  RenameResult RenameNew(const std::string& from, const std::string& to,
+                         std::string* error) override {
+    return inner_.RenameNew(from, to, error);
+  }
+  LocalTime Now() override { return inner_.Now(); }
   bool OpenConsole() override { return inner_.OpenConsole(); }
   void CloseConsole() override { inner_.CloseConsole(); }
   long Read(Source source, char* buffer, std::size_t size) override {

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -25,6 +26,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <optional>
+#include <string>
 
 #include "console/platform.h"
 
@@ -213,6 +217,80 @@ class PosixPlatform final : public Platform {
     ::close(fd);
     if (failure != 0) *error = std::strerror(failure);
     return failure == 0;
+  }
+
+  std::optional<std::string> Environment(const std::string& name) override {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return value;
+  }
+
+  std::string ProgramFile() override {
+    std::string path(256, '\0');
+    for (;;) {
+      ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+      if (n < 0) return "";
+      if (static_cast<std::size_t>(n) < path.size()) {
+        path.resize(static_cast<std::size_t>(n));
+        return path;
+      }
+      path.resize(path.size() * 2);
+    }
+  }
+
+  PathKind KindOf(const std::string& path) override {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+      return errno == ENOENT || errno == ENOTDIR ? PathKind::kNone
+                                                 : PathKind::kOther;
+    }
+    if (::stat(path.c_str(), &st) != 0) return PathKind::kOther;
+    if (S_ISREG(st.st_mode)) return PathKind::kRegular;
+    if (S_ISDIR(st.st_mode)) return PathKind::kDirectory;
+    return PathKind::kOther;
+  }
+
+  bool MakeDirectories(const std::string& path, std::string* error) override {
+    // From the top down; one that is there already stays as it is.
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+      std::string dir = path.substr(0, end);
+      if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        *error = std::strerror(errno);
+        return false;
+      }
+      if (end == std::string::npos) break;
+    }
+    struct stat st;
+    int failure = ::stat(path.c_str(), &st) != 0 ? errno
+                  : S_ISDIR(st.st_mode)          ? 0
+                                                 : ENOTDIR;
+    if (failure != 0) *error = std::strerror(failure);
+    return failure == 0;
+  }
+
+  RenameResult RenameNew(const std::string& from, const std::string& to,
+                         std::string* error) override {
+    int done = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                           RENAME_NOREPLACE);
+    // A file system that cannot rename so: a new link refuses a name that
+    // is taken just as well.
+    if (done != 0 && errno == EINVAL) {
+      done = ::link(from.c_str(), to.c_str());
+      if (done == 0) ::unlink(from.c_str());
+    }
+    if (done == 0) return RenameResult::kRenamed;
+    if (errno == ENOENT) return RenameResult::kMissing;
+    if (errno == EEXIST) return RenameResult::kTaken;
+    *error = std::strerror(errno);
+    return RenameResult::kFailed;
+  }
+
+  LocalTime Now() override {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+            tm.tm_hour,        tm.tm_min,     tm.tm_sec};
   }
 
   bool OpenConsole() override {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,27 @@ class WebPlatform final : public Platform {
     data_.clear();
     pos_ = 0;
   }
+
+  // The page has no environment and no file system of its own: its files
+  // are the ones it fetched, which cannot be renamed, and nothing else.
+  std::optional<std::string> Environment(const std::string&) override {
+    return std::nullopt;
+  }
+  std::string ProgramFile() override { return ""; }
+  PathKind KindOf(const std::string& path) override {
+    return web::HasPageFile(path) ? PathKind::kRegular : PathKind::kNone;
+  }
+  bool MakeDirectories(const std::string&, std::string* error) override {
+    *error = "Function not implemented";
+    return false;
+  }
+  RenameResult RenameNew(const std::string&, const std::string&,
+                         std::string* error) override {
+    *error = "Function not implemented";
+    return RenameResult::kFailed;
+  }
+  // The page's clock is not the game's business.
+  LocalTime Now() override { return {}; }
 
   // The page has no console device apart from the terminal itself.
   bool OpenConsole() override { return false; }

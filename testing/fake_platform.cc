@@ -35,6 +35,46 @@ bool FakePlatform::CanReadFile(const std::string& /*name*/,
   return data_file && data_readable;
 }
 
+std::optional<std::string> FakePlatform::Environment(const std::string& name) {
+  auto found = environment.find(name);
+  if (found == environment.end()) return std::nullopt;
+  return found->second;
+}
+
+PathKind FakePlatform::KindOf(const std::string& path) {
+  auto found = paths.find(path);
+  return found == paths.end() ? PathKind::kNone : found->second;
+}
+
+bool FakePlatform::MakeDirectories(const std::string& path,
+                                   std::string* error) {
+  if (directories_refused) {
+    *error = *directories_refused;
+    return false;
+  }
+  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    PathKind& kind =
+        paths.try_emplace(path.substr(0, end), PathKind::kDirectory)
+            .first->second;
+    if (kind != PathKind::kDirectory) {
+      *error = "Not a directory";
+      return false;
+    }
+    if (end == std::string::npos) return true;
+  }
+}
+
+RenameResult FakePlatform::RenameNew(const std::string& from,
+                                     const std::string& to,
+                                     std::string* /*error*/) {
+  auto found = paths.find(from);
+  if (found == paths.end()) return RenameResult::kMissing;
+  if (paths.contains(to)) return RenameResult::kTaken;
+  paths[to] = found->second;
+  paths.erase(from);
+  return RenameResult::kRenamed;
+}
+
 bool FakePlatform::OpenConsole() {
   console_pos_ = 0;
   console_open = console.has_value();

@@ -3,6 +3,7 @@
 #define TESTING_FAKE_PLATFORM_H_
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,17 @@ class FakePlatform final : public Platform {
   std::optional<std::size_t> signal_at_stdin;
   Signal signal_kind = Signal::kInterrupt;
 
+  // The environment, and the program's own file ("" when unknown).
+  std::map<std::string, std::string> environment;
+  std::string program_file;
+  // What KindOf, MakeDirectories and RenameNew see and change, by path as
+  // the program names it: nothing else is there.  (The data file above is
+  // apart from them.)
+  std::map<std::string, PathKind> paths;
+  // When set, MakeDirectories makes nothing and gives this reason.
+  std::optional<std::string> directories_refused;
+  LocalTime now = {2026, 12, 22, 6, 45, 15};
+
   // What the process wrote.
   std::string out;  // standard output, as flushed
   std::string err;
@@ -55,6 +67,13 @@ class FakePlatform final : public Platform {
   bool ReopenDataFile(const std::string& name) override;
   void CloseDataFile() override { data_open = false; }
   bool CanReadFile(const std::string& name, std::string* error) override;
+  std::optional<std::string> Environment(const std::string& name) override;
+  std::string ProgramFile() override { return program_file; }
+  PathKind KindOf(const std::string& path) override;
+  bool MakeDirectories(const std::string& path, std::string* error) override;
+  RenameResult RenameNew(const std::string& from, const std::string& to,
+                         std::string* error) override;
+  LocalTime Now() override { return now; }
   bool OpenConsole() override;
   void CloseConsole() override { console_open = false; }
   long Read(Source source, char* buffer, std::size_t size) override;

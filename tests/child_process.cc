@@ -85,20 +85,27 @@ std::string FileBytes(int fd) {
   }
 }
 
-// Whether an environment entry NAME=VALUE sets a locale variable.
-bool IsLocaleVariable(std::string_view entry) {
+// Whether an environment entry NAME=VALUE sets a variable that the test's
+// own environment does not pass on: the locale's, and the places of the
+// home.
+bool IsWithheld(std::string_view entry) {
   std::string_view name = entry.substr(0, entry.find('='));
-  return name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_");
+  return name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") ||
+         name == "HOME" || name == "XDG_DATA_HOME";
 }
 
-// The test's environment without its locale variables, and `locale` added.
-std::vector<std::string> ChildEnvironment(
-    const std::vector<std::string>& locale) {
+// The test's environment without the variables withheld, and the child's
+// own added.
+std::vector<std::string> ChildEnvironment(const ChildOptions& options,
+                                          const std::string& home) {
   std::vector<std::string> entries;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!IsLocaleVariable(*entry)) entries.emplace_back(*entry);
+    if (!IsWithheld(*entry)) entries.emplace_back(*entry);
   }
-  entries.insert(entries.end(), locale.begin(), locale.end());
+  entries.insert(entries.end(), options.locale.begin(), options.locale.end());
+  entries.push_back("HOME=" + home);
+  entries.insert(entries.end(), options.environment.begin(),
+                 options.environment.end());
   return entries;
 }
 
@@ -202,7 +209,16 @@ ChildProcess::ChildProcess(const ChildOptions& options)
   words.push_back(options.program);
   words.insert(words.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv = ExecList(words);
-  std::vector<std::string> environment = ChildEnvironment(options.locale);
+  std::string home = options.home;
+  if (home.empty()) {
+    home_.emplace("cueva-home");
+    home = home_->path().string();
+    // A child that drops its privileges owns its home all the same.
+    if (options.unprivileged && ::geteuid() == 0) {
+      Check(::chown(home.c_str(), kNobody, kNobody) == 0, "chown home");
+    }
+  }
+  std::vector<std::string> environment = ChildEnvironment(options, home);
   std::vector<char*> envp = ExecList(environment);
 
   pid_ = ::fork();

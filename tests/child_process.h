@@ -12,9 +12,12 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/temp_dir.h"
 
 namespace cueva::e2e {
 
@@ -69,6 +72,13 @@ struct ChildOptions {
   // that without these the child runs in the C locale wherever the tests
   // run.
   std::vector<std::string> locale;
+  // The child's home directory, HOME.  Empty: a fresh empty directory of
+  // the child's own, removed with the ChildProcess, so that no child keeps
+  // anything in the home of whoever runs the tests.  The test's own HOME
+  // and XDG_DATA_HOME are not passed on.
+  std::string home;
+  // Variables NAME=VALUE set for the child besides those ("XDG_DATA_HOME=").
+  std::vector<std::string> environment;
 };
 
 inline constexpr int kNobody = 65534;
@@ -142,6 +152,7 @@ class ChildProcess {
   void Kill();
 
   std::chrono::seconds timeout_;
+  std::optional<TempDir> home_;  // the fresh home, when ChildOptions has none
   pid_t pid_ = -1;
   int master_ = -1;  // the terminal's master side
   int slave_ = -1;   // kept open so that typed input waits in the terminal

@@ -58,6 +58,19 @@ std::string EmptyFileReport(std::string_view name) {
                                     "1 named " + std::string(name), "(I7)");
 }
 
+// What --version writes, the same for every program but its name.
+std::string Version(std::string_view program) {
+  return std::string(program) + " (Cueva) " CUEVA_VERSION
+                                "\n"
+                                "Copyright (c) 2026 The Cueva authors\n"
+                                "License MIT: "
+                                "<https://spdx.org/licenses/MIT.html>.\n"
+                                "This is free software: you are free to "
+                                "change and redistribute it.\n"
+                                "There is NO WARRANTY, to the extent "
+                                "permitted by law.\n";
+}
+
 std::string Refusal(std::string_view program, std::string_view what) {
   return std::string(program) + ": " + std::string(what) + "\nTry '" +
          std::string(program) + " --help' for more information.\n";
@@ -335,18 +348,8 @@ TEST(CommandLine, Game) {
        "",
        kFiles,
        true},
-      {"--version",
-       kGame,
-       {"--version"},
-       0,
-       "cueva (Cueva) " CUEVA_VERSION "\n",
-       ""},
-      {"-V",
-       kGame,
-       {"-V", "cave.dat"},
-       0,
-       "cueva (Cueva) " CUEVA_VERSION "\n",
-       ""},
+      {"--version", kGame, {"--version"}, 0, Version("cueva"), ""},
+      {"-V", kGame, {"-V", "cave.dat"}, 0, Version("cueva"), ""},
       // Wrong command lines: one line naming the fault, the pointer to
       // --help, status 2, and nothing read or created.
       {"unknown option",
@@ -367,6 +370,18 @@ TEST(CommandLine, Game) {
        2,
        "",
        Refusal("cueva", "option '--version' doesn't allow an argument")},
+      {"--save and --no-save",
+       kGame,
+       {"--no-save", "--save", "game.jnl", "cave.dat"},
+       2,
+       "",
+       Refusal("cueva", "--save and --no-save exclude each other")},
+      {"--no-save, and --new with no journal to set aside",
+       kGame,
+       {"--no-save", "--new", "cave.dat"},
+       kAborted,
+       UpToCommand("CUEVA UNO"),
+       PlayedErr()},
       {"extra argument",
        kGame,
        {"cave.dat", "nada.dat"},
@@ -460,7 +475,7 @@ TEST(CommandLine, Tools) {
     std::string binary =
         program == "cueva-check" ? CUEVA_CHECK_BINARY : CUEVA_MAP_BINARY;
     std::string help_start = "Usage: " + program + " [OPTION]... [FILE]\n";
-    std::string version = program + " (Cueva) " CUEVA_VERSION "\n";
+    std::string version = Version(program);
     std::vector<Case> mine = {
         {"--help", binary, {"--help"}, 0, help_start, "", kFiles, true},
         {"-h", binary, {"-h", "cave.dat"}, 0, help_start, "", kFiles, true},
@@ -538,12 +553,7 @@ TEST(CommandLine, BuildAndReplay) {
        "",
        kFiles,
        true},
-      {"build --version",
-       kBuild,
-       {"--version"},
-       0,
-       "cueva-build (Cueva) " CUEVA_VERSION "\n",
-       ""},
+      {"build --version", kBuild, {"--version"}, 0, Version("cueva-build"), ""},
       {"build without FILE",
        kBuild,
        {},
@@ -642,12 +652,7 @@ TEST(CommandLine, BuildAndReplay) {
        "",
        kFiles,
        true},
-      {"replay --version",
-       kReplay,
-       {"-V"},
-       0,
-       "cueva-replay (Cueva) " CUEVA_VERSION "\n",
-       ""},
+      {"replay --version", kReplay, {"-V"}, 0, Version("cueva-replay"), ""},
       {"replay without operands",
        kReplay,
        {},

@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -508,6 +510,141 @@ TEST(Save, RefusesAJournalInUse) {
   EXPECT_TRUE(ExitedWith(first.Finish(), 0));
   EXPECT_EQ(ReadFile(dir / "game.jnl"),
             LineCopies(Whole().journal)[0] + "pause G\n");
+}
+
+// The files under `root` (not the folders), sorted, by their path from it.
+std::vector<std::string> FilesUnder(const fs::path& root) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_directory()) {
+      files.push_back(fs::relative(entry.path(), root).string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A cave named at a terminal keeps the game in a journal of its own in the
+// player's data directory; a script on standard input, --no-save and
+// --save keep none there, nor does the game started without FILE beside its
+// grudat31.dat.  Keeping it changes nothing of what the game writes.
+TEST(Save, ANamedCaveKeepsItsOwnJournal) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    std::string data_home;  // XDG_DATA_HOME, "{home}" the home; "" for none
+    Input input;
+    std::vector<std::string> home;  // the files in the home afterwards
+  } cases[] = {
+      {"at a terminal",
+       {"otra.dat"},
+       "",
+       Input::kTerminal,
+       {".local/share/cueva/otra.journal"}},
+      {"XDG_DATA_HOME",
+       {"otra.dat"},
+       "{home}/d",
+       Input::kTerminal,
+       {"d/cueva/otra.journal"}},
+      {"XDG_DATA_HOME not absolute",
+       {"otra.dat"},
+       "d",
+       Input::kTerminal,
+       {".local/share/cueva/otra.journal"}},
+      {"a script", {"otra.dat"}, "", Input::kFileWithConsole, {}},
+      {"--no-save", {"--no-save", "otra.dat"}, "", Input::kTerminal, {}},
+      {"--save", {"--save", "game.jnl", "otra.dat"}, "", Input::kTerminal, {}},
+      {"no FILE", {}, "", Input::kTerminal, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dir dir;
+    fs::copy_file(dir / "grudat31.dat", dir / "otra.dat");
+    TempDir home("cueva-home");
+    ChildOptions options = dir.Options(c.args);
+    options.input = c.input;
+    options.home = home.path().string();
+    if (!c.data_home.empty()) {
+      std::string value = c.data_home;
+      if (value.starts_with("{home}")) {
+        value.replace(0, 6, home.path().string());
+      }
+      options.environment = {"XDG_DATA_HOME=" + value};
+    }
+    // The walkthrough's first two lines, the start pause's answer and the
+    // instructions', then the end of input at the first command.
+    const std::vector<std::string>& lines = Whole().lines;
+    if (c.input != Input::kTerminal) options.stdin_file = lines[1];
+    ChildProcess child(options);
+    ASSERT_TRUE(child.WaitUntilBlocked(kPausePrompt));
+    child.Type(c.input == Input::kTerminal ? lines[0] + lines[1] + "\x04"
+                                           : lines[0]);
+    EXPECT_TRUE(KilledBy(child.Finish(), SIGABRT));
+    EXPECT_EQ(child.out().size(), Waiting(2).out);
+    EXPECT_EQ(FilesUnder(home.path()), c.home);
+  }
+}
+
+// The cave's own journal resumes the game on the next start: here at the
+// first command, where the end of input ends it again, the journal as the
+// first start left it.
+TEST(Save, ANamedCaveResumesItsOwnJournal) {
+  Dir dir;
+  TempDir home("cueva-home");
+  ChildOptions options = dir.Options({dir.path() + "/grudat31.dat"});
+  options.home = home.path().string();
+  const fs::path journal = home.path() / ".local/share/cueva/grudat31.journal";
+  Played first = PlayLines(options, kStarted, Whole().lines, 0, 2, "\x04");
+  EXPECT_TRUE(KilledBy(first.ending, SIGABRT));
+  const std::string kept = ReadFile(journal);
+  EXPECT_EQ(kept, Join(LineCopies(Whole().journal), 0, 3));
+
+  ChildProcess second(options);
+  ASSERT_TRUE(second.WaitUntilBlocked(kStarted));
+  // Where the game stands: the last line typed, where it was typed, and the
+  // screenful and more that the game wrote after it.
+  EXPECT_EQ(second.out(), Whole().lines[1] + first.out.substr(Waiting(1).out));
+  second.Type("\x04");
+  EXPECT_TRUE(KilledBy(second.Finish(), SIGABRT));
+  EXPECT_EQ(ReadFile(journal), kept);
+}
+
+// --new renames the journal with the date and time, never over a file of
+// that name: here every name of the seconds around the start is taken, and
+// the journal takes the next free one.
+TEST(Save, NewNeverReplacesAFile) {
+  Dir dir;
+  const std::string header = LineCopies(Whole().journal)[0];
+  WriteFile(dir / "game.jnl", header);
+  std::vector<std::string> taken;
+  std::time_t now = std::time(nullptr);
+  for (std::time_t t = now - 2; t <= now + 8; ++t) {
+    std::tm tm{};
+    ::gmtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, ".%Y%m%d-%H%M%S", &tm);
+    taken.push_back("game.jnl" + std::string(stamp));
+    WriteFile(dir / taken.back(), "taken\n");
+  }
+  ChildOptions options = dir.Options({"--new", "--save", "game.jnl"});
+  options.environment = {"TZ=UTC"};
+  Played run = PlayLines(options, kStarted, Whole().lines, 0, 2, "\x04");
+  EXPECT_TRUE(KilledBy(run.ending, SIGABRT));
+  const std::string said = "cueva: the old journal is kept as ";
+  ASSERT_TRUE(run.err.starts_with(said)) << run.err;
+  std::string aside =
+      run.err.substr(said.size(), run.err.find('\n') - said.size());
+  ASSERT_TRUE(aside.ends_with("-1")) << aside;
+  EXPECT_NE(
+      std::find(taken.begin(), taken.end(), aside.substr(0, aside.size() - 2)),
+      taken.end())
+      << aside;
+  EXPECT_EQ(ReadFile(dir / aside), header);
+  for (const std::string& name : taken) {
+    EXPECT_EQ(ReadFile(dir / name), "taken\n");
+  }
+  EXPECT_EQ(ReadFile(dir / "game.jnl"),
+            Join(LineCopies(Whole().journal), 0, 3));
 }
 
 // After a look around and a command that only fails, the resumed game still

@@ -19,6 +19,10 @@
 #include "tools/code_page.h"
 #include "tools/replay_terminal.h"
 
+#ifndef CUEVA_GAME_FROM_TOOLS
+#error "CUEVA_GAME_FROM_TOOLS is set by the build"
+#endif
+
 namespace cueva::tools {
 
 namespace {
@@ -173,13 +177,18 @@ std::string Differences(const std::string& expected, const std::string& actual,
 
 namespace {
 
-// The game beside this program, as installed and as built; else on PATH.
+// The game beside this program, as built and as installed; else the
+// installed game in the place of its own that the build configured; else on
+// PATH.
 std::string DefaultGame() {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    fs::path beside = self.parent_path() / "cueva";
-    if (::access(beside.c_str(), X_OK) == 0) return beside.string();
+    for (const char* from_here : {".", CUEVA_GAME_FROM_TOOLS}) {
+      fs::path game =
+          (self.parent_path() / from_here / "cueva").lexically_normal();
+      if (::access(game.c_str(), X_OK) == 0) return game.string();
+    }
   }
   return "cueva";
 }
@@ -282,6 +291,8 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << cave << ": error: cannot be read: " << error << "\n";
     return kUsageStatus;
   }
+  // A replay is played afresh, and kept nowhere.
+  game.push_back("--no-save");
   game.push_back("--encoding=" + encoding);
   game.push_back(data);
   // The C locale, so that nothing else of the user's settings reaches it.
