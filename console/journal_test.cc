@@ -384,6 +384,24 @@ TEST(Journal, RefusesAJournalLongerThanTheGame) {
   }
 }
 
+// A cave the game rejects ends it before it reads any line: that is the
+// cave's fault, not the journal's, and the cave's own report is what shows.
+TEST(Journal, LeavesACaveRejectedBeforeAnyLineToTheCave) {
+  const std::string kept = kHeader + Lines({Pause("go"), Line("uno")});
+  const std::string kReport =
+      "grudat31.dat:3: message number 101 outside 1 to 100\n";
+  JournalRun run(kept);
+  run.Play([&kReport](RecordIo& io) {
+    io.WriteError(kReport);
+    io.EndNormally(2);
+  });
+  EXPECT_FALSE(run.ended->aborted);
+  EXPECT_EQ(run.ended->status, 2);
+  EXPECT_EQ(run.platform.err, kReport);
+  EXPECT_EQ(run.platform.out, "");
+  EXPECT_EQ(run.journal, kept);
+}
+
 // A line that cannot reach the journal ends the game before it acts on it.
 TEST(Journal, EndsWhenALineCannotBeKept) {
   JournalRun run(kHeader + Lines({Pause("go")}), "uno\n");
