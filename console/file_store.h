@@ -58,6 +58,13 @@ std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
 // name in the same folder, once symbolic links are followed).
 bool SameFile(const std::string& a, const std::string& b);
 
+// The file that `path` names once the symbolic links at its end are
+// followed: its real name when it exists, else the name that making it
+// would make (where a link to a name that does not exist yet leads).
+// Empty, with errno set, when it leads nowhere a file could be (a folder
+// that does not exist, too many links).
+std::string FileNamed(const std::string& path);
+
 // How ReadRegularFile went.
 enum class FileRead {
   kRead,

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -287,6 +288,17 @@ bool SameFile(const std::string& a, const std::string& b) {
   Place pa;
   Place pb;
   return Locate(a, &pa) && Locate(b, &pb) && pa == pb;
+}
+
+std::string FileNamed(const std::string& path) {
+  Place place;
+  if (!Locate(path, &place)) return "";
+  if (!place.made.empty()) return place.made;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return "";
+  std::string name(real);
+  std::free(real);
+  return name;
 }
 
 FileRead ReadRegularFile(const std::string& path, std::string* bytes) {

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -55,17 +54,17 @@ Start OpenJournal(const fs::path& path, const JournalFileSeam* seam) {
 TEST(JournalFile, TwoGamesStartingAtOnce) {
   struct Case {
     std::string name;
-    JournalStep at;       // the first game's step before which the second runs
-    bool second_ends;     // the second game ends before the first goes on
-    bool first_keeps;     // the first game keeps the journal
+    JournalStep at;    // the first game's step before which the second runs
+    bool second_ends;  // the second game ends before the first goes on
+    bool first_keeps;  // the first game keeps the journal
   } cases[] = {
       // The old fault: the second found the first's new file before it was
       // locked, kept it, and the first then deleted it.
       {"once the first has named its file", JournalStep::kNamed, false, true},
       {"while the first makes its file", JournalStep::kNotFound, false, false},
       // The second played and ended: the first goes on with its journal.
-      {"and ends while the first makes its file", JournalStep::kNotFound,
-       true, true},
+      {"and ends while the first makes its file", JournalStep::kNotFound, true,
+       true},
   };
   for (const Case& c : cases) {
     for (bool named_temporary : {false, true}) {
@@ -201,9 +200,9 @@ TEST(JournalFile, SyncsEachLineKept) {
     ASSERT_TRUE(s.store->Append("uno\n", &error)) << error;
     ASSERT_TRUE(s.store->Append("dos\n", &error)) << error;
     ASSERT_TRUE(s.store->Truncate(kept.size() + 4, &error)) << error;
-    EXPECT_EQ(synced, (std::vector<std::string>{kept + "uno\n",
-                                                kept + "uno\ndos\n",
-                                                kept + "uno\n"}));
+    EXPECT_EQ(synced,
+              (std::vector<std::string>{kept + "uno\n", kept + "uno\ndos\n",
+                                        kept + "uno\n"}));
   }
 }
 
@@ -256,9 +255,9 @@ TEST(TranscriptFile, SameFileAndCanAppend) {
     EXPECT_EQ(error, a.error);
   }
   // Nothing was made.
-  EXPECT_EQ(Names(d), (std::vector<std::string>{"cave.dat", "link-to-cave",
-                                                "link-to-new",
-                                                "link-to-nowhere", "sub"}));
+  EXPECT_EQ(Names(d),
+            (std::vector<std::string>{"cave.dat", "link-to-cave", "link-to-new",
+                                      "link-to-nowhere", "sub"}));
 }
 
 }  // namespace

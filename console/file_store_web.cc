@@ -81,6 +81,9 @@ bool SameFile(const std::string& a, const std::string& b) {
                      !kept.empty()));
 }
 
+// A page's names are no links.
+std::string FileNamed(const std::string& path) { return path; }
+
 FileRead ReadRegularFile(const std::string& path, std::string* bytes) {
   return web::ReadPageFile(path, bytes) ? FileRead::kRead
                                         : FileRead::kCannotRead;

@@ -17,6 +17,7 @@
 #include "tools/cave_file.h"
 #include "tools/cave_source.h"
 #include "tools/code_page.h"
+#include "tools/output_file.h"
 #include "tools/replay_terminal.h"
 
 namespace cueva::tools {
@@ -35,7 +36,8 @@ constexpr std::size_t kMostCompared = 4000;
 constexpr Option kOptions[] = {
     {"expect", 'e', "TRANSCRIPT",
      "compare with it: show the differences, exit 1 on any"},
-    {"record", 'r', "TRANSCRIPT", "write the transcript to TRANSCRIPT"},
+    {"record", 'r', "TRANSCRIPT",
+     "write the transcript to TRANSCRIPT (- for standard output)"},
     {"game", 'g', "COMMAND",
      "the game to run (default: the cueva beside this)"},
     {"encoding", 0, "NAME", "of SCRIPT and the transcript: cp850 or utf-8"},
@@ -256,6 +258,15 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const std::string& script_name = options.operands()[1];
 
   std::string script, expected, error;
+  // The transcript never goes over the script or the cave.
+  std::optional<Output> recording;
+  if (record) {
+    recording = PlanOutput(*record, {script_name, cave}, &error);
+    if (!recording) {
+      err << *record << ": error: cannot be written: " << error << "\n";
+      return kUsageStatus;
+    }
+  }
   if (!ReadWholeFile(script_name, &script, &error)) {
     err << script_name << ": error: cannot be read: " << error << "\n";
     return kUsageStatus;
@@ -275,7 +286,7 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
       return kUsageStatus;
     }
     data = (temp->path() / kDataFileName).string();
-    if (int status = BuildCave(cave, data, err); status != 0) {
+    if (int status = BuildCave(cave, data, out, err); status != 0) {
       return kUsageStatus;
     }
   } else if (std::string bytes; !ReadWholeFile(cave, &bytes, &error)) {
@@ -310,8 +321,8 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   } else if (run.status != 0) {
     err << kName << ": the game ended with status " << run.status << "\n";
   }
-  if (record) {
-    if (!WriteWholeFile(*record, run.transcript, &error)) {
+  if (recording) {
+    if (!WriteOutput(*recording, run.transcript, out, &error)) {
       err << *record << ": error: cannot be written: " << error << "\n";
       return kUsageStatus;
     }
