@@ -54,9 +54,9 @@ bool Replace(const std::string& path, const std::string& bytes,
     if (fd < 0 && errno != EEXIST) return Fail(error);
   }
   if (fd < 0) return Fail(error);
-  bool ok = (!existed || ::fchmod(fd, old.st_mode & 07777) == 0 ||
-             Fail(error)) &&
-            WriteAll(fd, bytes, error) && (::fsync(fd) == 0 || Fail(error));
+  bool ok =
+      (!existed || ::fchmod(fd, old.st_mode & 07777) == 0 || Fail(error)) &&
+      WriteAll(fd, bytes, error) && (::fsync(fd) == 0 || Fail(error));
   if (::close(fd) != 0 && ok) ok = Fail(error);
   if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) ok = Fail(error);
   if (!ok) ::unlink(temporary.c_str());
