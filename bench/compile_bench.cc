@@ -19,7 +19,8 @@ namespace {
 enum Shape { kOneLine, kManyLines, kPassage };
 
 std::string Source(Shape shape, std::size_t bytes) {
-  std::string source = "message INSTRUCTIONS_QUESTION: QUIERES INSTRUCCIONES?\n";
+  std::string source =
+      "message INSTRUCTIONS_QUESTION: QUIERES INSTRUCCIONES?\n";
   if (shape == kPassage) {
     source += "location a = 40\n  long: Sala.\n ";
     while (source.size() < bytes) source += " ANY";
