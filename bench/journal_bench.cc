@@ -29,9 +29,9 @@ void BM_ReplayAJournalLine(benchmark::State& state) {
   const std::string fingerprint = Sha256Hex("cave");
   const std::string journal =
       JournalHeader(fingerprint) +
-      JournalLine({InputReader::kRecord,
-                   std::string(static_cast<std::size_t>(state.range(0)) << 20,
-                               'x')});
+      JournalLine(
+          {InputReader::kRecord,
+           std::string(static_cast<std::size_t>(state.range(0)) << 20, 'x')});
   for (auto _ : state) {
     BenchPlatform platform;  // standard input: one empty line, for ever
     platform.commands = "\n";

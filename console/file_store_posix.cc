@@ -194,11 +194,11 @@ int MakeJournal(const std::string& name, bool named_temporary) {
 // Two games may start at once on a journal that does not exist.  The file
 // this one makes is locked before it has a name: made without one
 // (O_TMPFILE), or under a temporary name no other game uses, then linked to
-// the journal's name by link(2), which never replaces a file that has the
-// name.  So there is no moment at which the journal's name leads to a file
-// that is not locked by the game that made it, and a game that finds a file
-// by the name either locks it (its maker has ended) or finds it kept.  The
-// game whose link fails drops only its own file, which has no other name
+// the journal's name by linkat(2) or link(2), which never replace a file
+// that has the name.  So there is no moment at which the journal's name leads
+// to a file that is not locked by the game that made it, and a game that finds
+// a file by the name either locks it (its maker has ended) or finds it kept.
+// The game whose link fails drops only its own file, which has no other name
 // and that no other game holds, and opens the winner's as it would any
 // journal.  No journal that has its name is ever unlinked.
 std::unique_ptr<Store> OpenJournalFile(const std::string& path,
