@@ -721,6 +721,15 @@ TEST(CommandLine, WhereTheToolsWrite) {
     EXPECT_TRUE(run.out.starts_with("# The cave of cave.dat")) << run.out;
   }
   {
+    // cueva-replay's record on standard output is the file it would write.
+    std::ofstream(d / "script.txt") << "go\nno\nfin\n";
+    ToolRun file = RunIn(dir, kReplay, {"cave.dat", "script.txt", "-r", "t"});
+    ToolRun shown = RunIn(dir, kReplay, {"cave.dat", "script.txt", "-r", "-"});
+    EXPECT_EQ(file.ending.status, shown.ending.status);
+    EXPECT_NE(shown.out, "");
+    EXPECT_EQ(shown.out, ReadAll(d / "t"));
+  }
+  {
     // A character device, here a terminal of the test's own: written in
     // place, and what is written comes out of the terminal.
     int master = ::posix_openpt(O_RDWR | O_NOCTTY);
