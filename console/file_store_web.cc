@@ -48,7 +48,8 @@ class PageStore final : public Store {
 }  // namespace
 
 std::unique_ptr<Store> OpenJournalFile(const std::string& path,
-                                       std::string* bytes, std::string* error) {
+                                       std::string* bytes, std::string* error,
+                                       const JournalFileSeam* /*seam*/) {
   if (!web::HoldsStorage(path)) {
     *error = "another game is keeping it";
     return nullptr;
@@ -59,6 +60,11 @@ std::unique_ptr<Store> OpenJournalFile(const std::string& path,
     return nullptr;
   }
   return std::make_unique<PageStore>(path);
+}
+
+bool CanAppendToFile(const std::string& /*path*/, std::string* error) {
+  *error = "a web page keeps no transcript";
+  return false;
 }
 
 std::unique_ptr<Store> OpenTranscriptFile(const std::string& /*path*/,
@@ -74,6 +80,9 @@ bool SameFile(const std::string& a, const std::string& b) {
                     (web::ReadStorage(a, &kept) == web::StorageResult::kOk &&
                      !kept.empty()));
 }
+
+// A page's names are no links.
+std::string FileNamed(const std::string& path) { return path; }
 
 FileRead ReadRegularFile(const std::string& path, std::string* bytes) {
   return web::ReadPageFile(path, bytes) ? FileRead::kRead

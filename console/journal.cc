@@ -59,18 +59,21 @@ long Journal::Read(Source source, char* buffer, std::size_t size) {
     Release();
     return inner().Read(source, buffer, size);
   }
-  if (bytes_.empty()) {
+  if (bytes_at_ == bytes_.size()) {
     const JournalEntry& entry = replay_[served_++];
     bytes_ = entry.line;
+    bytes_at_ = 0;
     // A carriage return right before the line feed would be taken as part
     // of the line end: one more keeps it in the line.
     if (entry.line.ends_with('\r')) bytes_ += '\r';
     bytes_ += '\n';
     Hold(bytes_, entry.reader == InputReader::kPause);
   }
-  std::size_t n = std::min(size, bytes_.size());
-  std::memcpy(buffer, bytes_.data(), n);
-  bytes_.erase(0, n);
+  // Served from where the last read stopped: a line of any length is
+  // handed over in one pass.
+  std::size_t n = std::min(size, bytes_.size() - bytes_at_);
+  std::memcpy(buffer, bytes_.data() + bytes_at_, n);
+  bytes_at_ += n;
   return static_cast<long>(n);
 }
 

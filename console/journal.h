@@ -90,7 +90,9 @@ class Journal final : public PlatformLayer, public InputObserver {
   };
 
   // Whether lines remain to be served.
-  bool Serving() const { return served_ < replay_.size() || !bytes_.empty(); }
+  bool Serving() const {
+    return served_ < replay_.size() || bytes_at_ < bytes_.size();
+  }
   // Keeps what the replayed line `typed` makes the game write, and forgets
   // what is no longer needed to show where the game stands.
   void Hold(const std::string& typed, bool pause);
@@ -114,9 +116,10 @@ class Journal final : public PlatformLayer, public InputObserver {
   // The lines to replay, and the number of each one's line in the journal.
   std::vector<JournalEntry> replay_;
   std::vector<long> lines_;
-  std::size_t served_ = 0;  // lines handed to a read so far
-  std::string bytes_;       // what is left to serve of the last one
-  std::size_t taken_ = 0;   // lines the game has taken so far
+  std::size_t served_ = 0;    // lines handed to a read so far
+  std::string bytes_;         // the last one served, with its line end
+  std::size_t bytes_at_ = 0;  // how much of it has been served
+  std::size_t taken_ = 0;     // lines the game has taken so far
   bool faked_console_ = false;
   bool released_ = false;
   std::deque<Shown> shown_;  // the last replayed lines, and what they wrote

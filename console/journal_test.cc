@@ -224,6 +224,14 @@ TEST(Journal, ResumesWhereTheGameStood) {
        "go\nx\r\r\nx\r!\n",
        kStart + kEndOfInput,
        {}},
+      // Served in many reads, and the next line after it.
+      {"after a line longer than any read",
+       {Pause("go"), Line(std::string(9000, 'x')), Line("dos")},
+       "",
+       std::nullopt,
+       "go\n" + std::string(9000, 'x') + "\nxxxxx!\ndos\ndos!\n",
+       kStart + kEndOfInput,
+       {}},
       {"in the second game",
        {Pause("go"), Line("FIN"), Pause("go"), Pause("go"), Line("tres")},
        "",
@@ -382,6 +390,24 @@ TEST(Journal, RefusesAJournalLongerThanTheGame) {
               "j:3: the game ends before it reads this line\n");
     EXPECT_EQ(run.journal, kept);
   }
+}
+
+// A cave the game rejects ends it before it reads any line: that is the
+// cave's fault, not the journal's, and the cave's own report is what shows.
+TEST(Journal, LeavesACaveRejectedBeforeAnyLineToTheCave) {
+  const std::string kept = kHeader + Lines({Pause("go"), Line("uno")});
+  const std::string kReport =
+      "grudat31.dat:3: message number 101 outside 1 to 100\n";
+  JournalRun run(kept);
+  run.Play([&kReport](RecordIo& io) {
+    io.WriteError(kReport);
+    io.EndNormally(2);
+  });
+  EXPECT_FALSE(run.ended->aborted);
+  EXPECT_EQ(run.ended->status, 2);
+  EXPECT_EQ(run.platform.err, kReport);
+  EXPECT_EQ(run.platform.out, "");
+  EXPECT_EQ(run.journal, kept);
 }
 
 // A line that cannot reach the journal ends the game before it acts on it.

@@ -24,6 +24,21 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
     return Named(data_file) +
            ": a game is kept only with a data file that is a regular file";
   }
+  // Everything is checked before anything is made: a refused run leaves
+  // every file as it was, and makes none.
+  if (!files.transcript.empty()) {
+    transcript_name_ = Named(files.transcript);
+    // What the transcript appends would spoil the cave or the journal.
+    if (SameFile(files.transcript, data_file) ||
+        (!files.journal.empty() && SameFile(files.transcript, files.journal))) {
+      return transcript_name_ +
+             ": cannot keep the transcript: it is the data file or the journal";
+    }
+    std::string error;
+    if (!CanAppendToFile(files.transcript, &error)) {
+      return transcript_name_ + ": cannot keep the transcript: " + error;
+    }
+  }
   if (read == FileRead::kRead) {
     journal_name_ = Named(files.journal);
     std::string bytes;
@@ -40,13 +55,7 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
     stored_ = bytes.size();
   }
   if (!files.transcript.empty()) {
-    transcript_name_ = Named(files.transcript);
-    // What the transcript appends would spoil the cave or the journal.
-    if (SameFile(files.transcript, data_file) ||
-        (!files.journal.empty() && SameFile(files.transcript, files.journal))) {
-      return transcript_name_ +
-             ": cannot keep the transcript: it is the data file or the journal";
-    }
+    // Checked above; only a change made meanwhile fails here.
     std::string error;
     transcript_store_ = OpenTranscriptFile(files.transcript, &error);
     if (!transcript_store_) {

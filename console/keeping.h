@@ -35,9 +35,11 @@ class Keeping {
  public:
   // Opens the files and reads the journal, checking it against the bytes of
   // the data file.  Returns the line that refuses them (without its line
-  // end), or nullopt when the game can start.  A journal is refused before
-  // the transcript is opened, and neither is written to before the game
-  // reads its first line.  When the data file cannot be read there is
+  // end), or nullopt when the game can start.  Everything that can be
+  // checked is checked before a file is made: a refusal leaves every file
+  // as it was, and makes none.  A journal is refused before the transcript
+  // is opened, and neither is written to before the game reads its first
+  // line.  When the data file cannot be read there is
   // nothing to keep: the game will end with its own report.  A data file
   // that is not a regular file (a FIFO) has no bytes to fingerprint
   // without taking them from the game: it is refused.

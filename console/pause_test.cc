@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "testing/fake_platform.h"
 #include "testing/test_util.h"
@@ -17,16 +19,28 @@ using testing::RunToEnd;
 const std::string kPrompt(testing::kPausePrompt);
 const std::string kResumed(testing::kPauseResumed);
 
+// What the record layer tells its observer: each pause answer, as the
+// journal would keep it.
+struct Answers final : InputObserver {
+  std::vector<std::string> told;
+  void LineTaken(InputReader reader, std::string_view line) override {
+    told.push_back((reader == InputReader::kPause ? "pause " : "line ") +
+                   std::string(line));
+  }
+};
+
 // The record layer on the fake platform; pause answers come from standard
 // input, a terminal, unless the test says otherwise.
 struct Layer {
   FakePlatform platform;
   RecordIo io{platform};
+  Answers answers;
 
   explicit Layer(std::string input) {
     platform.stdin_bytes = std::move(input);
     platform.stdin_terminal = true;
     io.ConnectStandardUnits();
+    io.set_input_observer(&answers);
   }
 
   std::string ReadCommand() {
@@ -70,15 +84,24 @@ TEST(Pause, GoResumesWithNoticeBytes) {
 
 // Only "go" and the line end go on; the first other byte, or the end of the
 // answer stream, writes STOP and ends with status 0, reading no further.
+// The observer is told of what was read, but of nothing when the stream
+// ended before any byte: then no answer was typed, and a journal keeps none.
 TEST(Pause, OtherAnswersStop) {
   struct Case {
     std::string_view answer;
     std::size_t taken;  // bytes of input read when the program ends
+    std::vector<std::string> told;
   } cases[] = {
-      {"GO\nnorte\n", 1}, {"go \nnorte\n", 3}, {"\nnorte\n", 1}, {"", 0},
-      {"g", 1},           {"go", 2},           {"gox\n", 3},     {" go\n", 1},
-      {"og\n", 1},        {"go\r\n", 4},  // CR LF is a line end: this one goes
-                                          // on
+      {"GO\nnorte\n", 1, {"pause G"}},
+      {"go \nnorte\n", 3, {"pause go "}},
+      {"\nnorte\n", 1, {"pause "}},
+      {"", 0, {}},
+      {"g", 1, {"pause g"}},
+      {"go", 2, {"pause go"}},
+      {"gox\n", 3, {"pause gox"}},
+      {" go\n", 1, {"pause  "}},
+      {"og\n", 1, {"pause o"}},
+      {"go\r\n", 4, {"pause go"}},  // CR LF is a line end: this one goes on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.answer)));
@@ -87,6 +110,7 @@ TEST(Pause, OtherAnswersStop) {
     layer.io.WriteLine("antes");
     auto ended = RunToEnd([&] { pause(layer.io, "OOPS"); });
     EXPECT_EQ(layer.platform.stdin_taken(), c.taken);
+    EXPECT_EQ(layer.answers.told, c.told);
     std::string notice = "PAUSE  OOPS EJECUCION PAUSADA  " + kPrompt;
     if (c.answer == "go\r\n") {
       EXPECT_FALSE(ended);

@@ -432,12 +432,20 @@ TEST(Command, ImpossibleCodesPause) {
       {"OB2 RARO\n", "NO NO", Msg(54)},
       {"RAROX\nOB2\n", "NO NO", what_to_do},  // verb 17: a new command
       {"RARON\nOB2\n", "NO NO", what_to_do},  // verb 0
+      // The first and the last verb codes are verbs.
+      {"OB2 RAROA\n", "NO NO", Msg(54)},  // verb 1 takes OB2
+      {"OB2 RAROP\n", "NO NO", Msg(75)},  // verb 16 on OB2, the light
       {"V17 OB2\nOB2\n", "ERROR 5", what_to_do},
       {"OB2 V0\nOB2\n", "ERROR 5", what_to_do},
       {"V17\nOB2\n", "OOPS", what_to_do},
       {"V0\nOB2\n", "OOPS", what_to_do},
   };
-  Cave cave = Cave().Word(4005, "RARO").Word(4017, "RAROX").Word(4000, "RARON");
+  Cave cave = Cave()
+                  .Word(4005, "RARO")
+                  .Word(4017, "RAROX")
+                  .Word(4000, "RARON")
+                  .Word(4001, "RAROA")
+                  .Word(4016, "RAROP");
   for (const Case& c : cases) {
     std::string input = c.input;
     input.insert(input.find('\n') + 1, "go\n");

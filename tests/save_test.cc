@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -487,6 +488,85 @@ TEST(Save, RefusesATranscriptThatIsTheCaveOrTheJournal) {
     EXPECT_EQ(ReadFile(dir / "grudat31.dat"), cave);
     EXPECT_EQ(ReadFile(dir / "game.jnl"), LineCopies(Whole().journal)[0]);
   }
+}
+
+// A refused run makes no file: the transcript is checked before the
+// journal is made, also when neither is there yet.
+TEST(Save, ARefusedRunMakesNoFile) {
+  struct Case {
+    std::string name;
+    std::string transcript;
+    std::string link;  // a symbolic link named t.txt to this, when not empty
+    std::string message;
+  } cases[] = {
+      {"a transcript in a folder that does not exist", "nada/t.txt", "",
+       "cueva: nada/t.txt: cannot keep the transcript: No such file or "
+       "directory\n"},
+      {"a transcript that is a link to the new journal", "t.txt", "new.jnl",
+       "cueva: t.txt: cannot keep the transcript: it is the data file or "
+       "the journal\n"},
+      {"a transcript that is a folder", "sub", "",
+       "cueva: sub: cannot keep the transcript: Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dir dir;
+    fs::create_directory(dir / "sub");
+    if (!c.link.empty()) fs::create_symlink(c.link, dir / "t.txt");
+    ChildProcess child(
+        dir.Options({"--save", "new.jnl", "--transcript", c.transcript}));
+    EXPECT_TRUE(ExitedWith(child.Finish(), 2));
+    EXPECT_EQ(child.err(), c.message);
+    EXPECT_EQ(child.out(), "");
+    EXPECT_FALSE(fs::exists(dir / "new.jnl"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"grudat31.dat", "sub"};
+    if (!c.link.empty()) expected.push_back("t.txt");
+    EXPECT_EQ(names, expected);
+  }
+}
+
+// Each line kept reaches the disk before the game acts on it: the journal's
+// file is synced once for each line, as strace sees it where it is there.
+TEST(Save, SyncsTheJournalForEachLine) {
+  std::string strace;
+  for (std::string_view dirs = std::getenv("PATH") ? std::getenv("PATH") : "";
+       strace.empty() && !dirs.empty();) {
+    std::size_t colon = std::min(dirs.find(':'), dirs.size());
+    fs::path candidate = fs::path(dirs.substr(0, colon)) / "strace";
+    if (::access(candidate.c_str(), X_OK) == 0) strace = candidate.string();
+    dirs.remove_prefix(std::min(colon + 1, dirs.size()));
+  }
+  if (strace.empty() ||
+      std::system(
+          (strace + " -qq -o /dev/null true >/dev/null 2>&1").c_str()) != 0) {
+    GTEST_SKIP() << "strace is not on PATH, or cannot trace here (Debian "
+                    "package strace)";
+  }
+  Dir dir;
+  ChildOptions options = dir.Options({"--save", "game.jnl"});
+  options.wrapper = {strace,
+                     "-f",
+                     "-qq",
+                     "-e",
+                     "trace=fdatasync",
+                     "-o",
+                     (dir / "syncs").string()};
+  const std::vector<std::string> lines = {"go\n", "no\n", "MIRAR\n"};
+  Played run = PlayLines(options, kStarted, lines, 0, lines.size(), "\x04");
+  EXPECT_TRUE(KilledBy(run.ending, SIGABRT));
+  EXPECT_EQ(LineCopies(ReadFile(dir / "game.jnl")).size(), lines.size() + 1);
+  const std::string traced = ReadFile(dir / "syncs");
+  std::size_t syncs = 0;
+  for (std::string_view line : LinesOf(traced)) {
+    syncs += line.find(" fdatasync(") != std::string_view::npos &&
+             line.ends_with(" = 0\n");
+  }
+  EXPECT_EQ(syncs, lines.size()) << traced;
 }
 
 // A journal is kept by one game at a time; a directory is no journal.

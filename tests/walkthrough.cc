@@ -51,6 +51,12 @@ std::vector<std::string> LineCopies(std::string_view text) {
 
 std::string Join(const std::vector<std::string>& lines, std::size_t from,
                  std::size_t to) {
+  if (from > to || to > lines.size()) {
+    ADD_FAILURE() << "lines " << from << " to " << to << " asked of a list of "
+                  << lines.size();
+    to = std::min(to, lines.size());
+    from = std::min(from, to);
+  }
   std::string text;
   for (std::size_t i = from; i < to; ++i) text += lines[i];
   return text;

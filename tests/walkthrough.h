@@ -30,7 +30,9 @@ using tools::LinesOf;
 // The same lines, copied.
 std::vector<std::string> LineCopies(std::string_view text);
 
-// Lines [from, to) of `lines`, one after the other.
+// Lines [from, to) of `lines`, one after the other.  A range past the end
+// of the list is a failure of the test, which then gets what the list holds
+// of it.
 std::string Join(const std::vector<std::string>& lines, std::size_t from,
                  std::size_t to);
 

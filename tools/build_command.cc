@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <random>
+#include <iostream>
+#include <optional>
 #include <vector>
 
 #include "console/options.h"
@@ -13,6 +13,7 @@
 #include "tools/cave_file.h"
 #include "tools/cave_source.h"
 #include "tools/decompiler.h"
+#include "tools/output_file.h"
 #include "tools/skeleton.h"
 #include "tools/source_writer.h"
 
@@ -26,7 +27,8 @@ constexpr Option kOptions[] = {
     {"decompile", 'd', "", "FILE is a data file: write its source"},
     {"new", 'n', "", "write a skeleton cave into the directory FILE"},
     {"output", 'o', "FILE",
-     "write to FILE (default grudat31.dat, or standard output)"},
+     "write to FILE, - for standard output (default grudat31.dat, or "
+     "standard output)"},
     kHelpOption,
     kVersionOption,
 };
@@ -52,36 +54,37 @@ constexpr Program kProgram = {
 
 bool WriteWholeFile(const std::string& name, const std::string& bytes,
                     std::string* error) {
-  namespace fs = std::filesystem;
-  fs::path target(name);
-  fs::path temporary = target;
-  temporary += ".new-" + std::to_string(std::random_device{}());
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) {
-      *error = std::strerror(errno);
-      return false;
-    }
-    file << bytes;
-    if (!file.flush()) {
-      *error = "write error";
-      file.close();
-      fs::remove(temporary);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    *error = ec.message();
-    fs::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  std::optional<Output> output = PlanOutput(name, {}, error);
+  return output && WriteOutput(*output, bytes, std::cout, error);
 }
 
+namespace {
+
+// Where `target` goes, or nullopt after the one line that refuses it.
+std::optional<Output> PlanTarget(const std::string& target,
+                                 const std::string& input, std::ostream& err) {
+  std::string error;
+  std::optional<Output> output = PlanOutput(target, {input}, &error);
+  if (!output) err << target << ": error: cannot be written: " << error << "\n";
+  return output;
+}
+
+int Write(const Output& output, const std::string& bytes, std::ostream& out,
+          std::ostream& err) {
+  std::string error;
+  if (!WriteOutput(output, bytes, out, &error)) {
+    err << output.name << ": error: cannot be written: " << error << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int BuildCave(const std::string& source, const std::string& target,
-              std::ostream& err) {
+              std::ostream& out, std::ostream& err) {
+  std::optional<Output> output = PlanTarget(target, source, err);
+  if (!output) return 2;
   std::string text, error;
   if (!ReadWholeFile(source, &text, &error)) {
     err << source << ": error: cannot be read: " << error << "\n";
@@ -90,15 +93,14 @@ int BuildCave(const std::string& source, const std::string& target,
   Compiled compiled = CompileSource(text);
   err << FormatDiagnostics(source, compiled.diagnostics);
   if (!compiled.ok) return 1;
-  if (!WriteWholeFile(target, DataFile(compiled.cave), &error)) {
-    err << target << ": error: cannot be written: " << error << "\n";
-    return 2;
-  }
-  return 0;
+  return Write(*output, DataFile(compiled.cave), out, err);
 }
 
 int DecompileCave(const std::string& data, const std::string& target,
                   std::ostream& out, std::ostream& err) {
+  std::optional<Output> output =
+      PlanTarget(target.empty() ? "-" : target, data, err);
+  if (!output) return 2;
   std::string bytes, error;
   if (!ReadWholeFile(data, &bytes, &error)) {
     err << data << ": error: cannot be read: " << error << "\n";
@@ -126,15 +128,7 @@ int DecompileCave(const std::string& data, const std::string& target,
         << ": note: not in the canonical layout; the source compiles to a "
            "data file that plays the same but whose bytes differ\n";
   }
-  if (target.empty()) {
-    out << source;
-    return 0;
-  }
-  if (!WriteWholeFile(target, source, &error)) {
-    err << target << ": error: cannot be written: " << error << "\n";
-    return 2;
-  }
-  return 0;
+  return Write(*output, source, out, err);
 }
 
 int NewCave(const std::string& dir, std::ostream& err) {
@@ -185,7 +179,7 @@ int BuildCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const std::string& file = options.operands()[0];
   if (skeleton) return NewCave(file, err);
   if (decompile) return DecompileCave(file, output.value_or(""), out, err);
-  return BuildCave(file, output.value_or(std::string(kDataFileName)), err);
+  return BuildCave(file, output.value_or(std::string(kDataFileName)), out, err);
 }
 
 }  // namespace cueva::tools

@@ -12,13 +12,15 @@ namespace cueva::tools {
 // Runs cueva-build with the command line; returns the exit status.
 int BuildCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
 
-// Compiles the source file `source` into the data file `target`.  Reports
-// on `err`; returns the exit status.
+// Compiles the source file `source` into the data file `target` ("-": on
+// `out`), written as PlanOutput (tools/output_file.h) says: a target that is
+// the source, or cannot be written, is refused before anything is read.
+// Reports on `err`; returns the exit status.
 int BuildCave(const std::string& source, const std::string& target,
-              std::ostream& err);
+              std::ostream& out, std::ostream& err);
 
 // Writes the source of the data file `data` into `target`, or on `out` when
-// `target` is empty.
+// `target` is empty or "-", as BuildCave writes.
 int DecompileCave(const std::string& data, const std::string& target,
                   std::ostream& out, std::ostream& err);
 
@@ -26,8 +28,9 @@ int DecompileCave(const std::string& data, const std::string& target,
 // be empty.
 int NewCave(const std::string& dir, std::ostream& err);
 
-// Writes `bytes` to the file `name` in one step: into a new file beside it,
-// then renamed over it.  On failure returns false with *error saying why.
+// Writes `bytes` to the file `name` as PlanOutput and WriteOutput
+// (tools/output_file.h) write it, with no input to keep.  On failure returns
+// false with *error saying why.
 bool WriteWholeFile(const std::string& name, const std::string& bytes,
                     std::string* error);
 

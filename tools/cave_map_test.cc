@@ -62,6 +62,27 @@ TEST(CaveMap, NodesAndEdges) {
   EXPECT_EQ(nodes, 15u);
 }
 
+// The locations up to 10 are lit; from 11 on they are dark, and shaded.
+TEST(CaveMap, ShadesTheDarkLocationsFrom11On) {
+  std::string cave = cueva::testing::DataFile()
+                         .Section(3)
+                         .Travel(10, 11, {1})
+                         .Travel(11, 10, {1})
+                         .End()
+                         .Section(4)
+                         .Word(1, "PASA")
+                         .Word(-1, "")
+                         .Section(0)
+                         .str();
+  std::string dot = CaveMap(ReadCave(cave));
+  for (const std::string line :
+       {"  L10 [label=\"10\"];\n",
+        "  L11 [label=\"11\", style=\"rounded,filled\", "
+        "fillcolor=gray88];\n"}) {
+    EXPECT_NE(dot.find(line), std::string::npos) << line << "\nin\n" << dot;
+  }
+}
+
 // Passages back to their own location are drawn when asked for.
 TEST(CaveMap, SelfLoopsWhenAsked) {
   std::string dot = CaveMap(ReadCave(MapCave()), {.self_loops = true});

@@ -31,15 +31,26 @@ struct Line {
   int number;
   int indent;
   std::string text;  // UTF-8, from the first character after the indentation
+  // The characters before byte `counted` of the text, as ColumnOf last
+  // counted them.
+  mutable std::size_t counted = 0;
+  mutable int characters = 0;
 };
 
-// The column (from 1) of byte `offset` of a line's text.
+// The column (from 1) of byte `offset` of a line's text.  The count goes on
+// from where the last one on the line stopped, so that the columns of a
+// line's words, asked for in order, take one pass however long the line.
 int ColumnOf(const Line& l, std::size_t offset) {
-  int column = l.indent + 1;
-  for (std::size_t i = 0; i < offset && i < l.text.size(); ++i) {
-    if ((static_cast<unsigned char>(l.text[i]) & 0xC0) != 0x80) ++column;
+  offset = std::min(offset, l.text.size());
+  if (offset < l.counted) {
+    l.counted = 0;
+    l.characters = 0;
   }
-  return column;
+  for (; l.counted < offset; ++l.counted) {
+    l.characters +=
+        (static_cast<unsigned char>(l.text[l.counted]) & 0xC0) != 0x80;
+  }
+  return l.indent + 1 + l.characters;
 }
 
 Pos At(const Line& l, std::size_t offset) {
@@ -521,7 +532,8 @@ class Parser {
         Error(pos, "\"" + token + "\" is no motion name");
         return;
       }
-      p.motions.push_back({token, pos});
+      // Past what the game holds the motions are counted, not kept.
+      if (++motions_seen_ <= kTravel - 1) p.motions.push_back({token, pos});
     }
     if (p.motions.empty()) {
       Error(At(l, arrow), "no motion before '->'");
@@ -715,55 +727,74 @@ class Parser {
   // code-page characters; \\ and \xHH are escapes.  False after an error.
   bool Decode(const Line& l, std::size_t offset, std::string_view text,
               std::vector<Char>* out) {
+    return Decode(l, offset, text, [out](const Char& c) {
+      out->push_back(c);
+      return true;
+    });
+  }
+
+  // Hands each character of `text`, which begins at byte `offset` of the
+  // line, to `take`, until `take` returns false.  The column is counted as
+  // the characters go: a line of any length is read in one pass.  False,
+  // reported, where the text is wrong.
+  template <class Take>
+  bool Decode(const Line& l, std::size_t offset, std::string_view text,
+              Take take) {
+    Pos pos = At(l, offset);
+    // Each escape's bytes are a column each, as ColumnOf counts them; a
+    // character of UTF-8 is one.
+    auto step = [&](char byte, bool escaped, std::size_t bytes, int columns) {
+      bool more = take(Char{byte, escaped, pos});
+      pos.column += columns;
+      return std::pair(more, bytes);
+    };
     for (std::size_t i = 0; i < text.size();) {
-      Pos pos = At(l, offset + i);
+      std::pair<bool, std::size_t> taken;
       if (text[i] == '\t') {
         Error(pos, "a tab: write a blank, or \\x09 for a tab itself");
         return false;
       }
       if (text[i] == '\\') {
-        if (i + 1 < text.size() && text[i + 1] == '\\') {
-          out->push_back({'\\', true, pos});
-          i += 2;
-          continue;
-        }
         auto hex = [](char c) {
           return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
         };
-        if (i + 3 < text.size() && text[i + 1] == 'x' && hex(text[i + 2]) &&
-            hex(text[i + 3])) {
+        if (i + 1 < text.size() && text[i + 1] == '\\') {
+          taken = step('\\', true, 2, 2);
+        } else if (i + 3 < text.size() && text[i + 1] == 'x' &&
+                   hex(text[i + 2]) && hex(text[i + 3])) {
           int value =
               std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16);
           if (value == '\n' || value == '\r') {
             Error(pos, "a line end cannot stand in a text or a word");
             return false;
           }
-          out->push_back({static_cast<char>(value), true, pos});
-          i += 4;
-          continue;
+          taken = step(static_cast<char>(value), true, 4, 4);
+        } else {
+          Error(pos,
+                "an unknown escape: \\\\ is a backslash, \\xHH the byte HH "
+                "of code page 850");
+          return false;
         }
-        Error(pos,
-              "an unknown escape: \\\\ is a backslash, \\xHH the byte HH "
-              "of code page 850");
-        return false;
+      } else {
+        Utf8Char c = NextUtf8(text.substr(i));
+        if (c.length == 0) {
+          Error(pos, "the source is not UTF-8 here");
+          return false;
+        }
+        std::optional<char> byte = Cp850Of(c.code);
+        if (!byte) {
+          Error(pos, "\"" + std::string(text.substr(i, c.length)) +
+                         "\" is not in code page 850, which the game speaks");
+          return false;
+        }
+        if (static_cast<unsigned char>(*byte) < 0x20 || *byte == 0x7F) {
+          Error(pos, "a control character: write it as \\xHH");
+          return false;
+        }
+        taken = step(*byte, false, c.length, 1);
       }
-      Utf8Char c = NextUtf8(text.substr(i));
-      if (c.length == 0) {
-        Error(pos, "the source is not UTF-8 here");
-        return false;
-      }
-      std::optional<char> byte = Cp850Of(c.code);
-      if (!byte) {
-        Error(pos, "\"" + std::string(text.substr(i, c.length)) +
-                       "\" is not in code page 850, which the game speaks");
-        return false;
-      }
-      if (static_cast<unsigned char>(*byte) < 0x20 || *byte == 0x7F) {
-        Error(pos, "a control character: write it as \\xHH");
-        return false;
-      }
-      out->push_back({*byte, false, pos});
-      i += c.length;
+      if (!taken.first) return true;
+      i += taken.second;
     }
     return true;
   }
@@ -980,44 +1011,60 @@ class Parser {
   }
 
   // The lines of a text; `required`: a keyword that was given must have one.
+  // A paragraph is wrapped as its characters come, one pass however long
+  // its lines; no text is read further once the cave's texts hold more
+  // lines than the game does.
   TextLines TextOf(const TextSource& text, bool required) {
     TextLines lines;
+    if (text_full_) return lines;
     bool failed = false;
-    std::vector<Char> paragraph;
-    auto flush = [&] {
-      if (paragraph.empty()) return;
-      Paragraph(paragraph, &lines);
-      paragraph.clear();
-    };
+    Wrapping paragraph{&lines, {}, {}, {}};
     for (const BodyLine& b : text.lines) {
       if (b.blank) {
-        flush();
+        EndParagraph(paragraph);
         continue;
       }
-      std::vector<Char> chars;
       Line l{b.pos.line, b.pos.column - 1, b.content};
-      if (!Decode(l, 0, b.content, &chars)) {
+      std::vector<Char> verbatim;
+      if (b.verbatim) EndParagraph(paragraph);
+      if (!b.verbatim) EndWord(paragraph);  // a line end is a blank
+      bool ok = Decode(l, 0, b.content, [&](Char c) {
+        if (upper_texts_ && !c.escaped) c.byte = UpperCase(c.byte);
+        if (b.verbatim) {
+          verbatim.push_back(c);
+        } else {
+          Add(paragraph, c);
+        }
+        return !Full(lines.size());
+      });
+      if (!ok) {
         failed = true;  // reported: the text is not empty for want of it
         continue;
       }
-      if (upper_texts_) {
-        for (Char& c : chars) {
-          if (!c.escaped) c.byte = UpperCase(c.byte);
-        }
-      }
-      if (b.verbatim) {
-        flush();
-        Verbatim(b, chars, &lines);
-        continue;
-      }
-      if (!paragraph.empty()) paragraph.push_back({' ', false, b.pos});
-      paragraph.insert(paragraph.end(), chars.begin(), chars.end());
+      if (b.verbatim) Verbatim(b, verbatim, &lines);
+      if (Full(lines.size())) break;
     }
-    flush();
+    EndParagraph(paragraph);
     if (lines.empty() && text.given && required && !failed) {
       Error(text.pos, "the text is empty");
     }
+    text_lines_ += static_cast<long>(lines.size());
+    Full(0);
     return lines;
+  }
+
+  // Whether the texts compiled so far, and `more` lines, are more than the
+  // game holds; reported once.
+  bool Full(std::size_t more) {
+    if (text_full_) return true;
+    long total = text_lines_ + static_cast<long>(more);
+    if (total <= kTextLines - 2) return false;
+    text_full_ = true;
+    Error(sections_given_ ? sections_pos_ : Pos{1, 0},
+          "the cave has more than " + std::to_string(kTextLines - 2) +
+              " lines of text: the game holds " +
+              std::to_string(kTextLines - 2));
+    return true;
   }
 
   void Verbatim(const BodyLine& b, const std::vector<Char>& chars,
@@ -1037,29 +1084,46 @@ class Parser {
     lines->push_back(line);
   }
 
-  void Paragraph(const std::vector<Char>& chars, TextLines* lines) {
-    std::vector<std::string> words;
-    std::string word;
+  // A paragraph being wrapped as its words come (code-page bytes, none
+  // blank): into lines of at most kWrapWidth columns, one blank between
+  // words, as many words a line as fit; a longer word alone on its line.
+  struct Wrapping {
+    TextLines* lines;
+    std::string line;  // the line being filled
+    std::string word;  // the word being read
     Pos word_pos;
-    auto end_word = [&] {
-      if (word.empty()) return;
-      if (word.size() > static_cast<std::size_t>(kTextWidth)) {
-        Error(word_pos, "a word of " + std::to_string(word.size()) +
-                            " characters: a text line holds 100");
-      }
-      words.push_back(word);
-      word.clear();
-    };
-    for (const Char& c : chars) {
-      if (c.byte == ' ' && !c.escaped) {
-        end_word();
-        continue;
-      }
-      if (word.empty()) word_pos = c.pos;
-      word += c.byte;
+  };
+
+  void Add(Wrapping& w, const Char& c) {
+    if (c.byte == ' ' && !c.escaped) {
+      EndWord(w);
+      return;
     }
-    end_word();
-    for (std::string& line : Wrap(words)) lines->push_back(std::move(line));
+    if (w.word.empty()) w.word_pos = c.pos;
+    w.word += c.byte;
+  }
+
+  void EndWord(Wrapping& w) {
+    if (w.word.empty()) return;
+    if (w.word.size() > static_cast<std::size_t>(kTextWidth)) {
+      Error(w.word_pos, "a word of " + std::to_string(w.word.size()) +
+                            " characters: a text line holds 100");
+    }
+    if (!w.line.empty() && w.line.size() + 1 + w.word.size() <=
+                               static_cast<std::size_t>(kWrapWidth)) {
+      w.line += ' ';
+      w.line += w.word;
+    } else {
+      if (!w.line.empty()) w.lines->push_back(std::move(w.line));
+      w.line = std::move(w.word);
+    }
+    w.word.clear();
+  }
+
+  void EndParagraph(Wrapping& w) {
+    EndWord(w);
+    if (!w.line.empty()) w.lines->push_back(std::move(w.line));
+    w.line.clear();
   }
 
   void Vocabulary() {
@@ -1234,6 +1298,7 @@ class Parser {
             entries += static_cast<long>(p.motions.size());
           }
         }
+        if (motions_seen_ > kTravel - 1) entries = motions_seen_;
         if (entries > kTravel - 2) {
           Error(where, "the cave has " + std::to_string(entries) +
                            " travel entries: the game holds " +
@@ -1253,6 +1318,7 @@ class Parser {
         }
         continue;
       }
+      if (text_full_) continue;  // reported already
       long lines = TextLinesOf(section);
       if (travel && fill <= before_travel) {
         Error(where,
@@ -1392,6 +1458,9 @@ class Parser {
   bool upper_texts_ = true;
   bool padded_travel_ = true;
   bool attack_here_ = false;
+  long motions_seen_ = 0;   // the motions of all passages, kept or not
+  long text_lines_ = 0;     // the lines of the texts compiled so far
+  bool text_full_ = false;  // more than the game holds: reported
 
   Cave cave_;
   std::map<std::string, int> message_of_, location_of_, object_of_;

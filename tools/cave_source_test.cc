@@ -169,6 +169,11 @@ TEST(CaveSource, Errors) {
        "store that the texts before it hold: put the travel section last"},
       {"location a = 40\n " + cueva::testing::Repeat(" ANY", 999) + " -> here",
        1, 0, "the cave has 999 travel entries: the game holds 998"},
+      // Far into a long line, its characters counted as columns.
+      {"message OK: " + cueva::testing::Repeat("a\xC3\xB1o ", 3000) + "\\q", 1,
+       12013,
+       "an unknown escape: \\\\ is a backslash, \\xHH the byte HH of code "
+       "page 850"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
@@ -202,6 +207,22 @@ TEST(CaveSource, ErrorsAreReportedFirstCauseFirst) {
             "is none)\n");
 }
 
+// The game holds 998 lines of text: a cave with more is refused as soon as
+// its texts reach that, and its later texts are not read at all.
+TEST(CaveSource, TextsBeyondWhatTheGameHolds) {
+  // Each word fills a line of its own.
+  auto lines = [](int n) {
+    return "message OK: " +
+           cueva::testing::Repeat(" " + std::string(70, 'P'), n) + "\n";
+  };
+  EXPECT_TRUE(CompileSource(lines(998)).ok);
+  Compiled c =
+      CompileSource(lines(999) + "location sala = 40\n  long: Una sala \\q.\n");
+  EXPECT_EQ(FormatDiagnostics("cueva.cave", c.diagnostics),
+            "cueva.cave:1: error: the cave has more than 998 lines of text: "
+            "the game holds 998\n");
+}
+
 // Paragraphs are upper-cased and wrapped to 72 columns, as many words a line
 // as fit; an empty line between them starts a new one; a line after "|"
 // stands as it is.  Escapes give any byte.
@@ -227,6 +248,15 @@ TEST(CaveSource, Texts) {
   EXPECT_EQ(Records("message OK: " + std::string(70, 'A') + " B\\x20C"),
             (std::vector<std::string>{Text(54, std::string(70, 'A')),
                                       Text(54, "B C")}));
+  // A paragraph is the same on one line as on many.
+  std::string one_line, many_lines;
+  for (int i = 0; i < 400; ++i) {
+    std::string word = "pal" + std::to_string(i % 37) + (i % 5 ? "" : "ñ");
+    one_line += " " + word;
+    many_lines += "\n  " + word;
+  }
+  EXPECT_EQ(Records("message OK:" + one_line),
+            Records("message OK:" + many_lines));
   // A word longer than a line stands on its own.
   std::string word(80, 'W');
   EXPECT_EQ(

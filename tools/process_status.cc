@@ -27,4 +27,11 @@ char SchedulerState(pid_t pid) {
   return text[paren + 2];
 }
 
+long BlockedInCall(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  if (!(syscall >> number)) return -1;
+  return number;
+}
+
 }  // namespace cueva::tools

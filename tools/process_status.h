@@ -17,6 +17,10 @@ long BytesReadBy(pid_t pid);
 // while it runs...), or 0 when that cannot be read.
 char SchedulerState(pid_t pid);
 
+// The number of the system call the process is blocked in (as <sys/syscall.h>
+// numbers them), or -1 when it runs or that cannot be read.
+long BlockedInCall(pid_t pid);
+
 }  // namespace cueva::tools
 
 #endif  // TOOLS_PROCESS_STATUS_H_

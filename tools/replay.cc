@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <sstream>
 
 #include "console/encoding.h"
 #include "console/options.h"
@@ -17,6 +18,7 @@
 #include "tools/cave_file.h"
 #include "tools/cave_source.h"
 #include "tools/code_page.h"
+#include "tools/output_file.h"
 #include "tools/replay_terminal.h"
 
 #ifndef CUEVA_GAME_FROM_TOOLS
@@ -30,8 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kName[] = "cueva-replay";
-constexpr std::chrono::seconds kWait{30};
 constexpr std::size_t kContext = 3;
+// Ends a transcript cut at the limit of what it keeps.
+constexpr std::string_view kCutNote =
+    "\n[cueva-replay: the transcript is cut here]\n";
 // The most lines of differing middle parts compared line by line; longer
 // ones are shown whole.
 constexpr std::size_t kMostCompared = 4000;
@@ -39,7 +43,8 @@ constexpr std::size_t kMostCompared = 4000;
 constexpr Option kOptions[] = {
     {"expect", 'e', "TRANSCRIPT",
      "compare with it: show the differences, exit 1 on any"},
-    {"record", 'r', "TRANSCRIPT", "write the transcript to TRANSCRIPT"},
+    {"record", 'r', "TRANSCRIPT",
+     "write the transcript to TRANSCRIPT (- for standard output)"},
     {"game", 'g', "COMMAND",
      "the game to run (default: the cueva beside this)"},
     {"encoding", 0, "NAME", "of SCRIPT and the transcript: cp850 or utf-8"},
@@ -235,7 +240,8 @@ std::string ForDisplay(const std::string& bytes, const std::string& encoding) {
 
 }  // namespace
 
-int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
+                  const ReplayLimits& limits) {
   Options options(kProgram, argc, argv);
   std::optional<EarlyEnd> end = options.EndEarly();
   std::optional<std::string> expect = options.Value("expect");
@@ -265,6 +271,15 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const std::string& script_name = options.operands()[1];
 
   std::string script, expected, error;
+  // The transcript never goes over the script or the cave.
+  std::optional<Output> recording;
+  if (record) {
+    recording = PlanOutput(*record, {script_name, cave}, &error);
+    if (!recording) {
+      err << *record << ": error: cannot be written: " << error << "\n";
+      return kUsageStatus;
+    }
+  }
   if (!ReadWholeFile(script_name, &script, &error)) {
     err << script_name << ": error: cannot be read: " << error << "\n";
     return kUsageStatus;
@@ -284,7 +299,7 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
       return kUsageStatus;
     }
     data = (temp->path() / kDataFileName).string();
-    if (int status = BuildCave(cave, data, err); status != 0) {
+    if (int status = BuildCave(cave, data, out, err); status != 0) {
       return kUsageStatus;
     }
   } else if (std::string bytes; !ReadWholeFile(cave, &bytes, &error)) {
@@ -296,16 +311,28 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   game.push_back("--encoding=" + encoding);
   game.push_back(data);
   // The C locale, so that nothing else of the user's settings reaches it.
-  TerminalRun run = PlayAtTerminal(game, {"LC_ALL=C"}, script, kWait);
+  TerminalRun run = PlayAtTerminal(game, {"LC_ALL=C"}, script, limits.wait,
+                                   limits.most_bytes);
   if (!run.error.empty()) {
     err << kName << ": error: " << run.error << "\n";
     return kUsageStatus;
   }
+  auto seconds = [](std::chrono::milliseconds wait) {
+    std::chrono::duration<double> s = wait;
+    std::ostringstream text;
+    text << s.count();
+    return text.str();
+  };
   if (run.timed_out) {
     err << kName << ": error: the game neither waited for a line nor ended "
-        << "within " << kWait.count() << " seconds, after line "
+        << "within " << seconds(limits.wait) << " seconds, after line "
         << run.lines_typed << " of " << script_name << "\n";
     return kUsageStatus;
+  }
+  for (std::size_t line : run.long_lines) {
+    err << kName << ": " << script_name << ":" << line
+        << ": longer than the terminal takes: only its first " << kLongestLine
+        << " bytes were typed\n";
   }
   std::size_t lines = LinesOf(script).size();
   if (run.input_ended) {
@@ -321,21 +348,30 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   } else if (run.status != 0) {
     err << kName << ": the game ended with status " << run.status << "\n";
   }
-  if (record) {
-    if (!WriteWholeFile(*record, run.transcript, &error)) {
+  // A transcript cut short is shown, kept or compared as far as it goes,
+  // with a note at the cut, and the status says it is not the whole.
+  int status = 0;
+  if (run.cut) {
+    err << kName << ": error: the game wrote more than " << limits.most_bytes
+        << " bytes: the transcript is cut there\n";
+    run.transcript += std::string(kCutNote);
+    status = kUsageStatus;
+  }
+  if (recording) {
+    if (!WriteOutput(*recording, run.transcript, out, &error)) {
       err << *record << ": error: cannot be written: " << error << "\n";
       return kUsageStatus;
     }
-    return 0;
+    return status;
   }
   if (expect) {
     std::string diff =
         Differences(expected, run.transcript, *expect, "this replay");
     out << ForDisplay(diff, encoding);
-    return diff.empty() ? 0 : 1;
+    return status != 0 ? status : diff.empty() ? 0 : 1;
   }
   out << ForDisplay(run.transcript, encoding);
-  return 0;
+  return status;
 }
 
 }  // namespace cueva::tools

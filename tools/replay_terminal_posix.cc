@@ -4,10 +4,12 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -42,7 +44,10 @@ class Terminal {
     }
     if (master_ >= 0) ::close(master_);
     if (slave_ >= 0) ::close(slave_);
+    if (mark_ >= 0) ::close(mark_);
   }
+
+  explicit Terminal(std::size_t most_bytes) : most_bytes_(most_bytes) {}
 
   bool Open(std::string* error) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -52,8 +57,13 @@ class Terminal {
     }
     const char* name = ::ptsname(master_);
     slave_ = name == nullptr ? -1 : ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // The sync mark is written without waiting: a program that floods the
+    // terminal fills it, and only this process empties it.
+    mark_ = name == nullptr
+                ? -1
+                : ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     struct termios mode;
-    if (slave_ < 0 || ::tcgetattr(slave_, &mode) != 0) {
+    if (slave_ < 0 || mark_ < 0 || ::tcgetattr(slave_, &mode) != 0) {
       *error = std::string("no pseudo-terminal: ") + std::strerror(errno);
       return false;
     }
@@ -138,41 +148,58 @@ class Terminal {
     return true;
   }
 
-  void Type(std::string_view bytes) {
+  // Types the bytes, reading what the program writes meanwhile.  False when
+  // the terminal still had not taken them all by the deadline.
+  bool Type(std::string_view bytes, Clock::time_point deadline) {
     while (!bytes.empty()) {
       ssize_t n = ::write(master_, bytes.data(), bytes.size());
       if (n > 0) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
       } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-        return;
+        return true;
+      } else if (Clock::now() >= deadline) {
+        return false;
       } else {
         Drain(1);
       }
     }
+    return true;
   }
 
-  // Reads what the terminal holds, waiting at most `timeout_ms` for it.
+  // Reads what the terminal holds, waiting at most `timeout_ms` for it, and
+  // at most a chunk of it, so that a caller waiting for something else
+  // comes back to its clock however fast the program writes.  Past the
+  // limit, what is read is dropped.
   void Drain(int timeout_ms) {
     struct pollfd fd = {master_, POLLIN, 0};
     if (::poll(&fd, 1, timeout_ms) <= 0) return;
     char buffer[4096];
-    for (;;) {
+    for (int chunks = 0; chunks < 16; ++chunks) {
       ssize_t n = ::read(master_, buffer, sizeof buffer);
       if (n <= 0) return;
-      pending_.append(buffer, static_cast<std::size_t>(n));
+      auto got = static_cast<std::size_t>(n);
+      std::size_t room = most_bytes_ - kept_;
+      if (got > room) cut_ = true;
+      pending_.append(buffer, std::min(got, room));
+      kept_ += std::min(got, room);
     }
   }
 
-  // Everything written so far, once the sync mark has come back out.
+  // Everything written so far, once the sync mark has come back out; when
+  // the transcript is cut, what was kept.
   std::string Collect() {
-    ssize_t ignored = ::write(slave_, kSync.data(), kSync.size());
-    (void)ignored;
-    for (Clock::time_point end = Clock::now() + std::chrono::seconds(5);
-         Clock::now() < end;) {
+    std::string_view mark = kSync;
+    Clock::time_point end = Clock::now() + std::chrono::seconds(5);
+    while (!cut_ && Clock::now() < end) {
+      if (!mark.empty()) {
+        ssize_t n = ::write(mark_, mark.data(), mark.size());
+        if (n > 0) mark.remove_prefix(static_cast<std::size_t>(n));
+      }
       std::size_t at = pending_.find(kSync);
-      if (at != std::string::npos) {
+      if (mark.empty() && at != std::string::npos) {
         std::string out = pending_.substr(0, at);
         pending_.erase(0, at + kSync.size());
+        kept_ -= kSync.size();
         return out;
       }
       Drain(10);
@@ -183,16 +210,29 @@ class Terminal {
   }
 
   // Waits until the program sleeps having read at least `read` bytes, or
-  // ends.  False on timeout.
+  // ends; or sleeps a while with nothing left for it at the terminal, in
+  // case the terminal handed over less than foreseen.  False on timeout.
   bool Wait(long read, Clock::time_point deadline) {
+    Clock::time_point starved{};
     while (Clock::now() < deadline) {
       Drain(2);
       if (Ended()) return true;
-      if (BytesRead() >= read && Waiting()) {
+      if (!Waiting()) {
+        starved = {};
+        continue;
+      }
+      if (BytesRead() >= read) {
         // Asleep and quiet for a moment: waiting for input, not for the
         // terminal to take what it writes.
         Drain(5);
         if (BytesRead() >= read && Waiting() && !Ended()) return true;
+      } else if (Queued() == 0) {
+        if (starved == Clock::time_point{}) starved = Clock::now();
+        if (Clock::now() - starved > std::chrono::milliseconds(200)) {
+          return true;
+        }
+      } else {
+        starved = {};
       }
     }
     return false;
@@ -228,17 +268,28 @@ class Terminal {
 
   long BytesRead() const { return BytesReadBy(pid_); }
 
+  bool cut() const { return cut_; }
+
   bool exited() const { return exited_; }
   int status() const { return status_; }
   int signal() const { return signal_; }
 
  private:
   // Sleeping, and (where the system tells) in a wait for input.
+  // The bytes the terminal holds for the program to read.
+  int Queued() const {
+    int n = 0;
+    return ::ioctl(slave_, FIONREAD, &n) == 0 ? n : 0;
+  }
+
   bool Waiting() const {
     if (SchedulerState(pid_) != 'S') return false;
     std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
     std::string where;
     wchan >> where;
+    // A terminal's own wait serves its reads and its writes alike: only a
+    // read is a wait for input (a shell's `read` waits so).
+    if (where == "wait_woken") return BlockedInCall(pid_) == SYS_read;
     return where.empty() || where == "0" ||
            where.find("poll") != std::string::npos ||
            where.find("read") != std::string::npos ||
@@ -246,55 +297,79 @@ class Terminal {
   }
 
   int master_ = -1;
-  int slave_ = -1;  // kept open, for the sync mark and past the child's end
+  int slave_ = -1;  // kept open past the child's end
+  int mark_ = -1;   // the slave again, not blocking: for the sync mark
   pid_t pid_ = -1;
   bool reaped_ = false;
   bool exited_ = false;
   int status_ = -1;
   int signal_ = 0;
   std::string pending_;
+  std::size_t most_bytes_;
+  std::size_t kept_ = 0;  // bytes of output kept: pending_ and collected
+  bool cut_ = false;
 };
 
 }  // namespace
 
+std::string DeliveredPart(std::string_view line) {
+  std::string part;
+  std::size_t held = 0;  // bytes the line buffer holds, the line end aside
+  for (char c : line) {
+    if (c == kEndOfInput) continue;
+    if (c == '\n' || held < kLongestLine) part += c;
+    held += c != '\n';
+  }
+  return part;
+}
+
 TerminalRun PlayAtTerminal(const std::vector<std::string>& command,
                            const std::vector<std::string>& environment,
                            const std::string& script,
-                           std::chrono::milliseconds timeout) {
+                           std::chrono::milliseconds timeout,
+                           std::size_t most_bytes) {
   TerminalRun run;
-  Terminal t;
+  Terminal t(most_bytes);
   if (!t.Open(&run.error) || !t.Start(command, environment, &run.error)) {
     return run;
   }
   std::vector<std::string_view> lines = LinesOf(script);
   long read = 0;
+  auto give_up = [&] {
+    run.transcript += t.Collect();
+    t.Kill();
+    run.timed_out = true;
+    run.cut = t.cut();
+    return run;
+  };
   for (;;) {
-    if (!t.Wait(read, Clock::now() + timeout)) {
-      run.transcript += t.Collect();
-      t.Kill();
-      run.timed_out = true;
-      return run;
-    }
+    if (!t.Wait(read, Clock::now() + timeout)) return give_up();
     run.transcript += t.Collect();
     if (t.Ended()) break;
     long before = t.BytesRead();
     if (run.lines_typed < lines.size()) {
       std::string line(lines[run.lines_typed++]);
-      run.transcript += line;
+      std::string delivered = DeliveredPart(line);
+      // The terminal drops the bytes of a line past its buffer's room: the
+      // transcript shows what it took.
+      if (std::count(line.begin(), line.end(), kEndOfInput) + delivered.size() <
+          line.size()) {
+        run.long_lines.push_back(run.lines_typed);
+        if (!t.cut()) run.transcript += delivered;
+      } else if (!t.cut()) {
+        run.transcript += line;  // past the cut, nothing more is kept
+      }
       // A last line without its line end is handed over by the end-of-input
       // key, as a console does.
       if (!line.ends_with('\n')) line += kEndOfInput;
-      t.Type(line);
-      read = before + static_cast<long>(lines[run.lines_typed - 1].size());
+      if (!t.Type(line, Clock::now() + timeout)) return give_up();
+      read = before + static_cast<long>(delivered.size());
     } else {
       // The end of input ends the game: its next read of a line fails.
       run.input_ended = true;
-      t.Type(std::string(1, kEndOfInput));
-      if (!t.WaitForEnd(Clock::now() + timeout)) {
-        run.transcript += t.Collect();
-        t.Kill();
-        run.timed_out = true;
-        return run;
+      if (!t.Type(std::string(1, kEndOfInput), Clock::now() + timeout) ||
+          !t.WaitForEnd(Clock::now() + timeout)) {
+        return give_up();
       }
       run.transcript += t.Collect();
       break;
@@ -303,6 +378,7 @@ TerminalRun PlayAtTerminal(const std::vector<std::string>& command,
   run.exited = t.exited();
   run.status = t.status();
   run.signal = t.signal();
+  run.cut = t.cut();
   return run;
 }
 

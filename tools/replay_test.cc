@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "tools/build_command.h"
 #include "tools/cave_file.h"
+#include "tools/replay_terminal.h"
 #include "tools/skeleton.h"
 
 namespace cueva::tools {
@@ -184,6 +186,120 @@ TEST(Replay, RefusesASourceWithoutATemporaryDirectory) {
     ASSERT_TRUE(ReadWholeFile(data_file, &data, &error));
     EXPECT_EQ(data, "the user's file\n");
   }
+}
+
+int Replay(std::vector<std::string> args, const ReplayLimits& limits,
+           std::string* out, std::string* err) {
+  args.insert(args.begin(), "cueva-replay");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::ostringstream o, e;
+  int status =
+      ReplayCommand(static_cast<int>(args.size()), argv.data(), o, e, limits);
+  *out = o.str();
+  *err = e.str();
+  return status;
+}
+
+// A "game": a shell script that the test writes.
+void WriteGame(const std::string& name, const std::string& body) {
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(name, "#!/bin/sh\n" + body, &error)) << error;
+  fs::permissions(name, fs::perms::owner_all);
+}
+
+// A game that keeps writing: the wait still ends in time, and what is kept
+// of its output stays within the limit, cut there with a note, status 2.
+TEST(Replay, AGameThatKeepsWriting) {
+  WorkingDir dir;
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile("cave.dat", "", &error));
+  ASSERT_TRUE(WriteWholeFile("script.txt", "uno\n", &error));
+  const ReplayLimits kLimits = {std::chrono::milliseconds(300), 65536};
+  // Never waits, never ends.
+  WriteGame("yes.sh", "exec yes FLOOD\n");
+  std::string out, err;
+  EXPECT_EQ(Replay({"--game=./yes.sh", "cave.dat", "script.txt"}, kLimits, &out,
+                   &err),
+            2);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err,
+            "cueva-replay: error: the game neither waited for a line nor "
+            "ended within 0.3 seconds, after line 0 of script.txt\n");
+
+  // Writes more than is kept, then waits for a line and ends.
+  WriteGame(
+      "flood.sh",
+      "head -c 200000 /dev/zero | tr '\\0' x\nread line\necho \"[$line]\"\n");
+  for (std::string record : {"", "t.txt"}) {
+    SCOPED_TRACE(record);
+    std::vector<std::string> args = {"--game=./flood.sh", "cave.dat",
+                                     "script.txt"};
+    if (!record.empty()) args.push_back("--record=" + record);
+    EXPECT_EQ(Replay(args, kLimits, &out, &err), 2);
+    std::string kept = out;
+    if (!record.empty()) {
+      ASSERT_TRUE(ReadWholeFile(record, &kept, &error)) << error;
+    }
+    EXPECT_EQ(kept, std::string(65536, 'x') +
+                        "\n[cueva-replay: the transcript is cut here]\n");
+    EXPECT_EQ(err,
+              "cueva-replay: error: the game wrote more than 65536 bytes: "
+              "the transcript is cut there\n");
+  }
+}
+
+// What the terminal hands over of a line: not the end-of-input character,
+// and of a line longer than its buffer, the first 4095 bytes and the line
+// end.
+TEST(Replay, WhatTheTerminalHandsOver) {
+  const std::string kLong(kLongestLine, 'x');
+  struct Case {
+    std::string line, delivered;
+  } cases[] = {
+      {"uno\n", "uno\n"},
+      {"u\x04no\n", "uno\n"},
+      {"\x04\n", "\n"},
+      {"uno", "uno"},
+      {kLong + "\n", kLong + "\n"},
+      {kLong + "yy\n", kLong + "\n"},
+      {kLong + "\x04\n", kLong + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 10));
+    EXPECT_EQ(DeliveredPart(c.line), c.delivered);
+  }
+}
+
+// Lines the terminal does not hand over whole: one with the end-of-input
+// character in its middle, which gives the end of input there and goes on;
+// one longer than the terminal takes.  Each is taken, and the game goes on
+// at the next line; the long one is shown as the terminal took it, and
+// named.  (Each read of the game is echoed in brackets.)
+TEST(Replay, LinesTheTerminalCuts) {
+  WorkingDir dir;
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile("cave.dat", "", &error));
+  WriteGame("echo.sh",
+            "while IFS= read -r line || [ -n \"$line\" ]; do\n"
+            "  printf '[%s]\\n' \"${#line}\"\n"
+            "done\n");
+  const std::string kLong(5000, 'x');
+  ASSERT_TRUE(WriteWholeFile("script.txt",
+                             "uno\nd\x04os\n" + kLong + "\ntres\n", &error));
+  const ReplayLimits kLimits = {std::chrono::seconds(20), kMostTranscript};
+  std::string out, err;
+  EXPECT_EQ(Replay({"--game=./echo.sh", "cave.dat", "script.txt"}, kLimits,
+                   &out, &err),
+            0);
+  EXPECT_EQ(out, "uno\n[3]\nd\x04os\n[3]\n" + std::string(kLongestLine, 'x') +
+                     "\n[4095]\ntres\n[4]\n");
+  EXPECT_EQ(err,
+            "cueva-replay: script.txt:3: longer than the terminal takes: only "
+            "its first 4095 bytes were typed\n"
+            "cueva-replay: script.txt ends after its line 4, and the game "
+            "waited for another: it was given the end of input\n");
 }
 
 }  // namespace

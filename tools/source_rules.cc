@@ -162,23 +162,6 @@ std::vector<int> DefaultMessageOrder(const Cave& cave) {
                  [&](std::size_t i) { return !cave.messages[i].text.empty(); });
 }
 
-std::vector<std::string> Wrap(const std::vector<std::string>& words) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const std::string& word : words) {
-    if (!line.empty() &&
-        line.size() + 1 + word.size() <= static_cast<std::size_t>(kWrapWidth)) {
-      line += ' ';
-      line += word;
-      continue;
-    }
-    if (!line.empty()) lines.push_back(line);
-    line = word;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 std::size_t Width(std::string_view s) {
   std::size_t n = 0;
   for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;

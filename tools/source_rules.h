@@ -46,11 +46,6 @@ std::vector<int> DefaultShortOrder(const Cave& cave);
 std::vector<int> DefaultTravelOrder(const Cave& cave);
 std::vector<int> DefaultMessageOrder(const Cave& cave);
 
-// Words (code-page bytes, none blank) filled into lines of at most
-// kWrapWidth columns, one blank between words, as many words a line as fit; a
-// longer word stands on a line of its own.
-std::vector<std::string> Wrap(const std::vector<std::string>& words);
-
 // The width of the source's own lines, and how many characters a line of
 // UTF-8 shows.
 inline constexpr std::size_t kSourceWidth = 78;
