@@ -86,27 +86,30 @@ template <std::size_t k>
   }
 }
 
-// A seven-column field, as FieldWord gives it, in the shape every number
-// of a data file has: blanks, then digits up to its last column; or blanks
-// alone.  Stores its value and returns 0 when it has that shape; returns
-// nonzero for any other field, whose value ReadPlainField must read.
-// Inlined at each of a record's fields, as is FieldWord: a call would cost
-// as much as the field.
+// Nonzero unless each byte of `word` in `mask` (0xFF in the bytes looked
+// at) is a blank or a digit.  Such a byte is 0x20-0x3F, its low half 0 in a
+// blank and at most 9 in a digit: adding 15 to the low half of a blank, or
+// 6 to that of a digit (bit 4 set), must not carry into bit 4, nor can it
+// reach the next byte.
+[[gnu::always_inline]] inline std::uint64_t NotBlankOrDigit(
+    std::uint64_t word, std::uint64_t mask) {
+  std::uint64_t digits = word & (Bytes(0x10) & mask);
+  std::uint64_t low = word & (Bytes(0x0F) & mask);
+  return ((word & (Bytes(0xE0) & mask)) ^ (Bytes(0x20) & mask)) |
+         ((low + Bytes(0x0F) - (digits >> 1) - (digits >> 4)) & Bytes(0x10));
+}
+
+// A seven-column field of blanks and digits, as FieldWord gives it, in the
+// shape every number of a data file has: blanks, then digits up to its last
+// column; or blanks alone.  Stores its value and returns 0 when it has that
+// shape; returns nonzero when a blank follows a digit, and the value is
+// then another, which ReadPlainField must read.  Inlined at each of a
+// record's fields, as is FieldWord: a call would cost as much as the field.
 [[gnu::always_inline]] inline std::uint64_t ReadRightAligned(std::uint64_t word,
                                                              int* value) {
   constexpr std::uint64_t kField = ~std::uint64_t{0xFF};  // bytes 1-7
-  // 0x10 in a byte of 0x30-0x3F (a digit, if any), 0 in one of 0x20-0x2F
-  // (a blank, if any); the low half of each byte.
-  std::uint64_t digits = word & (Bytes(0x10) & kField);
-  std::uint64_t low = word & (Bytes(0x0F) & kField);
-  // Each byte must be 0x20-0x3F; its low half 0 in a blank, at most 9 in a
-  // digit: 15 added to the low half of a blank, or 6 to that of a digit,
-  // must not carry into bit 4 (nor can it reach the next byte).  And no
-  // blank may follow a digit.
-  std::uint64_t bad =
-      ((word & (Bytes(0xE0) & kField)) ^ (Bytes(0x20) & kField)) |
-      ((low + Bytes(0x0F) - (digits >> 1) - (digits >> 4)) & Bytes(0x10)) |
-      ((digits << 8) & ~digits);
+  std::uint64_t digits = word & (Bytes(0x10) & kField);   // 0x10 in a digit
+  std::uint64_t low = word & (Bytes(0x0F) & kField);      // its value
   // Byte 0 and the blanks as leading zeros, eight digits, the first the most
   // significant, as one number: pairs, then fours, then all eight.
   std::uint64_t v = low * 10 + (low >> 8);
@@ -114,16 +117,30 @@ template <std::size_t k>
        ((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >>
       32;
   *value = static_cast<int>(v);
-  return bad;
+  return (digits << 8) & ~digits;
 }
 
 // Reads integer fields k..., all of which the line holds whole: true when
-// all of them are right aligned.
+// all of them are right aligned.  The bytes of all of them are looked at
+// eight at a time, then each field on its own, and one test says: the
+// shipped data file has no other fields.
 template <std::size_t... k>
 [[gnu::always_inline]] inline bool ReadAllRightAligned(
     std::string_view line, int* ints, std::index_sequence<k...>) {
   if constexpr (std::endian::native != std::endian::little) return false;
-  return ((ReadRightAligned(FieldWord<k>(line), ints + k) == 0) && ...);
+  constexpr std::size_t kBytes = sizeof...(k) * kIntWidth;
+  std::uint64_t bad = 0;
+  if constexpr (kBytes < 8) {
+    bad = NotBlankOrDigit(FieldWord<0>(line), ~std::uint64_t{0xFF});
+  } else {
+    const char* p = line.data();
+    for (std::size_t i = 0; i + 8 < kBytes; i += 8) {
+      bad |= NotBlankOrDigit(LoadEight(p + i), ~std::uint64_t{0});
+    }
+    bad |= NotBlankOrDigit(LoadEight(p + kBytes - 8), ~std::uint64_t{0});
+  }
+  ((bad |= ReadRightAligned(FieldWord<k>(line), ints + k)), ...);
+  return bad == 0;
 }
 
 // The character field of `width` columns from `column` on.
