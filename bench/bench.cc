@@ -93,7 +93,8 @@ BENCHMARK(BM_LoadData);
 
 // What the record layer costs before any field is read: the same file
 // opened and read through the real platform as the loader reads it, each
-// line found in the stream's buffer and taken.
+// line found in the stream's buffer and taken, to the file's end as the
+// floor reads it.
 void BM_ReadDataLines(benchmark::State& state) {
   RecordIo io(Platform::Default());
   for (auto _ : state) {
