@@ -540,6 +540,15 @@ TEST_P(Loader, FatalReports) {
        ReadReport("fmt: read unexpected character", "(I7)")},
       {"sign after a digit in a code", "      4\n   20-1COGE\n",
        ReadReport("fmt: read unexpected character", "(I7,A5)")},
+      // Binary junk: the first integer field that meets it fails.
+      {"bytes 0 for a section number", std::string(64, '\0') + "\n",
+       ReadReport("fmt: read unexpected character", "(I7)")},
+      {"a byte above 127 in a travel field",
+       "      3\n" + testing::I7(1) + "     2\x80" + testing::I7(3) + "\n",
+       ReadReport("fmt: read unexpected character", "(12I7)")},
+      {"a text line longer than the buffer without a line end",
+       "      6\n     65" + std::string(5000, '\x9b'),
+       ReadReport("read start: end of file", "(1I7,100A)")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
