@@ -155,8 +155,8 @@ test-valgrind:
 fuzz:
 	cmake -S $(TOP) -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCUEVA_FUZZ=ON \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-	$(CMAKE_BUILD) $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader fuzz_engine \
-	  fuzz_journal fuzz_cave
+	$(CMAKE_BUILD) $(FUZZ_BUILD) -j $(JOBS) --target fuzz_record fuzz_loader \
+	  fuzz_loader_paths fuzz_engine fuzz_journal fuzz_cave
 	$(TOP)/tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Benchmarks: the game in-process (Google Benchmark), then the whole process.

@@ -91,6 +91,26 @@ void BM_LoadData(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadData);
 
+// What the record layer costs before any field is read: the same file
+// opened and read through the real platform as the loader reads it, each
+// line found in the stream's buffer and taken, to the file's end as the
+// floor reads it.
+void BM_ReadDataLines(benchmark::State& state) {
+  RecordIo io(Platform::Default());
+  for (auto _ : state) {
+    io.ConnectStandardUnits();
+    io.OpenDataFile(CUEVA_CAVE);
+    std::string_view line;
+    std::size_t lines = 0;
+    for (; io.PeekDataLine(&line); ++lines) io.TakeDataLine();
+    io.CloseAll();
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * Cave().size()));
+}
+BENCHMARK(BM_ReadDataLines);
+
 // The same two from memory, without the system calls: what parsing alone
 // costs beside splitting.
 void BM_SplitLinesInMemory(benchmark::State& state) {

@@ -321,6 +321,18 @@ ReadResult RecordIo::TryRead(int unit, const InLayout& layout, int* ints,
   return ReadResult::kOk;
 }
 
+bool RecordIo::PeekDataLine(std::string_view* line) {
+  // The same state TryRead starts from before it reads a whole line.
+  if (data_.end_reached || data_.last_was_write) return false;
+  switch (data_stream_.FindLine(line)) {
+    case ByteStream::LineStatus::kLine: return true;
+    case ByteStream::LineStatus::kSignal:
+      EndOnSignal(platform_.PendingSignal());
+    case ByteStream::LineStatus::kNoLine: return false;
+  }
+  return false;
+}
+
 void RecordIo::SkipRecord(int unit) { SkipRest(unit, nullptr); }
 
 void RecordIo::SkipRest(int unit, std::string* taken) {

@@ -71,6 +71,23 @@ class RecordIo {
   // Skips the rest of the current line of the unit, its line feed included.
   void SkipRecord(int unit);
 
+  // For a reader that takes simple records of unit 1 itself (the loader):
+  // the next record of unit 1 as a line whole in the stream's buffer, in
+  // *line without its line end, exactly the bytes TryRead would read it
+  // from.  Nothing is taken: TakeDataLine then takes the line as a TryRead
+  // that read it would, or TryRead reads it.  False when TryRead would not
+  // read from such a line (the unit is at its end or must be opened again,
+  // or the stream ends before a line end, or the line is longer than the
+  // buffer); only TryRead can then say what the read gives.  Ends the
+  // process on an interrupt or termination request, as TryRead does.
+  bool PeekDataLine(std::string_view* line);
+  // Takes the line PeekDataLine showed, its line end included; data_line()
+  // is then its number.
+  void TakeDataLine() {
+    data_record_line_ = data_stream_.lines() + 1;
+    data_stream_.TakeLine();
+  }
+
   // The fatal report of a failed read of the unit with the layout, and the
   // abnormal end.
   [[noreturn]] void FailRead(ReadResult failure, int unit,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/pause.h"
+#include "database/plain_record.h"
 
 namespace cueva {
 
@@ -75,15 +76,14 @@ enum class SectionResult { kGoOn, kFull, kBroken };
 class Loader {
  public:
   Loader(RecordIo& io, Database& db, std::string_view name,
-         LoadListener& listener)
-      : io_(io), db_(db), name_(name), listener_(listener) {}
+         LoadListener& listener, RecordPath path)
+      : io_(io), db_(db), name_(name), listener_(listener), path_(path) {}
 
   LoadOutcome Run() {
     io_.OpenDataFile(name_);
     for (;;) {
       int section;
-      ReadResult read =
-          io_.TryRead(kDataUnit, kSectionLayout, &section, nullptr);
+      ReadResult read = Read<kSectionLayout>(&section, nullptr);
       if (read != ReadResult::kOk) {
         // An unreadable section number leaves no way to read what follows.
         listener_.ReadFailed(read, kSectionLayout, io_.data_line());
@@ -109,13 +109,41 @@ class Loader {
     listener_.Problem(problem, what, io_.data_line());
   }
 
+  // Reads one record as RecordIo::TryRead does, a plain one at once on the
+  // fast path.
+  template <const InLayout& kLayout>
+  ReadResult Read(int* ints, char* chars) {
+    std::string_view line;
+    if (path_ == RecordPath::kFast && io_.PeekDataLine(&line) &&
+        ReadPlainRecord<kLayout>(line, ints, chars)) {
+      io_.TakeDataLine();
+      plain_line_ = line;
+      return ReadResult::kOk;
+    }
+    plain_line_ = {};
+    return io_.TryRead(kDataUnit, kLayout, ints, chars);
+  }
+
+  // TextLength of `text`, the text columns of the text record just read.
+  // When the fast path read it, they are its line's columns 8-107 and blanks
+  // after the line's end: the line, still in the stream's buffer, says it
+  // with no more than a look at its last bytes.
+  int TextLengthRead(const char* text) const {
+    if (plain_line_.data() == nullptr) return TextLength(text);
+    constexpr std::size_t kFirst = kTextLayout.fields[0].width;  // entry
+    std::string_view columns =
+        plain_line_.substr(std::min(plain_line_.size(), kFirst), kTextWidth);
+    std::size_t length = columns.find_last_not_of(' ');
+    return length == std::string_view::npos ? 0 : static_cast<int>(length + 1);
+  }
+
   // Reads one record; false when it is to be left out.  *broken is set when
   // nothing more can be read.
-  bool ReadRecord(const InLayout& layout, int* ints, char* chars,
-                  bool* broken) {
-    ReadResult read = io_.TryRead(kDataUnit, layout, ints, chars);
+  template <const InLayout& kLayout>
+  bool ReadRecord(int* ints, char* chars, bool* broken) {
+    ReadResult read = Read<kLayout>(ints, chars);
     if (read == ReadResult::kOk) return true;
-    listener_.ReadFailed(read, layout, io_.data_line());
+    listener_.ReadFailed(read, kLayout, io_.data_line());
     if (read == ReadResult::kUnexpected) {
       io_.SkipRecord(kDataUnit);
     } else {
@@ -142,7 +170,7 @@ class Loader {
       // only a stored line moves fillpos on.
       char* line = t.txtbuf[fillpos_].data();
       bool broken = false;
-      if (!ReadRecord(kTextLayout, &entry, line, &broken)) {
+      if (!ReadRecord<kTextLayout>(&entry, line, &broken)) {
         if (broken) return SectionResult::kBroken;
         continue;
       }
@@ -150,7 +178,7 @@ class Loader {
         listener_.SectionEnd(section, io_.data_line());
         return SectionResult::kGoOn;
       }
-      int length = TextLength(line);
+      int length = TextLengthRead(line);
       if (length == 0) {
         Problem(LoadProblem::kBlankLine,
                 "text line blank in all its 100 text columns: the game stops "
@@ -202,7 +230,7 @@ class Loader {
     for (;;) {
       int f[12];
       bool broken = false;
-      if (!ReadRecord(kTravelLayout, f, nullptr, &broken)) {
+      if (!ReadRecord<kTravelLayout>(f, nullptr, &broken)) {
         if (broken) return SectionResult::kBroken;
         continue;
       }
@@ -247,7 +275,7 @@ class Loader {
       int code;
       Word word;
       bool broken = false;
-      if (!ReadRecord(kWordLayout, &code, word.data(), &broken)) {
+      if (!ReadRecord<kWordLayout>(&code, word.data(), &broken)) {
         if (broken) return SectionResult::kBroken;
         continue;
       }
@@ -276,6 +304,10 @@ class Loader {
   Database& db_;
   std::string_view name_;
   LoadListener& listener_;
+  RecordPath path_;
+  // The line of the record last read when the fast path read it, valid
+  // until the next read; no data when the record layer read it.
+  std::string_view plain_line_;
   int fillpos_ = 1;
   bool travel_seen_ = false;
 };
@@ -337,13 +369,14 @@ std::string CheckWordCode(int code) {
 }
 
 LoadOutcome LoadWithListener(RecordIo& io, Database& db, std::string_view name,
-                             LoadListener& listener) {
-  return Loader(io, db, name, listener).Run();
+                             LoadListener& listener, RecordPath path) {
+  return Loader(io, db, name, listener, path).Run();
 }
 
-void loaddata(RecordIo& io, Database& db, std::string_view name) {
+void loaddata(RecordIo& io, Database& db, std::string_view name,
+              RecordPath path) {
   GameListener listener(io, name);
-  LoadWithListener(io, db, name, listener);
+  LoadWithListener(io, db, name, listener, path);
 }
 
 }  // namespace cueva

@@ -100,12 +100,21 @@ enum class LoadOutcome {
               // end of the file, an unreadable section number
 };
 
+// How the loader reads its records.  kFast reads a record whose integer
+// fields are plain straight from its line (database/plain_record.h) and
+// leaves every other record to the record layer; kGeneral leaves every
+// record to the record layer.  On any bytes both fill the same tables, tell
+// a listener the same and end the process the same way; kGeneral is kept to
+// show that (the loader's tests and a fuzz target run both).
+enum class RecordPath { kFast, kGeneral };
+
 // The loader itself, for a caller with a listener of its own (the author
 // tools): reads the data file into `db`, which must be all zero, telling
 // `listener` of every record and problem.  loaddata is this with the game's
 // listener.
 LoadOutcome LoadWithListener(RecordIo& io, Database& db, std::string_view name,
-                             LoadListener& listener);
+                             LoadListener& listener,
+                             RecordPath path = RecordPath::kFast);
 
 // Reads the whole data file into `db`, which must be all zero, up to its
 // section-0 record.  Returns when loading is complete, or early after "go"
@@ -115,8 +124,8 @@ LoadOutcome LoadWithListener(RecordIo& io, Database& db, std::string_view name,
 // full travel table), a pause not answered with "go", and the rejection of
 // data that would reach outside the tables or lead nowhere, which writes
 // "NAME:LINE: what is wrong" to standard error and exits with status 2.
-void loaddata(RecordIo& io, Database& db,
-              std::string_view name = kDataFileName);
+void loaddata(RecordIo& io, Database& db, std::string_view name = kDataFileName,
+              RecordPath path = RecordPath::kFast);
 
 // The checks behind the rejections, one per kind of record; each returns what
 // is wrong, or an empty string.

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "testing/fake_platform.h"
@@ -12,6 +13,12 @@
 #include "testing/test_util.h"
 
 namespace cueva {
+
+// The name of a way of reading records, for the tests' parameters.
+void PrintTo(RecordPath path, std::ostream* out) {
+  *out << (path == RecordPath::kFast ? "kFast" : "kGeneral");
+}
+
 namespace {
 
 using testing::DataFile;
@@ -29,8 +36,9 @@ std::string ReadReport(std::string_view failure, std::string_view layout) {
   return testing::ReadReport(failure, testing::kDataUnitName, layout);
 }
 
-// One run of the loader on the fake platform.  Standard output is a
-// terminal, so what speak prints is at once in platform.out.
+// One run of the loader on the fake platform, reading its records the way
+// given.  Standard output is a terminal, so what speak prints is at once in
+// platform.out.
 struct Loaded {
   FakePlatform platform;
   RecordIo io{platform};
@@ -38,15 +46,16 @@ struct Loaded {
   std::optional<ProcessEnded> ended;  // nullopt: loaddata returned
 
   // Loads `data`, answering pauses with `answers`.
-  explicit Loaded(std::optional<std::string> data, std::string answers = "") {
+  Loaded(RecordPath path, std::optional<std::string> data,
+         std::string answers = "") {
     platform.data_file = std::move(data);
     platform.stdin_bytes = std::move(answers);
     platform.stdin_terminal = true;
     platform.stdout_terminal = true;
     io.ConnectStandardUnits();
-    ended = RunToEnd([&] { loaddata(io, *db); });
+    ended = RunToEnd([&] { loaddata(io, *db, kDataFileName, path); });
   }
-  explicit Loaded(const DataFile& data) : Loaded(data.str()) {}
+  Loaded(RecordPath path, const DataFile& data) : Loaded(path, data.str()) {}
 
   // Loading returned, and wrote nothing.
   ::testing::AssertionResult Clean() const {
@@ -69,9 +78,21 @@ struct Loaded {
   }
 };
 
+// Every loader test runs on both ways of reading records: each must load
+// what the test expects.
+class Loader : public ::testing::TestWithParam<RecordPath> {};
+
+std::string PathName(const ::testing::TestParamInfo<RecordPath>& param) {
+  return param.param == RecordPath::kFast ? "Fast" : "General";
+}
+INSTANTIATE_TEST_SUITE_P(BothPaths, Loader,
+                         ::testing::Values(RecordPath::kFast,
+                                           RecordPath::kGeneral),
+                         PathName);
+
 // Which index table a section fills; every number but 1 to 6 reads as the
 // short descriptions.
-TEST(Loader, SectionNumberChoosesTable) {
+TEST_P(Loader, SectionNumberChoosesTable) {
   struct Case {
     int section;
     char table;  // m msgstart, l roomlong, s roomshort, o objtext
@@ -79,7 +100,8 @@ TEST(Loader, SectionNumberChoosesTable) {
                {7, 's'}, {-1, 's'}, {-5, 's'}, {99, 's'}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);
-    Loaded run(DataFile().Section(c.section).Text(3, "TRES").End().Section(0));
+    Loaded run(GetParam(),
+               DataFile().Section(c.section).Text(3, "TRES").End().Section(0));
     ASSERT_TRUE(run.Clean());
     const TextStore& t = run.db->text;
     EXPECT_EQ(t.msgstart[3], c.table == 'm' ? 1 : 0);
@@ -92,11 +114,12 @@ TEST(Loader, SectionNumberChoosesTable) {
 
 // Loading ends at the section-0 record, which a blank record is too; what
 // follows it is never read.
-TEST(Loader, EndsAtSectionZero) {
+TEST_P(Loader, EndsAtSectionZero) {
   for (std::string_view end : {"      0", "       ", "", "0"}) {
     SCOPED_TRACE(::testing::PrintToString(std::string(end)));
-    Loaded run(DataFile().Section(6).Text(1, "UNO").End().Raw(end).Raw(
-        "not a number"));
+    Loaded run(GetParam(),
+               DataFile().Section(6).Text(1, "UNO").End().Raw(end).Raw(
+                   "not a number"));
     ASSERT_TRUE(run.Clean());
     EXPECT_EQ(run.Spoken(1), "UNO\n\n\n");
   }
@@ -104,14 +127,14 @@ TEST(Loader, EndsAtSectionZero) {
 
 // Entries 3, 4, 3: the second line of 3 is chained to the line just before
 // it, which is message 4's.
-TEST(Loader, RepeatedEntryChainsToLineBefore) {
-  Loaded run(DataFile()
-                 .Section(6)
-                 .Text(3, "TRES")
-                 .Text(4, "CUATRO")
-                 .Text(3, "TRES OTRA VEZ")
-                 .End()
-                 .Section(0));
+TEST_P(Loader, RepeatedEntryChainsToLineBefore) {
+  Loaded run(GetParam(), DataFile()
+                             .Section(6)
+                             .Text(3, "TRES")
+                             .Text(4, "CUATRO")
+                             .Text(3, "TRES OTRA VEZ")
+                             .End()
+                             .Section(0));
   ASSERT_TRUE(run.Clean());
   EXPECT_EQ(run.Spoken(3), "TRES\n\n\n");
   EXPECT_EQ(run.Spoken(4), "CUATRO\nTRES OTRA VEZ\n\n\n");
@@ -119,16 +142,16 @@ TEST(Loader, RepeatedEntryChainsToLineBefore) {
 
 // A later section with an entry number already given keeps the first line
 // of that entry and chains its line to the one stored before it.
-TEST(Loader, LaterSectionRepeatingEntry) {
-  Loaded run(DataFile()
-                 .Section(2)
-                 .Text(8, "CORTA")
-                 .Text(9, "NUEVE")
-                 .End()
-                 .Section(7)
-                 .Text(8, "SIETE")
-                 .End()
-                 .Section(0));
+TEST_P(Loader, LaterSectionRepeatingEntry) {
+  Loaded run(GetParam(), DataFile()
+                             .Section(2)
+                             .Text(8, "CORTA")
+                             .Text(9, "NUEVE")
+                             .End()
+                             .Section(7)
+                             .Text(8, "SIETE")
+                             .End()
+                             .Section(0));
   ASSERT_TRUE(run.Clean());
   EXPECT_EQ(run.db->text.roomshort[8], 1);
   EXPECT_EQ(run.db->text.roomshort[9], 2);
@@ -139,16 +162,16 @@ TEST(Loader, LaterSectionRepeatingEntry) {
 // A line's length is the column of its last non-blank character within the
 // 100 text columns; blanks before the text are kept, bytes beyond column 107
 // are not read.
-TEST(Loader, TextLineLength) {
-  Loaded run(DataFile()
-                 .Section(6)
-                 .Text(1, "TRECE LETRAS.")
-                 .Text(2, "      SEIS BLANCOS ANTES   ")
-                 .Text(3, std::string(99, 'x') + "y" + "MAS ALLA")
-                 .Text(4, std::string(99, ' ') + "z")
-                 .Text(5, "AB\rCD")
-                 .End()
-                 .Section(0));
+TEST_P(Loader, TextLineLength) {
+  Loaded run(GetParam(), DataFile()
+                             .Section(6)
+                             .Text(1, "TRECE LETRAS.")
+                             .Text(2, "      SEIS BLANCOS ANTES   ")
+                             .Text(3, std::string(99, 'x') + "y" + "MAS ALLA")
+                             .Text(4, std::string(99, ' ') + "z")
+                             .Text(5, "AB\rCD")
+                             .End()
+                             .Section(0));
   ASSERT_TRUE(run.Clean());
   const TextStore& t = run.db->text;
   EXPECT_EQ(t.txtlen[1], 13);
@@ -160,16 +183,16 @@ TEST(Loader, TextLineLength) {
 }
 
 // Object descriptions: 1-199 name one state, 201-300 both states at once.
-TEST(Loader, ObjectDescriptionNumbers) {
-  Loaded run(DataFile()
-                 .Section(5)
-                 .Text(205, "AMBOS ESTADOS")
-                 .Text(105, "ESTADO UNO")
-                 .Text(6, "SEIS CERO")
-                 .Text(106, "SEIS UNO")
-                 .Text(300, "CIEN")
-                 .End()
-                 .Section(0));
+TEST_P(Loader, ObjectDescriptionNumbers) {
+  Loaded run(GetParam(), DataFile()
+                             .Section(5)
+                             .Text(205, "AMBOS ESTADOS")
+                             .Text(105, "ESTADO UNO")
+                             .Text(6, "SEIS CERO")
+                             .Text(106, "SEIS UNO")
+                             .Text(300, "CIEN")
+                             .End()
+                             .Section(0));
   ASSERT_TRUE(run.Clean());
   const TextStore& t = run.db->text;
   EXPECT_EQ(t.objtext[5], 1);
@@ -182,8 +205,9 @@ TEST(Loader, ObjectDescriptionNumbers) {
   EXPECT_EQ(t.objtext[200], 5);
 }
 
-TEST(Loader, ObjectStateOneOnly) {
-  Loaded run(DataFile().Section(5).Text(105, "SOLO UNO").End().Section(0));
+TEST_P(Loader, ObjectStateOneOnly) {
+  Loaded run(GetParam(),
+             DataFile().Section(5).Text(105, "SOLO UNO").End().Section(0));
   ASSERT_TRUE(run.Clean());
   EXPECT_EQ(run.db->text.objtext[5], 0);
   EXPECT_EQ(run.db->text.objtext[105], 1);
@@ -195,8 +219,9 @@ int Entry(int destination, int motion) {
 
 // Travel records of one location extend its list; only the last entry of a
 // list is negative.
-TEST(Loader, TravelRecordsOfOneLocation) {
+TEST_P(Loader, TravelRecordsOfOneLocation) {
   Loaded run(
+      GetParam(),
       DataFile()
           .Section(3)
           .Travel(5, 2, {10, 11})
@@ -217,14 +242,14 @@ TEST(Loader, TravelRecordsOfOneLocation) {
 
 // Locations 5, 6, 5: the third record takes the end mark off 6's list,
 // which runs on into it; 5's list keeps only the first record's entries.
-TEST(Loader, TravelRecordsOutOfOrder) {
-  Loaded run(DataFile()
-                 .Section(3)
-                 .Travel(5, 2, {10, 11})
-                 .Travel(6, 3, {20})
-                 .Travel(5, 4, {30, 31})
-                 .End()
-                 .Section(0));
+TEST_P(Loader, TravelRecordsOutOfOrder) {
+  Loaded run(GetParam(), DataFile()
+                             .Section(3)
+                             .Travel(5, 2, {10, 11})
+                             .Travel(6, 3, {20})
+                             .Travel(5, 4, {30, 31})
+                             .End()
+                             .Section(0));
   ASSERT_TRUE(run.Clean());
   const Database& d = *run.db;
   EXPECT_EQ(d.trvfirst[5], 1);
@@ -240,14 +265,14 @@ TEST(Loader, TravelRecordsOutOfOrder) {
 
 // A record without motions for a location that has entries changes nothing:
 // the sign of the entry before it is turned twice.
-TEST(Loader, TravelRecordWithoutMotions) {
-  Loaded run(DataFile()
-                 .Section(3)
-                 .Travel(5, 2, {10})
-                 .Travel(5, 9, {0, 44})
-                 .Travel(6, 3, {20})
-                 .End()
-                 .Section(0));
+TEST_P(Loader, TravelRecordWithoutMotions) {
+  Loaded run(GetParam(), DataFile()
+                             .Section(3)
+                             .Travel(5, 2, {10})
+                             .Travel(5, 9, {0, 44})
+                             .Travel(6, 3, {20})
+                             .End()
+                             .Section(0));
   ASSERT_TRUE(run.Clean());
   EXPECT_EQ(run.db->trvent[1], -Entry(2, 10));
   EXPECT_EQ(run.db->trvent[2], -Entry(3, 20));
@@ -256,18 +281,18 @@ TEST(Loader, TravelRecordWithoutMotions) {
 
 // The fill counter starts again at 1 with the travel section, so text after
 // it is stored after the last travel entry.
-TEST(Loader, TextAfterTravelSection) {
-  Loaded run(DataFile()
-                 .Section(6)
-                 .Text(1, "ANTES")
-                 .End()
-                 .Section(3)
-                 .Travel(1, 2, {3, 4, 5})
-                 .End()
-                 .Section(6)
-                 .Text(2, "DESPUES")
-                 .End()
-                 .Section(0));
+TEST_P(Loader, TextAfterTravelSection) {
+  Loaded run(GetParam(), DataFile()
+                             .Section(6)
+                             .Text(1, "ANTES")
+                             .End()
+                             .Section(3)
+                             .Travel(1, 2, {3, 4, 5})
+                             .End()
+                             .Section(6)
+                             .Text(2, "DESPUES")
+                             .End()
+                             .Section(0));
   ASSERT_TRUE(run.Clean());
   EXPECT_EQ(run.db->text.msgstart[1], 1);
   EXPECT_EQ(run.db->text.msgstart[2], 4);
@@ -306,7 +331,7 @@ DataFile Lines(int before_travel, int travel_entries, int after_travel) {
 // The store is full right after its 999th line, even when that line is the
 // last one of the file; after "go" nothing more is read.  Travel entries
 // count against the lines of text sections after them.
-TEST(Loader, TextStoreFull) {
+TEST_P(Loader, TextStoreFull) {
   struct Case {
     int before, travel, after;
     bool full;
@@ -326,7 +351,7 @@ TEST(Loader, TextStoreFull) {
     } else {
       data += "      0\n";
     }
-    Loaded run(data, "go\n");
+    Loaded run(GetParam(), data, "go\n");
     ASSERT_FALSE(run.ended) << run.platform.err;
     EXPECT_EQ(run.platform.err,
               c.full ? Pause("DEMASI. LINEAS") + kResumed : "");
@@ -336,8 +361,8 @@ TEST(Loader, TextStoreFull) {
   }
 }
 
-TEST(Loader, TextStoreFullAnsweredOtherwise) {
-  Loaded run(Lines(999, 0, 0).str(), "no\n");
+TEST_P(Loader, TextStoreFullAnsweredOtherwise) {
+  Loaded run(GetParam(), Lines(999, 0, 0).str(), "no\n");
   ASSERT_TRUE(run.ended);
   EXPECT_EQ(run.ended->status, 0);
   EXPECT_EQ(run.platform.err, Pause("DEMASI. LINEAS") + "STOP\n");
@@ -345,12 +370,12 @@ TEST(Loader, TextStoreFullAnsweredOtherwise) {
 
 // 998 travel entries load; storing a 999th stops the program without a
 // word, before that record's end mark is set.
-TEST(Loader, TravelTableFull) {
-  Loaded fits(Lines(0, 998, 0).Section(0));
+TEST_P(Loader, TravelTableFull) {
+  Loaded fits(GetParam(), Lines(0, 998, 0).Section(0));
   ASSERT_TRUE(fits.Clean());
   EXPECT_EQ(fits.db->trvent[998], -Entry(2, 8));
 
-  Loaded full(Lines(0, 999, 0).Section(0));
+  Loaded full(GetParam(), Lines(0, 999, 0).Section(0));
   ASSERT_TRUE(full.ended);
   EXPECT_FALSE(full.ended->aborted);
   EXPECT_EQ(full.ended->status, 0);
@@ -370,8 +395,9 @@ DataFile Words(int count) {
 
 // 999 words and the end record fit; 1000 words without it give the pause,
 // and after "go" the rest of the file is left unread.
-TEST(Loader, VocabularyFull) {
+TEST_P(Loader, VocabularyFull) {
   Loaded fits(
+      GetParam(),
       Words(999).Word(-1, "").Section(6).Text(1, "UNO").End().Section(0));
   ASSERT_TRUE(fits.Clean());
   EXPECT_EQ(fits.db->vcode[999], 3099);
@@ -380,6 +406,7 @@ TEST(Loader, VocabularyFull) {
   EXPECT_EQ(fits.Spoken(1), "UNO\n\n\n");
 
   Loaded full(
+      GetParam(),
       Words(1000).Word(-1, "").Section(6).Text(1, "UNO").End().Section(0).str(),
       "go\n");
   ASSERT_FALSE(full.ended) << full.platform.err;
@@ -387,7 +414,7 @@ TEST(Loader, VocabularyFull) {
   EXPECT_EQ(View(full.db->vword[1000]), "W1000");
   EXPECT_EQ(full.db->text.msgstart[1], 0);
 
-  Loaded stopped(Words(1000).str(), "GO\n");
+  Loaded stopped(GetParam(), Words(1000).str(), "GO\n");
   ASSERT_TRUE(stopped.ended);
   EXPECT_EQ(stopped.ended->status, 0);
   EXPECT_EQ(stopped.platform.err, Pause("DEMAS.PALABRAS") + "STOP\n");
@@ -395,7 +422,7 @@ TEST(Loader, VocabularyFull) {
 
 // After "go" to the full vocabulary the game begins, without the sections
 // after it: the instructions question that follows is never printed.
-TEST(Loader, GameStartsAfterFullVocabulary) {
+TEST(GameLoad, StartsAfterFullVocabulary) {
   testing::GameRun run(Words(1000)
                            .Section(6)
                            .Text(65, "QUIERES INSTRUCCIONES?")
@@ -412,12 +439,13 @@ TEST(Loader, GameStartsAfterFullVocabulary) {
 
 // A text line whose 100 text columns are blank stops the program at once,
 // without a word; nothing after it is read.
-TEST(Loader, BlankTextLineStopsSilently) {
+TEST_P(Loader, BlankTextLineStopsSilently) {
   // Only the 100 text columns count: text beyond them is not looked at.
   const std::string kTexts[] = {"", "      ", std::string(100, ' ') + "x"};
   for (const std::string& text : kTexts) {
     SCOPED_TRACE(text);
     Loaded run(
+        GetParam(),
         DataFile().Section(6).Text(1, "UNO").Text(2, text).Raw("not a number"));
     ASSERT_TRUE(run.ended);
     EXPECT_FALSE(run.ended->aborted);
@@ -428,7 +456,7 @@ TEST(Loader, BlankTextLineStopsSilently) {
 }
 
 // Line ends of CR LF read exactly like line feeds alone.
-TEST(Loader, CrLfReadsLikeLf) {
+TEST_P(Loader, CrLfReadsLikeLf) {
   DataFile data = DataFile()
                       .Section(1)
                       .Text(1, "LARGA")
@@ -452,7 +480,7 @@ TEST(Loader, CrLfReadsLikeLf) {
                       .Text(65, "QUIERES?")
                       .End()
                       .Section(0);
-  Loaded lf_run(data);
+  Loaded lf_run(GetParam(), data);
   ASSERT_TRUE(lf_run.Clean());
   const Database* lf = lf_run.db.get();
 
@@ -461,7 +489,7 @@ TEST(Loader, CrLfReadsLikeLf) {
     if (c == '\n') crlf += '\r';
     crlf += c;
   }
-  Loaded run(crlf);
+  Loaded run(GetParam(), crlf);
   ASSERT_TRUE(run.Clean());
   EXPECT_EQ(run.db->text.txtbuf, lf->text.txtbuf);
   EXPECT_EQ(run.db->text.txtlen, lf->text.txtlen);
@@ -479,7 +507,7 @@ TEST(Loader, CrLfReadsLikeLf) {
 }
 
 // The record layer's failures, as the loader meets them.
-TEST(Loader, FatalReports) {
+TEST_P(Loader, FatalReports) {
   struct Case {
     std::string_view name;
     std::optional<std::string> data;
@@ -512,10 +540,19 @@ TEST(Loader, FatalReports) {
        ReadReport("fmt: read unexpected character", "(I7)")},
       {"sign after a digit in a code", "      4\n   20-1COGE\n",
        ReadReport("fmt: read unexpected character", "(I7,A5)")},
+      // Binary junk: the first integer field that meets it fails.
+      {"bytes 0 for a section number", std::string(64, '\0') + "\n",
+       ReadReport("fmt: read unexpected character", "(I7)")},
+      {"a byte above 127 in a travel field",
+       "      3\n" + testing::I7(1) + "     2\x80" + testing::I7(3) + "\n",
+       ReadReport("fmt: read unexpected character", "(12I7)")},
+      {"a text line longer than the buffer without a line end",
+       "      6\n     65" + std::string(5000, '\x9b'),
+       ReadReport("read start: end of file", "(1I7,100A)")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Loaded run(c.data);
+    Loaded run(GetParam(), c.data);
     ASSERT_TRUE(run.ended);
     EXPECT_TRUE(run.ended->aborted);
     EXPECT_EQ(run.platform.err, c.report);
@@ -524,15 +561,16 @@ TEST(Loader, FatalReports) {
 }
 
 // A final section record of six blanks and 0 needs no line end.
-TEST(Loader, FinalZeroWithoutLineEnd) {
-  Loaded run(DataFile().Section(6).Text(1, "UNO").End().str() + "      0");
+TEST_P(Loader, FinalZeroWithoutLineEnd) {
+  Loaded run(GetParam(),
+             DataFile().Section(6).Text(1, "UNO").End().str() + "      0");
   EXPECT_TRUE(run.Clean());
   EXPECT_EQ(run.Spoken(1), "UNO\n\n\n");
 }
 
 // Data that would reach outside the tables or lead nowhere: one line naming
 // the file and the line, status 2.
-TEST(Loader, RejectsBadData) {
+TEST_P(Loader, RejectsBadData) {
   struct Case {
     std::string data;
     std::string message;
@@ -600,7 +638,7 @@ TEST(Loader, RejectsBadData) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    Loaded run(c.data + "not a number\n");
+    Loaded run(GetParam(), c.data + "not a number\n");
     ASSERT_TRUE(run.ended);
     EXPECT_FALSE(run.ended->aborted);
     EXPECT_EQ(run.ended->status, 2);
@@ -609,30 +647,64 @@ TEST(Loader, RejectsBadData) {
   }
 }
 
+// Records written in other shapes than the shipped cave's: numbers left
+// aligned or with blanks among their digits, plus signs, commas that end a
+// field early (the next one begins right after), a CR LF line end.
+TEST_P(Loader, RecordsOfOtherShapes) {
+  Loaded run(GetParam(), std::string("   6  \n"
+                                     "+3     TRES\n"
+                                     "  1 2  DOCE\n"
+                                     "65,SESENTA Y CINCO\n"
+                                     "  -  1\r\n"
+                                     "3\n"
+                                     "1,2,2,29\n"
+                                     "      2      1 4\n"
+                                     "-1\n"
+                                     "      4\n"
+                                     "2001,COGER\n"
+                                     "+1001  LAMPA\n"
+                                     "     -1\n"
+                                     "0\n"));
+  ASSERT_TRUE(run.Clean());
+  const Database& d = *run.db;
+  EXPECT_EQ(run.Spoken(3), "TRES\n\n\n");
+  EXPECT_EQ(run.Spoken(12), "DOCE\n\n\n");
+  EXPECT_EQ(run.Spoken(65), "SESENTA Y CINCO\n\n\n");
+  EXPECT_EQ(d.trvfirst[1], 1);
+  EXPECT_EQ(d.trvent[1], Entry(2, 2));
+  EXPECT_EQ(d.trvent[2], -Entry(2, 29));
+  EXPECT_EQ(d.trvfirst[2], 3);
+  EXPECT_EQ(d.trvent[3], -Entry(1, 4));
+  EXPECT_EQ(d.vcode[1], 2001);
+  EXPECT_EQ(View(d.vword[1]), "COGER");
+  EXPECT_EQ(d.vcode[2], 1001);
+  EXPECT_EQ(View(d.vword[2]), "LAMPA");
+}
+
 // The limits themselves are accepted.
-TEST(Loader, AcceptsDataAtTheLimits) {
-  Loaded run(DataFile()
-                 .Section(6)
-                 .Text(1, "M1")
-                 .Text(100, "M100")
-                 .End()
-                 .Section(1)
-                 .Text(300, "L300")
-                 .End()
-                 .Section(5)
-                 .Text(199, "O199")
-                 .Text(201, "O201")
-                 .End()
-                 .Section(3)
-                 .Travel(299, 313, {1023, 1})
-                 .Travel(1, 1, {1})
-                 .End()
-                 .Section(4)
-                 .Word(1100, "CIEN")
-                 .Word(1001, "UNO")
-                 .Word(2016, "VERBO")
-                 .Word(-1, "")
-                 .Section(0));
+TEST_P(Loader, AcceptsDataAtTheLimits) {
+  Loaded run(GetParam(), DataFile()
+                             .Section(6)
+                             .Text(1, "M1")
+                             .Text(100, "M100")
+                             .End()
+                             .Section(1)
+                             .Text(300, "L300")
+                             .End()
+                             .Section(5)
+                             .Text(199, "O199")
+                             .Text(201, "O201")
+                             .End()
+                             .Section(3)
+                             .Travel(299, 313, {1023, 1})
+                             .Travel(1, 1, {1})
+                             .End()
+                             .Section(4)
+                             .Word(1100, "CIEN")
+                             .Word(1001, "UNO")
+                             .Word(2016, "VERBO")
+                             .Word(-1, "")
+                             .Section(0));
   ASSERT_TRUE(run.Clean());
   EXPECT_EQ(run.db->text.msgstart[100], 2);
   EXPECT_EQ(run.db->text.roomlong[300], 3);

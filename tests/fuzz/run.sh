@@ -11,10 +11,12 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # Besides the seeds kept here, the shipped cave seeds the loader, and the
-# walkthrough's input the game.
-mkdir -p "$scratch/loader" "$scratch/engine" "$scratch/record" "$scratch/journal" \
-  "$scratch/cave"
+# walkthrough's input the game.  The loader's two ways of reading records
+# start from the loader's seeds as well as their own.
+mkdir -p "$scratch/loader" "$scratch/loader_paths" "$scratch/engine" "$scratch/record" \
+  "$scratch/journal" "$scratch/cave"
 cp "$top/data/grudat31.dat" "$scratch/loader/shipped-cave"
+cp "$top/data/grudat31.dat" "$top"/tests/fuzz/corpus/loader/* "$scratch/loader_paths/"
 # The author tools read the shipped cave and its source.
 cp "$top/data/grudat31.dat" "$scratch/cave/shipped-cave"
 cp "$top/data/cueva.cave" "$scratch/cave/shipped-source"
@@ -23,7 +25,7 @@ for f in "$top"/tests/walkthrough/input.txt "$top"/data/walkthrough-draft.txt; d
 done
 
 status=0
-for target in record loader engine journal cave; do
+for target in record loader loader_paths engine journal cave; do
   mkdir -p "$scratch/findings-$target"
   echo "fuzz_$target: ${seconds}s"
   if ! "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
