@@ -46,10 +46,11 @@ $(BUILD)/CMakeCache.txt: $(TOP)/Makefile
 build: $(BUILD)/CMakeCache.txt
 	$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
 
-# CTest names a skipped test but not why; its report says, and the reasons
-# follow the summary.
+# CTest names a skipped test but not why, nor a test skipped within a
+# GoogleTest binary that passed; the reports say, and the reasons follow the
+# summary.
 test: build
-	@cd $(BUILD) && rm -f ctest.xml && \
+	@cd $(BUILD) && rm -rf ctest.xml test-reports && \
 	ctest --output-on-failure -j $(JOBS) --output-junit $(BUILD)/ctest.xml; status=$$?; \
 	! command -v python3 >/dev/null || python3 $(TOP)/tests/skip_reasons.py ctest.xml; \
 	exit $$status
