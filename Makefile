@@ -14,6 +14,7 @@ SANITIZE_BUILD ?= $(TOP)/build-sanitize
 FUZZ_BUILD ?= $(TOP)/build-fuzz
 VALGRIND_BUILD ?= $(TOP)/build-valgrind
 RELEASE_BUILD ?= $(TOP)/build-release
+BENCH_BUILD ?= $(TOP)/build-bench
 WEB_BUILD ?= $(TOP)/build-web
 WEB_PORT ?= 8016
 FUZZ_SECONDS ?= 60
@@ -24,6 +25,10 @@ DESTDIR ?=
 
 # Warnings are errors here and in CI; a plain cmake build keeps them warnings.
 CMAKE_FLAGS = -DCUEVA_WERROR=ON
+# The game as make builds it: linked statically, which starts fastest
+# (docs/performance.md, make bench); a plain cmake build links it
+# dynamically, as a distribution wants it.
+GAME_FLAGS = -DCUEVA_STATIC=ON
 
 .PHONY: all build test play map cave install test-release test-sanitize \
   test-valgrind fuzz bench clean format check-format walkthrough-record \
@@ -41,7 +46,8 @@ NEED = command -v $(1) >/dev/null 2>&1 || { \
 $(BUILD)/CMakeCache.txt: $(TOP)/Makefile
 	@$(call NEED,cmake,cmake,cmake)
 	@$(call NEED,$${CXX:-c++},a C++ compiler,g++)
-	cmake -S $(TOP) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S $(TOP) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) \
+	  $(GAME_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
 	$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
@@ -109,11 +115,14 @@ install: $(BUILD)/CMakeCache.txt
 
 # The whole test suite built for Release, with g++ and with clang++, but for
 # the browser tests: the page is the same emcc build whatever the C++
-# compiler, and `make test` plays it.
+# compiler, and `make test` plays it.  RELEASE_BENCH=ON builds the
+# benchmarks too (as CI does, so that they keep building).
+RELEASE_BENCH ?= OFF
 test-release:
 	for cxx in g++ clang++; do \
 	  cmake -S $(TOP) -B $(RELEASE_BUILD)-$$cxx -DCMAKE_BUILD_TYPE=Release \
-	    -DCMAKE_CXX_COMPILER=$$cxx $(CMAKE_FLAGS) && \
+	    -DCMAKE_CXX_COMPILER=$$cxx -DCUEVA_BENCH=$(RELEASE_BENCH) $(CMAKE_FLAGS) \
+	    $(GAME_FLAGS) && \
 	  $(CMAKE_BUILD) $(RELEASE_BUILD)-$$cxx -j $(JOBS) && \
 	  (cd $(RELEASE_BUILD)-$$cxx && \
 	   ctest --output-on-failure -j $(JOBS) -E web_tests) || exit 1; \
@@ -159,12 +168,15 @@ fuzz:
 	  fuzz_journal fuzz_cave
 	$(TOP)/tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Benchmarks: the game in-process (Google Benchmark), then the whole process.
-bench: build
-	@test -x $(BUILD)/bench_cueva || { \
-	  echo "Google Benchmark is needed: sudo apt-get install libbenchmark-dev" >&2; exit 1; }
-	$(BUILD)/bench_cueva --benchmark_counters_tabular=true
-	$(TOP)/bench/process.sh $(BUILD)
+# Benchmarks, in a build of their own with them turned on (CUEVA_BENCH): the
+# game in-process (Google Benchmark), then the whole process, the game
+# linked each way it may be beside the trivial programs.
+bench:
+	cmake -S $(TOP) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUEVA_BENCH=ON \
+	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS) $(GAME_FLAGS)
+	$(CMAKE_BUILD) $(BENCH_BUILD) -j $(JOBS)
+	$(BENCH_BUILD)/bench_cueva --benchmark_counters_tabular=true
+	$(TOP)/bench/process.sh $(BENCH_BUILD)
 
 # The game in a web page, built with Emscripten into $(WEB_BUILD): static
 # files that any web server can serve, compiled for size, since every player
@@ -204,4 +216,4 @@ check-format:
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(VALGRIND_BUILD) \
-	  $(RELEASE_BUILD)-g++ $(RELEASE_BUILD)-clang++ $(WEB_BUILD)
+	  $(RELEASE_BUILD)-g++ $(RELEASE_BUILD)-clang++ $(BENCH_BUILD) $(WEB_BUILD)
