@@ -32,7 +32,7 @@ GAME_FLAGS = -DCUEVA_STATIC=ON
 
 .PHONY: all build test play map cave install test-release test-sanitize \
   test-valgrind fuzz bench clean format check-format walkthrough-record \
-  web web-serve test-web
+  web web-serve test-web dist
 
 all: build
 
@@ -204,6 +204,24 @@ $(WEB_TESTS)/node_modules/.package-lock.json: $(WEB_TESTS)/package-lock.json
 test-web: build web $(WEB_TESTS)/node_modules/.package-lock.json
 	cd $(WEB_TESTS) && CUEVA_WEB_BUILD=$(WEB_BUILD) CUEVA_BINARY=$(BUILD)/cueva \
 	  node --test
+
+# The release tarball, DIST_DIR/cueva-VERSION.tar.gz, of the committed tree
+# (HEAD, not the work tree), with the version of CMakeLists.txt: the same
+# bytes for the same commit wherever it is made, its files sorted by name,
+# owned by root, dated SOURCE_DATE_EPOCH or else the commit's time, their
+# modes those of git (644 or 755), compressed without a name or a date.
+DIST_DIR ?= $(TOP)
+VERSION = $(shell sed -n 's/^project(cueva VERSION \([^ )]*\).*/\1/p' $(TOP)/CMakeLists.txt)
+dist:
+	@set -e; name=cueva-$(VERSION); tarball='$(DIST_DIR)'/$$name.tar.gz; \
+	epoch=$${SOURCE_DATE_EPOCH:-$$(git -C $(TOP) log -1 --format=%ct HEAD)}; \
+	tree=$$(mktemp -d); trap 'rm -rf "$$tree"' EXIT; \
+	git -C $(TOP) archive --format=tar --prefix=$$name/ -o "$$tree/git.tar" HEAD; \
+	tar -x -C "$$tree" -f "$$tree/git.tar"; \
+	tar -c -C "$$tree" -f "$$tree/dist.tar" --format=gnu --sort=name --owner=0 \
+	  --group=0 --numeric-owner --mtime=@$$epoch --mode=u+rwX,go=rX $$name; \
+	gzip -9n < "$$tree/dist.tar" > "$$tarball.new"; \
+	mv "$$tarball.new" "$$tarball"; echo "dist: $$tarball"
 
 # The C and C++ sources against .clang-format: `format` rewrites them,
 # `check-format` lists the files that drift and fails.
