@@ -16,6 +16,8 @@ VALGRIND_BUILD ?= $(TOP)/build-valgrind
 RELEASE_BUILD ?= $(TOP)/build-release
 BENCH_BUILD ?= $(TOP)/build-bench
 WEB_BUILD ?= $(TOP)/build-web
+# The page's own folder, which holds nothing but what a player downloads.
+WEB_PAGE = $(WEB_BUILD)/page
 WEB_PORT ?= 8016
 FUZZ_SECONDS ?= 60
 # Another cave for `make play` and `make map`; the shipped one when empty.
@@ -178,9 +180,9 @@ bench:
 	$(BENCH_BUILD)/bench_cueva --benchmark_counters_tabular=true
 	$(TOP)/bench/process.sh $(BENCH_BUILD)
 
-# The game in a web page, built with Emscripten into $(WEB_BUILD): static
-# files that any web server can serve, compiled for size, since every player
-# downloads them.  Debian's emscripten finds its Node.js modules only through
+# The game in a web page, built with Emscripten in $(WEB_BUILD), the page
+# in $(WEB_PAGE): static files that any web server can serve, compiled for
+# size, since every player downloads them.  Debian's emscripten finds its Node.js modules only through
 # NODE_PATH.
 EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 $(WEB_BUILD)/CMakeCache.txt:
@@ -190,9 +192,10 @@ $(WEB_BUILD)/CMakeCache.txt:
 web: $(WEB_BUILD)/CMakeCache.txt
 	$(EMSCRIPTEN_ENV) $(CMAKE_BUILD) $(WEB_BUILD) -j $(JOBS)
 
-# Serves the page on localhost for trying it in a browser.
+# Serves the page's folder, and nothing else, on localhost for trying it in
+# a browser.
 web-serve: web
-	node $(TOP)/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
+	node $(TOP)/web/serve.mjs $(WEB_PAGE) $(WEB_PORT)
 
 # The page played in headless Chromium (Debian's chromium), driven by the
 # Playwright that tests/web/package-lock.json pins; journals moved between
@@ -202,7 +205,7 @@ $(WEB_TESTS)/node_modules/.package-lock.json: $(WEB_TESTS)/package-lock.json
 	cd $(WEB_TESTS) && npm ci --no-audit --no-fund
 
 test-web: build web $(WEB_TESTS)/node_modules/.package-lock.json
-	cd $(WEB_TESTS) && CUEVA_WEB_BUILD=$(WEB_BUILD) CUEVA_BINARY=$(BUILD)/cueva \
+	cd $(WEB_TESTS) && CUEVA_WEB_PAGE=$(WEB_PAGE) CUEVA_BINARY=$(BUILD)/cueva \
 	  node --test
 
 # The release tarball, DIST_DIR/cueva-VERSION.tar.gz, of the committed tree
