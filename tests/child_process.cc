@@ -185,10 +185,10 @@ struct Probe {
   std::string no_privileged_child;
 };
 
-// Tries, once, what the tests that hang on a file's mode need: a file that
-// nobody's mode lets read, in a folder of the temporary directory that
-// everyone enters, opened by this process and by a child dropped to nobody
-// as an unprivileged child of root is.
+// Tries, once, what the tests that hang on a file's mode need: a file whose
+// mode lets no one read it, in a folder of the temporary directory that
+// every user may enter, opened by this process, and by a child that drops
+// its privileges as an unprivileged child of root does.
 Probe RunProbe() {
   TempDir dir("cueva-probe");
   fs::permissions(dir.path(), kEveryoneEnters);

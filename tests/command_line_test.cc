@@ -129,7 +129,7 @@ class WorkDir {
     Write("cave.cave", kSource);
     Write("caves/bad.cave", kBadSource);
     Write("locked.dat", Cave("CUEVA CERRADA"));
-    if (::geteuid() == 0 &&
+    if (::geteuid() == 0 && WhyNoUnprivilegedChild().empty() &&
         ::chown((dir_ / "locked.dat").c_str(), kNobody, kNobody) != 0) {
       throw std::runtime_error("chown");
     }
