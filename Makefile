@@ -17,7 +17,10 @@ SANITIZE_BUILD ?= $(TOP)/build-sanitize
 FUZZ_BUILD ?= $(TOP)/build-fuzz
 VALGRIND_BUILD ?= $(TOP)/build-valgrind
 RELEASE_BUILD ?= $(TOP)/build-release
+BENCH_BUILD ?= $(TOP)/build-bench
 WEB_BUILD ?= $(TOP)/build-web
+# The page's own folder, which holds nothing but what a player downloads.
+WEB_PAGE = $(WEB_BUILD)/page
 WEB_PORT ?= 8016
 FUZZ_SECONDS ?= 60
 # Another cave for `make play` and `make map`; the shipped one when empty.
@@ -30,10 +33,14 @@ DESTDIR ?=
 
 # Warnings are errors here and in CI; a plain cmake build keeps them warnings.
 CMAKE_FLAGS = -DCUEVA_WERROR=ON
+# The game as make builds it: linked statically, which starts fastest
+# (docs/performance.md, make bench); a plain cmake build links it
+# dynamically, as a distribution wants it.
+GAME_FLAGS = -DCUEVA_STATIC=ON
 
 .PHONY: all build test play map cave install test-release test-sanitize \
   test-valgrind fuzz bench clean format check-format walkthrough-record \
-  web web-serve test-web
+  web web-serve test-web dist
 
 all: build
 
@@ -47,15 +54,17 @@ NEED = command -v $(1) >/dev/null 2>&1 || { \
 $(BUILD)/CMakeCache.txt: $(TOP)/Makefile
 	@$(call NEED,cmake,cmake,cmake)
 	@$(call NEED,$${CXX:-c++},a C++ compiler,g++)
-	cmake -S $(TOP) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S $(TOP) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) \
+	  $(GAME_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
 	$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
 
-# CTest names a skipped test but not why; its report says, and the reasons
-# follow the summary.
+# CTest names a skipped test but not why, nor a test skipped within a
+# GoogleTest binary that passed; the reports say, and the reasons follow the
+# summary.
 test: build
-	@cd $(BUILD) && rm -f ctest.xml && \
+	@cd $(BUILD) && rm -rf ctest.xml test-reports && \
 	ctest --output-on-failure -j $(JOBS) --output-junit $(BUILD)/ctest.xml; status=$$?; \
 	! command -v python3 >/dev/null || python3 $(TOP)/tests/skip_reasons.py ctest.xml; \
 	exit $$status
@@ -109,11 +118,14 @@ install: $(BUILD)/CMakeCache.txt
 
 # The whole test suite built for Release, with g++ and with clang++, but for
 # the browser tests: the page is the same emcc build whatever the C++
-# compiler, and `make test` plays it.
+# compiler, and `make test` plays it.  RELEASE_BENCH=ON builds the
+# benchmarks too (as CI does, so that they keep building).
+RELEASE_BENCH ?= OFF
 test-release:
 	for cxx in g++ clang++; do \
 	  cmake -S $(TOP) -B $(RELEASE_BUILD)-$$cxx -DCMAKE_BUILD_TYPE=Release \
-	    -DCMAKE_CXX_COMPILER=$$cxx $(CMAKE_FLAGS) && \
+	    -DCMAKE_CXX_COMPILER=$$cxx -DCUEVA_BENCH=$(RELEASE_BENCH) $(CMAKE_FLAGS) \
+	    $(GAME_FLAGS) && \
 	  $(CMAKE_BUILD) $(RELEASE_BUILD)-$$cxx -j $(JOBS) && \
 	  (cd $(RELEASE_BUILD)-$$cxx && \
 	   ctest --output-on-failure -j $(JOBS) -E web_tests) || exit 1; \
@@ -159,16 +171,19 @@ fuzz:
 	  fuzz_loader_paths fuzz_engine fuzz_journal fuzz_cave
 	$(TOP)/tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Benchmarks: the game in-process (Google Benchmark), then the whole process.
-bench: build
-	@test -x $(BUILD)/bench_cueva || { \
-	  echo "Google Benchmark is needed: sudo apt-get install libbenchmark-dev" >&2; exit 1; }
-	$(BUILD)/bench_cueva --benchmark_counters_tabular=true
-	$(TOP)/bench/process.sh $(BUILD)
+# Benchmarks, in a build of their own with them turned on (CUEVA_BENCH): the
+# game in-process (Google Benchmark), then the whole process, the game
+# linked each way it may be beside the trivial programs.
+bench:
+	cmake -S $(TOP) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUEVA_BENCH=ON \
+	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS) $(GAME_FLAGS)
+	$(CMAKE_BUILD) $(BENCH_BUILD) -j $(JOBS)
+	$(BENCH_BUILD)/bench_cueva --benchmark_counters_tabular=true
+	$(TOP)/bench/process.sh $(BENCH_BUILD)
 
-# The game in a web page, built with Emscripten into $(WEB_BUILD): static
-# files that any web server can serve, compiled for size, since every player
-# downloads them.  Debian's emscripten finds its Node.js modules only through
+# The game in a web page, built with Emscripten in $(WEB_BUILD), the page
+# in $(WEB_PAGE): static files that any web server can serve, compiled for
+# size, since every player downloads them.  Debian's emscripten finds its Node.js modules only through
 # NODE_PATH.
 EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 $(WEB_BUILD)/CMakeCache.txt:
@@ -178,9 +193,10 @@ $(WEB_BUILD)/CMakeCache.txt:
 web: $(WEB_BUILD)/CMakeCache.txt
 	$(EMSCRIPTEN_ENV) $(CMAKE_BUILD) $(WEB_BUILD) -j $(JOBS)
 
-# Serves the page on localhost for trying it in a browser.
+# Serves the page's folder, and nothing else, on localhost for trying it in
+# a browser.
 web-serve: web
-	node $(TOP)/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
+	node $(TOP)/web/serve.mjs $(WEB_PAGE) $(WEB_PORT)
 
 # The page played in headless Chromium (Debian's chromium), driven by the
 # Playwright that tests/web/package-lock.json pins; journals moved between
@@ -190,8 +206,26 @@ $(WEB_TESTS)/node_modules/.package-lock.json: $(WEB_TESTS)/package-lock.json
 	cd $(WEB_TESTS) && npm ci --no-audit --no-fund
 
 test-web: build web $(WEB_TESTS)/node_modules/.package-lock.json
-	cd $(WEB_TESTS) && CUEVA_WEB_BUILD=$(WEB_BUILD) CUEVA_BINARY=$(BUILD)/cueva \
+	cd $(WEB_TESTS) && CUEVA_WEB_PAGE=$(WEB_PAGE) CUEVA_BINARY=$(BUILD)/cueva \
 	  node --test
+
+# The release tarball, DIST_DIR/cueva-VERSION.tar.gz, of the committed tree
+# (HEAD, not the work tree), with the version of CMakeLists.txt: the same
+# bytes for the same commit wherever it is made, its files sorted by name,
+# owned by root, dated SOURCE_DATE_EPOCH or else the commit's time, their
+# modes those of git (644 or 755), compressed without a name or a date.
+DIST_DIR ?= $(TOP)
+VERSION = $(shell sed -n 's/^project(cueva VERSION \([^ )]*\).*/\1/p' $(TOP)/CMakeLists.txt)
+dist:
+	@set -e; name=cueva-$(VERSION); tarball='$(DIST_DIR)'/$$name.tar.gz; \
+	epoch=$${SOURCE_DATE_EPOCH:-$$(git -C $(TOP) log -1 --format=%ct HEAD)}; \
+	tree=$$(mktemp -d); trap 'rm -rf "$$tree"' EXIT; \
+	git -C $(TOP) archive --format=tar --prefix=$$name/ -o "$$tree/git.tar" HEAD; \
+	tar -x -C "$$tree" -f "$$tree/git.tar"; \
+	tar -c -C "$$tree" -f "$$tree/dist.tar" --format=gnu --sort=name --owner=0 \
+	  --group=0 --numeric-owner --mtime=@$$epoch --mode=u+rwX,go=rX $$name; \
+	gzip -9n < "$$tree/dist.tar" > "$$tarball.new"; \
+	mv "$$tarball.new" "$$tarball"; echo "dist: $$tarball"
 
 # The C and C++ sources against .clang-format: `format` rewrites them,
 # `check-format` lists the files that drift and fails.
@@ -204,4 +238,4 @@ check-format:
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(VALGRIND_BUILD) \
-	  $(RELEASE_BUILD)-g++ $(RELEASE_BUILD)-clang++ $(WEB_BUILD)
+	  $(RELEASE_BUILD)-g++ $(RELEASE_BUILD)-clang++ $(BENCH_BUILD) $(WEB_BUILD)

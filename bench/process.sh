@@ -3,33 +3,47 @@
 # Whole-process comparison: the game from its start to the answer of its
 # first pause and its end, beside two trivial programs that read one line and
 # exit (C++ with iostream, C with stdio), all run in turn on fresh
-# pseudo-terminals in the same run.  Reports median and mean wall time, peak
-# memory (maximum resident set) and the ratios to the trivial programs.
+# pseudo-terminals in the same run.  The game runs as the build linked it,
+# and linked each way it may be (startup_static: all of it statically;
+# startup_dynamic: against the shared C and C++ libraries, as a plain cmake
+# build links it; startup_static_runtime: the same with the C++ runtime,
+# -static-libstdc++ -static-libgcc, linked in).  Reports median and mean wall
+# time, peak memory (maximum resident set) and the ratios to the trivial
+# programs; then the same under hyperfine, where it is installed.
 #
-#   bench/process.sh [BUILD_DIR] [ROUNDS]
+#   bench/process.sh [BUILD_DIR] [ROUNDS]   (a build with -DCUEVA_BENCH=ON)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$top/build}" && pwd)
+build=$(cd "${1:-$top/build-bench}" && pwd)
 rounds=${2:-500}
 
-game=$build/cueva
-cpp=$build/trivial_cpp
-c=$build/trivial_c
-for p in "$game" "$cpp" "$c" "$build/ptyrun"; do
-  [ -x "$p" ] || { echo "missing $p: build with 'make build' first" >&2; exit 2; }
+names=(cueva "trivial C++" "trivial C" "static" "dynamic" "static runtime")
+programs=("$build/cueva" "$build/trivial_cpp" "$build/trivial_c"
+  "$build/startup_static" "$build/startup_dynamic" "$build/startup_static_runtime")
+for p in "${programs[@]}" "$build/ptyrun"; do
+  [ -x "$p" ] || {
+    echo "missing $p: build with -DCUEVA_BENCH=ON first (make bench)" >&2
+    exit 2
+  }
 done
 
 echo "machine: $(uname -srm), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
 echo "rounds: $rounds, alternating; the answer typed is 'x', so the game stops at its start pause"
+echo "cueva is the build's own ($(file -b "$build/cueva" | grep -q 'statically linked' && echo static || echo dynamic)); the last three are the game linked each way"
 echo
+runs=()
+for p in "${programs[@]}"; do runs+=(-- "$p"); done
 # The game reads its cave from the working directory: run everything in data/.
-"$build/ptyrun" "$rounds" x "$top/data" -- "$game" -- "$cpp" -- "$c" | awk -F'\t' '
-  { name[NR] = $1; median[NR] = $2; mean[NR] = $3; rss[NR] = $4 }
+"$build/ptyrun" "$rounds" x "$top/data" "${runs[@]}" |
+  awk -F'\t' -v labels="$(IFS=:; echo "${names[*]}")" '
+  BEGIN { split(labels, label, ":") }
+  { median[NR] = $2; mean[NR] = $3; rss[NR] = $4 }
   END {
-    printf "%-14s %12s %12s %14s\n", "program", "median (us)", "mean (us)", "max RSS (KiB)"
-    label[1] = "cueva"; label[2] = "trivial C++"; label[3] = "trivial C"
-    for (i = 1; i <= 3; i++)
-      printf "%-14s %12.1f %12.1f %14d\n", label[i], median[i], mean[i], rss[i]
+    printf "%-16s %12s %12s %14s %10s\n", "program", "median (us)", "mean (us)",
+           "max RSS (KiB)", "/ trivial C"
+    for (i = 1; i <= NR; i++)
+      printf "%-16s %12.1f %12.1f %14d %10.2f\n", label[i], median[i], mean[i],
+             rss[i], median[i] / median[3]
     printf "\n"
     printf "time, cueva / trivial C++:  %.2f (target: at most 1.00)\n", median[1] / median[2]
     printf "time, cueva / trivial C:    %.2f (target: at most 1.50)\n", median[1] / median[3]
@@ -41,8 +55,7 @@ if command -v hyperfine >/dev/null 2>&1; then
   echo
   echo "hyperfine (each under ptyrun, one run per invocation):"
   cd "$top/data"
-  hyperfine -N --warmup 20 --runs "$rounds" \
-    "$build/ptyrun 1 x . -- $game" \
-    "$build/ptyrun 1 x . -- $cpp" \
-    "$build/ptyrun 1 x . -- $c"
+  commands=()
+  for p in "${programs[@]}"; do commands+=("$build/ptyrun 1 x . -- $p"); done
+  hyperfine -N --warmup 20 --runs "$rounds" "${commands[@]}"
 fi

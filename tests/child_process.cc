@@ -14,10 +14,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string_view>
 #include <system_error>
 
+#include "tests/temp_dir.h"
 #include "tools/process_status.h"
 
 namespace cueva::e2e {
@@ -153,6 +156,108 @@ std::vector<char*> ExecList(std::vector<std::string>& words) {
   ::_exit(127);
 }
 
+namespace fs = std::filesystem;
+
+constexpr fs::perms kEveryoneEnters =
+    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+    fs::perms::others_read | fs::perms::others_exec;
+
+// The program that an unprivileged child of root runs: a copy in a folder
+// of the temporary directory that every user may enter, made once for each
+// program and removed when the tests end.
+const std::string& ReachableCopy(const std::string& program) {
+  static TempDir dir("cueva-programs");
+  static std::map<std::string, std::string> copies;
+  auto [at, made] = copies.try_emplace(program);
+  if (made) {
+    fs::permissions(dir.path(), kEveryoneEnters);
+    fs::path copy = dir.path() / fs::path(program).filename();
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, kEveryoneEnters);
+    at->second = copy.string();
+  }
+  return at->second;
+}
+
+// How the probe's child ended (its exit status).
+enum ProbeEnd {
+  kProbeMade = 0,         // the locked file could not be read
+  kProbeNoNobody = 1,     // root could not become nobody
+  kProbeNoEntry = 2,      // the folder in the temporary directory is closed
+  kProbeReadsLocked = 3,  // the locked file was read all the same
+};
+
+struct Probe {
+  std::string no_unprivileged_child;
+  std::string no_privileged_child;
+};
+
+// Tries, once, what the tests that hang on a file's mode need: a file whose
+// mode lets no one read it, in a folder of the temporary directory that
+// every user may enter, opened by this process, and by a child that drops
+// its privileges as an unprivileged child of root does.
+Probe RunProbe() {
+  TempDir dir("cueva-probe");
+  fs::permissions(dir.path(), kEveryoneEnters);
+  const fs::path locked = dir.path() / "locked";
+  std::ofstream(locked) << "locked\n";
+  fs::permissions(locked, fs::perms::none);
+
+  Probe probe;
+  const std::string uid = std::to_string(::geteuid());
+  int fd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+  } else {
+    probe.no_privileged_child =
+        "only root reads a file whose mode forbids it, and these tests run as "
+        "uid " +
+        uid;
+  }
+
+  pid_t pid = ::fork();
+  Check(pid >= 0, "fork");
+  if (pid == 0) {  // only async-signal-safe calls from here
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+         ::setuid(kNobody) != 0)) {
+      ::_exit(kProbeNoNobody);
+    }
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(kProbeNoEntry);
+    int child_fd = ::open("locked", O_RDONLY);
+    ::_exit(child_fd >= 0 ? kProbeReadsLocked : kProbeMade);
+  }
+  int status = 0;
+  Check(::waitpid(pid, &status, 0) == pid, "waitpid");
+  const std::string who =
+      ::geteuid() == 0 ? "nobody (uid 65534)" : "uid " + uid;
+  switch (WIFEXITED(status) ? WEXITSTATUS(status) : -1) {
+    case kProbeMade: break;
+    case kProbeNoNobody:
+      probe.no_unprivileged_child =
+          "these tests run as root, and a child cannot become nobody (uid "
+          "65534)";
+      break;
+    case kProbeNoEntry:
+      probe.no_unprivileged_child =
+          who + " cannot enter a folder of the temporary directory " +
+          fs::temp_directory_path().string() +
+          " (TMPDIR may name one that every user enters)";
+      break;
+    case kProbeReadsLocked:
+      probe.no_unprivileged_child = who + " reads a file whose mode forbids it";
+      break;
+    default:
+      probe.no_unprivileged_child = "the probe of file modes did not end";
+  }
+  return probe;
+}
+
+const Probe& Probed() {
+  static const Probe probe = RunProbe();
+  return probe;
+}
+
 ::testing::AssertionResult HowItEnded(const Ending& e) {
   if (e.timed_out) return ::testing::AssertionFailure() << "timed out";
   return ::testing::AssertionFailure() << "exited " << e.exited << " status "
@@ -206,7 +311,9 @@ ChildProcess::ChildProcess(const ChildOptions& options)
   // The command line and the environment are built before the fork: the
   // child may only make async-signal-safe calls.
   std::vector<std::string> words = options.wrapper;
-  words.push_back(options.program);
+  words.push_back(options.unprivileged && ::geteuid() == 0
+                      ? ReachableCopy(options.program)
+                      : options.program);
   words.insert(words.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv = ExecList(words);
   std::string home = options.home;
@@ -379,6 +486,14 @@ void ChildProcess::Kill() {
   int status;
   ::waitpid(pid_, &status, 0);
   reaped_ = true;
+}
+
+const std::string& WhyNoUnprivilegedChild() {
+  return Probed().no_unprivileged_child;
+}
+
+const std::string& WhyNoPrivilegedChild() {
+  return Probed().no_privileged_child;
 }
 
 ::testing::AssertionResult ExitedWith(const Ending& e, int status) {

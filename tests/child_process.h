@@ -63,7 +63,10 @@ struct ChildOptions {
   // bytes; negative: none.
   long max_file_size = -1;
   // Run as the user "nobody" (65534) when the test runs as root, so that
-  // file permissions hold for the child.
+  // file permissions hold for the child; it then runs a copy of `program`
+  // from a folder that every user can reach, since the build folder may lie
+  // in one that only its owner enters.  A test checks first that this can
+  // be done here (WhyNoUnprivilegedChild).
   bool unprivileged = false;
   // How long each wait for the child lasts (ChildProcess::kTimeout when 0).
   std::chrono::seconds timeout{0};
@@ -82,6 +85,16 @@ struct ChildOptions {
 };
 
 inline constexpr int kNobody = 65534;
+
+// Why a child run with `unprivileged` cannot be held to the mode of a file
+// on this machine, as a sentence for a skipped test; empty when it can: the
+// tests run as an ordinary user whom the modes hold, or as root that can
+// become nobody, who then reaches the temporary directory.
+const std::string& WhyNoUnprivilegedChild();
+
+// Why a child run without `unprivileged` does not read a file whose mode
+// forbids it, as root's child does; empty when it does.
+const std::string& WhyNoPrivilegedChild();
 
 // How the child ended.
 struct Ending {

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -144,7 +145,7 @@ class WorkDir {
     Write("cave.cave", kSource);
     Write("caves/bad.cave", kBadSource);
     Write("locked.dat", Cave("CUEVA CERRADA"));
-    if (::geteuid() == 0 &&
+    if (::geteuid() == 0 && WhyNoUnprivilegedChild().empty() &&
         ::chown((dir_ / "locked.dat").c_str(), kNobody, kNobody) != 0) {
       throw std::runtime_error("chown");
     }
@@ -229,6 +230,22 @@ void Check(const Case& c) {
   }
   EXPECT_EQ(child.err(), InDir(c.err, dir));
   EXPECT_EQ(dir.Files(), c.files);
+}
+
+// Checks every case but those that need an unprivileged child where none
+// can be had; says which those are, and why, for the test to be skipped
+// once the others have run.
+std::string CheckAll(std::span<const Case> cases) {
+  std::string unmade;
+  for (const Case& c : cases) {
+    if (c.unprivileged && !WhyNoUnprivilegedChild().empty()) {
+      unmade += (unmade.empty() ? "" : ", ") + c.name;
+    } else {
+      Check(c);
+    }
+  }
+  if (unmade.empty()) return "";
+  return "not made: " + unmade + ": " + WhyNoUnprivilegedChild();
 }
 
 TEST(CommandLine, Game) {
@@ -468,7 +485,9 @@ TEST(CommandLine, Game) {
        kFiles,
        true},
   };
-  for (const Case& c : cases) Check(c);
+  if (std::string unmade = CheckAll(cases); !unmade.empty()) {
+    GTEST_SKIP() << unmade;
+  }
 }
 
 // The tools read their command lines the same way.
@@ -539,7 +558,9 @@ TEST(CommandLine, Tools) {
                    "",
                    kFiles,
                    true});
-  for (const Case& c : cases) Check(c);
+  if (std::string unmade = CheckAll(cases); !unmade.empty()) {
+    GTEST_SKIP() << unmade;
+  }
 }
 
 // The tools that write files: cueva-build, and cueva-replay's refusals
@@ -669,7 +690,9 @@ TEST(CommandLine, BuildAndReplay) {
        "",
        Refusal("cueva-replay", "extra operand 'b'")},
   };
-  for (const Case& c : cases) Check(c);
+  if (std::string unmade = CheckAll(cases); !unmade.empty()) {
+    GTEST_SKIP() << unmade;
+  }
 }
 
 struct ToolRun {

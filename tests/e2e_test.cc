@@ -421,35 +421,61 @@ TEST(Cueva, DataFileIsDirectory) {
 
 // A data file that exists but cannot be read: opening it "creates" it
 // without cutting it, and the read cannot begin; when it cannot even be
-// written, that creation is refused with the system's text.
+// written, that creation is refused with the system's text.  Root reads it
+// whatever its mode says, and plays it.  Each user makes the cases it can,
+// and the test is skipped, with the reason, for those it cannot.
 TEST(Cueva, UnreadableDataFile) {
+  const std::string kAfterGo =
+      kStartNotice + kPrompt + kResumed +
+      ReadReport("fmt: end of file", kStdinUnitName, "(4A5)");
   struct Case {
+    std::string name;
     fs::perms perms;
+    bool unprivileged;  // else as the tests' own user, root for this case
     std::string err;
+    std::string out = "";
   } cases[] = {
-      {fs::perms::owner_write,
+      {"writable only", fs::perms::owner_write, true,
        ReadReport("read start: can't read file", kDataUnitName, "(I7)")},
-      {fs::perms::none, OpenReport("Permission denied")},
+      {"no permission", fs::perms::none, true, OpenReport("Permission denied")},
+      {"read by root", fs::perms::none, false, kAfterGo, kUpToCommand},
   };
+  std::string unmade;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.err);
+    SCOPED_TRACE(c.name);
+    const std::string& why =
+        c.unprivileged ? WhyNoUnprivilegedChild() : WhyNoPrivilegedChild();
+    if (!why.empty()) {
+      unmade += (unmade.empty() ? "" : "; ") + c.name + ": " + why;
+      continue;
+    }
     WorkDir dir;
     dir.WriteData(Cave());
-    dir.GiveToChild(fs::perms::owner_all, c.perms);
+    if (c.unprivileged) {
+      dir.GiveToChild(fs::perms::owner_all, c.perms);
+    } else {
+      fs::permissions(dir.DataPath(), c.perms);
+    }
     ChildOptions options = dir.Options();
-    options.unprivileged = true;
+    options.unprivileged = c.unprivileged;
     ChildProcess child(options);
+    child.Type("go\nno\n" + std::string(kEndOfInput));
     Ending ending = child.Finish();
     EXPECT_TRUE(KilledBy(ending, SIGABRT));
     EXPECT_EQ(child.err(), c.err);
-    EXPECT_EQ(child.out(), "");
+    EXPECT_EQ(child.out(), c.out);
+    fs::permissions(dir.DataPath(), fs::perms::owner_read);
     EXPECT_EQ(ReadFile(dir.DataPath()), Cave());
   }
+  if (!unmade.empty()) GTEST_SKIP() << "not made: " << unmade;
 }
 
 // In a directory where it cannot be created, the missing data file gives the
 // open failure.
 TEST(Cueva, ReadOnlyDirectory) {
+  if (!WhyNoUnprivilegedChild().empty()) {
+    GTEST_SKIP() << WhyNoUnprivilegedChild();
+  }
   WorkDir dir;
   dir.GiveToChild(fs::perms::owner_read | fs::perms::owner_exec, std::nullopt);
   ChildOptions options = dir.Options();

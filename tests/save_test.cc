@@ -50,15 +50,19 @@ using cueva::testing::kPauseResumed;
 using cueva::testing::PauseNotice;
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
 // A fresh working directory with the shipped cave, removed with all it
 // holds; the journal and the transcript go in it too.
 class Dir {
  public:
+  // The cave's bytes, not a copy of the file, which would keep the mode of
+  // a read-only source tree.
   Dir() : temp_("cueva-save") {
-    fs::copy_file(CUEVA_CAVE, temp_.path() / "grudat31.dat");
+    WriteFile(temp_.path() / "grudat31.dat", ReadFile(CUEVA_CAVE));
   }
 
   fs::path operator/(std::string_view name) const {
@@ -383,13 +387,20 @@ TEST(Save, RefusesBadJournals) {
        fs::perms::owner_read | fs::perms::owner_write,
        fs::perms::owner_read | fs::perms::owner_exec},
   };
+  std::string unmade;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // A mode taken away holds only for an unprivileged child.
+    const bool unprivileged = c.file != Case{}.file || c.dir != Case{}.dir;
+    if (unprivileged && !WhyNoUnprivilegedChild().empty()) {
+      unmade += (unmade.empty() ? "" : ", ") + c.name;
+      continue;
+    }
     Dir dir;
     if (c.journal) WriteFile(dir / "game.jnl", *c.journal);
     ChildOptions options = dir.Options({"--save", "game.jnl"});
-    options.unprivileged = true;
-    if (::geteuid() == 0) {
+    options.unprivileged = unprivileged;
+    if (unprivileged && ::geteuid() == 0) {
       ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
       if (c.journal) {
         ASSERT_EQ(::chown((dir / "game.jnl").c_str(), kNobody, kNobody), 0);
@@ -408,6 +419,9 @@ TEST(Save, RefusesBadJournals) {
     } else {
       EXPECT_FALSE(fs::exists(dir / "game.jnl"));
     }
+  }
+  if (!unmade.empty()) {
+    GTEST_SKIP() << "not made: " << unmade << ": " << WhyNoUnprivilegedChild();
   }
 }
 

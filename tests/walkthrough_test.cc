@@ -75,7 +75,7 @@ std::vector<std::string> Wrapper() {
 Played PlayShipped(const std::string& input,
                    const std::vector<std::string>& args = {}) {
   TempDir dir("cueva-walk");
-  fs::copy_file(CUEVA_CAVE, dir.path() / "grudat31.dat");
+  WriteFile(dir.path() / "grudat31.dat", ReadFile(CUEVA_CAVE));
   ChildOptions options;
   options.program = CUEVA_BINARY;
   options.args = args;
@@ -135,7 +135,8 @@ TEST(Walkthrough, ReplaysToItsTranscript) {
     options.args.push_back("--game=" + game + CUEVA_BINARY);
   }
   options.input = Input::kFileNoTerminal;
-  options.directory = kRecord.string();
+  TempDir dir("cueva-replay");  // the source tree may be read-only
+  options.directory = dir.path().string();
   options.timeout = std::chrono::seconds(600);  // the whole replay
   ChildProcess replay(options);
   Ending ending = replay.Finish();
@@ -143,6 +144,7 @@ TEST(Walkthrough, ReplaysToItsTranscript) {
   EXPECT_EQ(ending.status, 0);
   EXPECT_EQ(replay.out(), "");  // no differences
   EXPECT_EQ(replay.err(), "");
+  EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 // The transcript holds the two streams and the typed lines, and nothing

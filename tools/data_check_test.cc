@@ -78,7 +78,7 @@ TEST(CuevaCheckProgram, ExitStatus) {
   ProgramRun directory = RunCheck(dir, "sub");
   EXPECT_EQ(directory.status, 2);
   EXPECT_EQ(directory.err, "sub: error: cannot be read: it is a directory\n");
-  std::system(("rm -rf '" + dir + "'").c_str());
+  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 }  // namespace

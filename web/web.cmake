@@ -1,13 +1,15 @@
 # SPDX-License-Identifier: MIT
 # The game in a web page (make web): the program as cueva.js and cueva.wasm,
-# beside the page's own files and the shipped cave, all in the build folder,
-# which any static web server can serve as it is.  It is the console
-# program, main.cc and all, over the browser's platform; the page gives it
-# its command line.
+# beside the page's own files and the shipped cave, all in a folder of their
+# own, page/ in the build folder, which any static web server can serve as
+# it is and which holds nothing else.  It is the console program, main.cc
+# and all, over the browser's platform; the page gives it its command line.
 
+set(CUEVA_WEB_PAGE ${CMAKE_BINARY_DIR}/page)
 add_executable(cueva main.cc)
 target_link_libraries(cueva PRIVATE engine)
-set_target_properties(cueva PROPERTIES SUFFIX ".js")
+set_target_properties(cueva PROPERTIES SUFFIX ".js"
+                      RUNTIME_OUTPUT_DIRECTORY ${CUEVA_WEB_PAGE})
 # Asyncify lets a read of standard input wait for the page.  Each game is a
 # new instance of the module (createCueva), so nothing of an ended game is
 # left over.  The program touches no file system: the page hands it the cave.
@@ -26,9 +28,9 @@ set(CUEVA_WEB_FILES
 set(copied)
 foreach(file ${CUEVA_WEB_FILES})
   get_filename_component(name ${file} NAME)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
-                     COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${name}
+  add_custom_command(OUTPUT ${CUEVA_WEB_PAGE}/${name}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CUEVA_WEB_PAGE}/${name}
                      DEPENDS ${file})
-  list(APPEND copied ${CMAKE_BINARY_DIR}/${name})
+  list(APPEND copied ${CUEVA_WEB_PAGE}/${name})
 endforeach()
 add_custom_target(web_files ALL DEPENDS ${copied})

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
-// What a player downloads, and how long it takes from opening the page to
-// the first text of the game: the figures of docs/performance.md.  Each
+// What a player downloads, which is all the page's folder holds, and how
+// long it takes from opening the page to the first text of the game: the
+// figures of docs/performance.md.  Each
 // opening is a new browser context, so nothing comes from a cache.  Reported
 // as the test's diagnostics; nothing here asserts a time.
 import assert from 'node:assert/strict';
+import { readdirSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 
 import {
-  openBrowser, openGame, readBytes, waitForPauses, webBuild,
+  openBrowser, openGame, readBytes, waitForPauses, webPage,
 } from './page.mjs';
 
 const kOpenings = 5;
@@ -52,7 +54,7 @@ test('the download and the time to the first text', async (t) => {
   let compressed = 0;
   for (const { path, size } of files) {
     const name = path === '/' ? 'index.html' : path.slice(1);
-    const bytes = readBytes(join(webBuild, name));
+    const bytes = readBytes(join(webPage, name));
     assert.equal(size, bytes.length, `${name} arrived whole`);
     const gzipped = gzipSync(bytes).length;
     t.diagnostic(`${name}: ${size} bytes, ${gzipped} gzipped`);
@@ -63,6 +65,10 @@ test('the download and the time to the first text', async (t) => {
     assert.ok(files.some(({ path }) => path === `/${name}` ||
       (name === 'index.html' && path === '/')), `${name} was downloaded`);
   }
+  // The page's folder holds what a player downloads, and nothing else.
+  const downloaded = files.map(({ path }) =>
+    (path === '/' ? 'index.html' : path.slice(1)));
+  assert.deepEqual(readdirSync(webPage).sort(), [...new Set(downloaded)].sort());
   t.diagnostic(`in all: ${total} bytes, ${compressed} gzipped`);
   const shown = times.map((ms) => ms.toFixed(0)).join(', ');
   t.diagnostic(`first text after ${shown} ms; ` +

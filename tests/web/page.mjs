@@ -14,7 +14,8 @@ import { serve } from '../../web/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const top = resolve(here, '../..');
-export const webBuild = process.env.CUEVA_WEB_BUILD ?? join(top, 'build-web');
+// The page's folder, as make web writes it.
+export const webPage = process.env.CUEVA_WEB_PAGE ?? join(top, 'build-web/page');
 export const walkthrough = join(top, 'tests/walkthrough');
 // The console program, for journals that move between it and the page.
 export const consoleBinary = process.env.CUEVA_BINARY ??
@@ -49,7 +50,7 @@ const kQuiet = [
 
 // The served page and a browser for a whole test file.
 export async function openBrowser() {
-  const server = await serve(webBuild);
+  const server = await serve(webPage);
   const browser = await chromium.launch({
     executablePath: findChromium(),
     headless: true,

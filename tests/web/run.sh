@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The browser tests as CTest runs them: builds the page (make web) and plays
-# it in headless Chromium.  Without emcc, node, chromium or the pinned
-# Playwright (npm ci in tests/web), it says what is missing and exits 77,
-# which CTest counts as skipped; with CUEVA_WEB_REQUIRED set (as CI sets it)
-# a missing tool fails instead.
+# The browser tests as CTest runs them: builds the page (make web) in
+# BUILD_DIR, never in the source tree, and plays it in headless Chromium.
+# Without emcc, node, chromium or the pinned Playwright (npm ci in
+# tests/web), or where the loopback network or the browser cannot be used,
+# it says why and exits 77, which CTest counts as skipped; with
+# CUEVA_WEB_REQUIRED set (as CI sets it) that fails instead.
+# Usage: run.sh BUILD_DIR
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 top="$(cd "$here/../.." && pwd)"
+build=$1
+
+# Says why the tests cannot run, and ends.
+cannot() {
+  if [ -n "${CUEVA_WEB_REQUIRED:-}" ]; then
+    echo "browser tests cannot run: $1"
+    exit 1
+  fi
+  echo "browser tests skipped: $1"
+  exit 77
+}
 
 missing=()
 command -v emcc >/dev/null 2>&1 || missing+=("emcc (Debian package emscripten)")
@@ -19,15 +32,10 @@ fi
 [ -d "$here/node_modules/playwright-core" ] ||
   missing+=("playwright-core (npm ci in tests/web)")
 if [ ${#missing[@]} -gt 0 ]; then
-  what="no $(IFS=,; echo "${missing[*]}" | sed 's/,/, no /g')"
-  if [ -n "${CUEVA_WEB_REQUIRED:-}" ]; then
-    echo "browser tests cannot run: $what"
-    exit 1
-  fi
-  echo "browser tests skipped: $what"
-  exit 77
+  cannot "no $(IFS=,; echo "${missing[*]}" | sed 's/,/, no /g')"
 fi
-
-make -C "$top" --no-print-directory web >/dev/null
 cd "$here"
-exec node --test
+why=$(node probe.mjs) || cannot "$why"
+
+make -C "$top" --no-print-directory web WEB_BUILD="$build" >/dev/null
+CUEVA_WEB_PAGE="$build/page" exec node --test
