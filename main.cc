@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   }
   files.journal = chosen.journal;
   // Outlives the game: the process ends inside StartProcess.
-  cueva::Keeping keeping;
+  cueva::Keeping keeping(platform);
   if (auto refusal = keeping.Open(files, data_file)) {
     End(platform, {cueva::kUsageStatus, "", *refusal + "\n"});
   }

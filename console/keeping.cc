@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "console/file_store.h"
 #include "console/sha256.h"
 
 namespace cueva {
@@ -18,8 +17,9 @@ std::string Named(const std::string& file) { return "cueva: " + file; }
 std::optional<std::string> Keeping::Open(const KeepingFiles& files,
                                          const std::string& data_file) {
   std::string cave;
-  FileRead read = files.journal.empty() ? FileRead::kCannotRead
-                                        : ReadRegularFile(data_file, &cave);
+  FileRead read = files.journal.empty()
+                      ? FileRead::kCannotRead
+                      : platform_.ReadRegularFile(data_file, &cave);
   if (read == FileRead::kNotRegular) {
     return Named(data_file) +
            ": a game is kept only with a data file that is a regular file";
@@ -29,13 +29,14 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
   if (!files.transcript.empty()) {
     transcript_name_ = Named(files.transcript);
     // What the transcript appends would spoil the cave or the journal.
-    if (SameFile(files.transcript, data_file) ||
-        (!files.journal.empty() && SameFile(files.transcript, files.journal))) {
+    if (platform_.SameFile(files.transcript, data_file) ||
+        (!files.journal.empty() &&
+         platform_.SameFile(files.transcript, files.journal))) {
       return transcript_name_ +
              ": cannot keep the transcript: it is the data file or the journal";
     }
     std::string error;
-    if (!CanAppendToFile(files.transcript, &error)) {
+    if (!platform_.CanAppendToFile(files.transcript, &error)) {
       return transcript_name_ + ": cannot keep the transcript: " + error;
     }
   }
@@ -43,7 +44,7 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
     journal_name_ = Named(files.journal);
     std::string bytes;
     std::string error;
-    journal_store_ = OpenJournalFile(files.journal, &bytes, &error);
+    journal_store_ = platform_.OpenJournalFile(files.journal, &bytes, &error);
     if (!journal_store_) {
       return journal_name_ + ": cannot keep the journal: " + error;
     }
@@ -57,7 +58,7 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
   if (!files.transcript.empty()) {
     // Checked above; only a change made meanwhile fails here.
     std::string error;
-    transcript_store_ = OpenTranscriptFile(files.transcript, &error);
+    transcript_store_ = platform_.OpenTranscriptFile(files.transcript, &error);
     if (!transcript_store_) {
       return transcript_name_ + ": cannot keep the transcript: " + error;
     }

@@ -25,7 +25,7 @@ struct KeepingFiles {
 // platform: the transcript next to the player, the journal next to the
 // record layer, with the player's encoding between them.
 //
-//   Keeping keeping;
+//   Keeping keeping(Platform::Default());
 //   if (auto refusal = keeping.Open(files, data_file)) ... status 2
 //   Platform* p = &keeping.WrapPlayerSide(Platform::Default());
 //   ... the encoding layer around *p ...
@@ -33,6 +33,9 @@ struct KeepingFiles {
 //   StartProcess(*p, main_routine, keeping.observer());
 class Keeping {
  public:
+  // The files are the platform's: `files_platform` opens and checks them.
+  explicit Keeping(Platform& files_platform) : platform_(files_platform) {}
+
   // Opens the files and reads the journal, checking it against the bytes of
   // the data file.  Returns the line that refuses them (without its line
   // end), or nullopt when the game can start.  Everything that can be
@@ -54,6 +57,7 @@ class Keeping {
   InputObserver* observer();
 
  private:
+  Platform& platform_;
   std::string journal_name_;
   std::unique_ptr<Store> journal_store_;
   JournalContents contents_;

@@ -14,6 +14,8 @@
 // is still blocked kEndingSeconds later, and what the streams have not taken
 // by then is dropped.
 
+#include "console/platform_posix.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -27,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -291,6 +294,27 @@ class PosixPlatform final : public Platform {
     ::localtime_r(&now, &tm);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
             tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+  }
+
+  // The files that keep a game are file_store_posix.cc's.
+  std::unique_ptr<Store> OpenJournalFile(const std::string& path,
+                                         std::string* bytes,
+                                         std::string* error) override {
+    return cueva::OpenJournalFile(path, bytes, error);
+  }
+  bool CanAppendToFile(const std::string& path, std::string* error) override {
+    return cueva::CanAppendToFile(path, error);
+  }
+  std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
+                                            std::string* error) override {
+    return cueva::OpenTranscriptFile(path, error);
+  }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    return cueva::SameFile(a, b);
+  }
+  FileRead ReadRegularFile(const std::string& path,
+                           std::string* bytes) override {
+    return cueva::ReadRegularFile(path, bytes);
   }
 
   bool OpenConsole() override {

@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: MIT
-#ifndef CONSOLE_FILE_STORE_H_
-#define CONSOLE_FILE_STORE_H_
+#ifndef CONSOLE_PLATFORM_POSIX_H_
+#define CONSOLE_PLATFORM_POSIX_H_
+
+// What the POSIX platform does with the files that keep a game, as plain
+// functions: the platform's methods of the same names call them, the tests
+// of the real files call them with a JournalFileSeam, and the tools' own
+// POSIX code, which runs without a Platform, asks them of its outputs.
+// Each does what the Platform method of its name promises (platform.h).
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "console/platform.h"
 #include "console/store.h"
 
 namespace cueva {
@@ -19,7 +26,7 @@ enum class JournalStep {
 
 // What a test may put between the steps of OpenJournalFile and under the
 // journal's syncs, to play two games starting at once in either order, and
-// to see each sync.  The program passes none.
+// to see each sync.  The platform passes none.
 struct JournalFileSeam {
   std::function<void(JournalStep)> step;  // called as each step is reached
   // Called in place of fdatasync(2) on the journal's file, and returns what
@@ -30,33 +37,14 @@ struct JournalFileSeam {
   bool named_temporary = false;
 };
 
-// Opens the journal file at `path` for reading and appending, creating it
-// empty when it does not exist, and reads all it holds into *bytes.  The
-// file must be a regular file, and it stays locked against a second game
-// keeping the same journal: of two games that start at once on a journal
-// that does not exist, one makes it and keeps it, and the other finds it
-// kept.  A symbolic link to a name that does not exist makes the file it
-// names.  Every append reaches the disk before it returns.  On failure
-// returns nullptr with the reason in *error, and no file is left made.
 std::unique_ptr<Store> OpenJournalFile(const std::string& path,
                                        std::string* bytes, std::string* error,
                                        const JournalFileSeam* seam = nullptr);
-
-// Whether the file at `path` could be opened for appending, or made there
-// when it does not exist, without opening, making or changing anything.  On
-// false, *error says why.  (What changes between this and the opening may
-// still make the opening fail.)
 bool CanAppendToFile(const std::string& path, std::string* error);
-
-// Opens the file at `path` for appending, creating it when it does not
-// exist.  On failure returns nullptr with the reason in *error.
 std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
                                           std::string* error);
-
-// Whether both names lead to one file: a file that exists, or, where
-// neither exists yet, the one file that making either would make (the same
-// name in the same folder, once symbolic links are followed).
 bool SameFile(const std::string& a, const std::string& b);
+FileRead ReadRegularFile(const std::string& path, std::string* bytes);
 
 // The file that `path` names once the symbolic links at its end are
 // followed: its real name when it exists, else the name that making it
@@ -65,17 +53,6 @@ bool SameFile(const std::string& a, const std::string& b);
 // that does not exist, too many links).
 std::string FileNamed(const std::string& path);
 
-// How ReadRegularFile went.
-enum class FileRead {
-  kRead,
-  kCannotRead,  // it cannot be opened or read
-  kNotRegular,  // it is not a regular file (a FIFO, a device): not read
-};
-
-// Reads the whole file at `path`, when it is a regular file.  Anything else
-// is left unread, for the one reader it may allow.
-FileRead ReadRegularFile(const std::string& path, std::string* bytes);
-
 }  // namespace cueva
 
-#endif  // CONSOLE_FILE_STORE_H_
+#endif  // CONSOLE_PLATFORM_POSIX_H_
