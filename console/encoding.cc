@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "console/encoding.h"
 
-#include <langinfo.h>
-
-#include <clocale>
-
 namespace cueva {
 
 std::optional<Encoding> EncodingNamed(std::string_view name) {
@@ -22,16 +18,6 @@ std::string UnknownEncodingProblem(std::string_view name) {
          "' for '--encoding' (utf-8 or cp850)";
 }
 
-std::string LocaleCharset() {
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  std::string saved = current != nullptr ? current : "C";
-  // A locale that is not installed leaves the current one in place.
-  std::setlocale(LC_CTYPE, "");
-  std::string charset = nl_langinfo(CODESET);
-  std::setlocale(LC_CTYPE, saved.c_str());
-  return charset;
-}
-
 Encoding AutomaticEncoding(std::string_view charset, bool stdout_is_terminal) {
   return stdout_is_terminal && charset == "UTF-8" ? Encoding::kUtf8
                                                   : Encoding::kCp850;
@@ -41,7 +27,7 @@ Encoding AutomaticEncoding(Platform& platform) {
   // The terminal test first: with standard output not a terminal the
   // locale is not looked at.
   if (!platform.StdoutIsTerminal()) return Encoding::kCp850;
-  return AutomaticEncoding(LocaleCharset(), true);
+  return AutomaticEncoding(platform.LocaleCharset(), true);
 }
 
 }  // namespace cueva

@@ -22,20 +22,13 @@ std::optional<Encoding> EncodingNamed(std::string_view name);
 // know is told.
 std::string UnknownEncodingProblem(std::string_view name);
 
-// The character set of the user's locale, as the environment chooses it
-// (LC_ALL, else LC_CTYPE, else LANG): "UTF-8" for a UTF-8 locale,
-// "ANSI_X3.4-1968" for the C locale.  When the environment names a locale
-// that is not installed, the character set of the process's own locale (the
-// C locale in a program that never chose one).  The process's locale is left
-// as it was.
-std::string LocaleCharset();
-
 // The rule for the player's side when nothing else chooses: UTF-8 when
 // standard output is a terminal and the locale's character set is UTF-8;
 // code page 850 otherwise, so that pipes, files and the C locale get the
 // game's own bytes.
 Encoding AutomaticEncoding(std::string_view charset, bool stdout_is_terminal);
-// The same for this process: its locale and its standard output.
+// The same for the process of `platform`: its locale's character set
+// (Platform::LocaleCharset) and its standard output.
 Encoding AutomaticEncoding(Platform& platform);
 
 }  // namespace cueva

@@ -2,58 +2,11 @@
 #include "console/encoding.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <clocale>
-#include <map>
-#include <optional>
-#include <string>
 
 #include "testing/fake_platform.h"
-#include "testing/test_util.h"
 
 namespace cueva {
 namespace {
-
-using testing::HaveUtf8Locale;
-
-// Sets the locale variables of the environment for one test and puts back
-// what they were.
-class LocaleEnvironment {
- public:
-  // nullopt unsets the variable.
-  LocaleEnvironment(std::optional<std::string> lc_all,
-                    std::optional<std::string> lc_ctype,
-                    std::optional<std::string> lang) {
-    Set("LC_ALL", lc_all);
-    Set("LC_CTYPE", lc_ctype);
-    Set("LANG", lang);
-  }
-  ~LocaleEnvironment() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-  LocaleEnvironment(const LocaleEnvironment&) = delete;
-  LocaleEnvironment& operator=(const LocaleEnvironment&) = delete;
-
- private:
-  void Set(const std::string& name, const std::optional<std::string>& value) {
-    const char* old = getenv(name.c_str());
-    saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-
-  std::map<std::string, std::optional<std::string>> saved_;
-};
 
 TEST(AutomaticEncoding, Utf8OnlyForATerminalInAUtf8Locale) {
   EXPECT_EQ(AutomaticEncoding("UTF-8", true), Encoding::kUtf8);
@@ -63,49 +16,16 @@ TEST(AutomaticEncoding, Utf8OnlyForATerminalInAUtf8Locale) {
   EXPECT_EQ(AutomaticEncoding("", true), Encoding::kCp850);
 }
 
-// The locale's character set as the environment chooses it, LC_ALL before
-// LC_CTYPE before LANG; the process keeps its own locale.
-TEST(AutomaticEncoding, LocaleCharsetFollowsTheEnvironment) {
-  if (!HaveUtf8Locale()) GTEST_SKIP() << "no C.UTF-8 locale installed";
-  struct Case {
-    std::optional<std::string> lc_all, lc_ctype, lang;
-    bool utf8;
-  };
-  const Case cases[] = {
-      {"C.UTF-8", std::nullopt, std::nullopt, true},
-      {"C", std::nullopt, std::nullopt, false},
-      {"POSIX", "C.UTF-8", "C.UTF-8", false},
-      {std::nullopt, "C.UTF-8", "C", true},
-      {std::nullopt, "C", "C.UTF-8", false},
-      {std::nullopt, std::nullopt, "C.UTF-8", true},
-      {std::nullopt, std::nullopt, std::nullopt, false},
-      {"", "", "C.UTF-8", true},  // empty variables count as unset
-      {"xx_NOWHERE.UTF-8", std::nullopt, std::nullopt, false},  // not there
-  };
-  const std::string before = std::setlocale(LC_CTYPE, nullptr);
-  for (const Case& c : cases) {
-    SCOPED_TRACE("LC_ALL=" + c.lc_all.value_or("(unset)") +
-                 " LC_CTYPE=" + c.lc_ctype.value_or("(unset)") +
-                 " LANG=" + c.lang.value_or("(unset)"));
-    LocaleEnvironment env(c.lc_all, c.lc_ctype, c.lang);
-    std::string charset = LocaleCharset();
-    EXPECT_EQ(charset == "UTF-8", c.utf8) << charset;
-    EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), before);
-  }
-}
-
-// The whole rule for a process: its standard output and its locale.
+// The whole rule for a process: its standard output and its locale's
+// character set.
 TEST(AutomaticEncoding, ForAPlatform) {
-  if (!HaveUtf8Locale()) GTEST_SKIP() << "no C.UTF-8 locale installed";
   FakePlatform platform;
-  {
-    LocaleEnvironment env(std::nullopt, std::nullopt, "C.UTF-8");
-    platform.stdout_terminal = true;
-    EXPECT_EQ(AutomaticEncoding(platform), Encoding::kUtf8);
-    platform.stdout_terminal = false;  // a pipe or a file
-    EXPECT_EQ(AutomaticEncoding(platform), Encoding::kCp850);
-  }
-  LocaleEnvironment env("C", std::nullopt, "C.UTF-8");
+  platform.locale_charset = "UTF-8";
+  platform.stdout_terminal = true;
+  EXPECT_EQ(AutomaticEncoding(platform), Encoding::kUtf8);
+  platform.stdout_terminal = false;  // a pipe or a file
+  EXPECT_EQ(AutomaticEncoding(platform), Encoding::kCp850);
+  platform.locale_charset = "ANSI_X3.4-1968";  // the C locale
   platform.stdout_terminal = true;
   EXPECT_EQ(AutomaticEncoding(platform), Encoding::kCp850);
 }

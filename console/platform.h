@@ -78,9 +78,12 @@ struct LocalTime {
   int second = 0;  // 0 to 60 (a leap second)
 };
 
-// Everything the program asks of the operating system goes through here, so
-// that the game can run against a fake in tests.  Nothing else in the program
-// touches stdio, file descriptors, signals or the process exit.
+// Everything the game asks of the operating system goes through here, so
+// that it can run against a fake in tests: its streams, its files (the data
+// file and the files that keep a game), its environment and locale, its
+// signals and its ending.  Only the platforms (platform_posix.cc with
+// file_store_posix.cc, platform_web.cc with web_page.cc) touch stdio, file
+// descriptors, the locale, signals or the process exit.
 class Platform {
  public:
   Platform() = default;
@@ -136,6 +139,13 @@ class Platform {
                                  std::string* error) = 0;
   // The date and time now, of the local time zone.
   virtual LocalTime Now() = 0;
+  // The character set of the user's locale, as the environment chooses it
+  // (LC_ALL, else LC_CTYPE, else LANG): "UTF-8" for a UTF-8 locale,
+  // "ANSI_X3.4-1968" for the C locale.  When the environment names a locale
+  // that is not installed, the character set of the process's own locale
+  // (the C locale in a program that never chose one).  Leaves the process's
+  // locale as it was.
+  virtual std::string LocaleCharset() = 0;
 
   // Opens the journal file at `path` for reading and appending, creating it
   // empty when it does not exist, and reads all it holds into *bytes.  The

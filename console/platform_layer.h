@@ -48,6 +48,7 @@ class PlatformLayer : public Platform {
     return inner_.RenameNew(from, to, error);
   }
   LocalTime Now() override { return inner_.Now(); }
+  std::string LocaleCharset() override { return inner_.LocaleCharset(); }
   std::unique_ptr<Store> OpenJournalFile(const std::string& path,
                                          std::string* bytes,
                                          std::string* error) override {

@@ -17,6 +17,7 @@
 #include "console/platform_posix.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -296,6 +298,8 @@ class PosixPlatform final : public Platform {
             tm.tm_hour,        tm.tm_min,     tm.tm_sec};
   }
 
+  std::string LocaleCharset() override { return cueva::LocaleCharset(); }
+
   // The files that keep a game are file_store_posix.cc's.
   std::unique_ptr<Store> OpenJournalFile(const std::string& path,
                                          std::string* bytes,
@@ -453,6 +457,16 @@ class PosixPlatform final : public Platform {
 };
 
 }  // namespace
+
+std::string LocaleCharset() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  std::string saved = current != nullptr ? current : "C";
+  // A locale that is not installed leaves the current one in place.
+  std::setlocale(LC_CTYPE, "");
+  std::string charset = nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return charset;
+}
 
 Platform& Platform::Default() {
   static PosixPlatform platform;

@@ -2,11 +2,12 @@
 #ifndef CONSOLE_PLATFORM_POSIX_H_
 #define CONSOLE_PLATFORM_POSIX_H_
 
-// What the POSIX platform does with the files that keep a game, as plain
-// functions: the platform's methods of the same names call them, the tests
-// of the real files call them with a JournalFileSeam, and the tools' own
-// POSIX code, which runs without a Platform, asks them of its outputs.
-// Each does what the Platform method of its name promises (platform.h).
+// What the POSIX platform does with the files that keep a game and with the
+// locale, as plain functions: the platform's methods of the same names call
+// them, the tests of the real files call them with a JournalFileSeam, and
+// the tools' own POSIX code, which runs without a Platform, asks them of its
+// outputs and its terminal.  Each does what the Platform method of its name
+// promises (platform.h).
 
 #include <functional>
 #include <memory>
@@ -45,6 +46,8 @@ std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
                                           std::string* error);
 bool SameFile(const std::string& a, const std::string& b);
 FileRead ReadRegularFile(const std::string& path, std::string* bytes);
+
+std::string LocaleCharset();
 
 // The file that `path` names once the symbolic links at its end are
 // followed: its real name when it exists, else the name that making it

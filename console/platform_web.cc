@@ -119,6 +119,8 @@ class WebPlatform final : public Platform {
   }
   // The page's clock is not the game's business.
   LocalTime Now() override { return {}; }
+  // The page shows UTF-8.
+  std::string LocaleCharset() override { return "UTF-8"; }
 
   // A journal is held by one page at a time, as a file is locked by one
   // game.

@@ -7,6 +7,9 @@
 
 namespace cueva {
 
+FakePlatform::FakePlatform() = default;
+FakePlatform::~FakePlatform() = default;
+
 OpenResult FakePlatform::OpenDataFile(const std::string& /*name*/,
                                       std::string* error) {
   data_pos_ = 0;

@@ -24,6 +24,11 @@ struct ProcessEnded {
 // file held as a string, and process endings turned into ProcessEnded.
 class FakePlatform final : public Platform {
  public:
+  // Made and destroyed out of line: inlined into every test, the many
+  // members lead gcc to warn of a member it takes to be uninitialized.
+  FakePlatform();
+  ~FakePlatform() override;
+
   // What the process reads.
   std::string stdin_bytes;
   bool stdin_terminal = false;
@@ -51,6 +56,7 @@ class FakePlatform final : public Platform {
   // When set, MakeDirectories makes nothing and gives this reason.
   std::optional<std::string> directories_refused;
   LocalTime now = {2026, 12, 22, 6, 45, 15};
+  std::string locale_charset = "ANSI_X3.4-1968";  // the C locale's
 
   // The regular files that ReadRegularFile reads and that the journal and
   // the transcript open, make and append to, by path as the program names
@@ -89,6 +95,7 @@ class FakePlatform final : public Platform {
   RenameResult RenameNew(const std::string& from, const std::string& to,
                          std::string* error) override;
   LocalTime Now() override { return now; }
+  std::string LocaleCharset() override { return locale_charset; }
   // A journal stays locked while its store lives, as the real file does.
   std::unique_ptr<Store> OpenJournalFile(const std::string& path,
                                          std::string* bytes,

@@ -13,6 +13,7 @@
 
 #include "console/encoding.h"
 #include "console/options.h"
+#include "console/platform_posix.h"
 #include "database/loader.h"
 #include "tools/build_command.h"
 #include "tools/cave_file.h"
