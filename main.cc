@@ -7,15 +7,15 @@
 #include <string>
 #include <utility>
 
-#include "console/encoding.h"
-#include "console/game_files.h"
-#include "console/keeping.h"
-#include "console/options.h"
+#include "cli/options.h"
 #include "console/platform.h"
 #include "console/process.h"
-#include "console/utf8_platform.h"
 #include "database/loader.h"
+#include "encoding/encoding.h"
+#include "encoding/utf8_platform.h"
 #include "engine/gruf4-31.h"
+#include "keeping/game_files.h"
+#include "keeping/keeping.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#ifndef CONSOLE_ENCODING_H_
-#define CONSOLE_ENCODING_H_
+#ifndef ENCODING_ENCODING_H_
+#define ENCODING_ENCODING_H_
 
 #include <optional>
 #include <string>
@@ -33,4 +33,4 @@ Encoding AutomaticEncoding(Platform& platform);
 
 }  // namespace cueva
 
-#endif  // CONSOLE_ENCODING_H_
+#endif  // ENCODING_ENCODING_H_

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#ifndef CONSOLE_TRANSCRIPT_H_
-#define CONSOLE_TRANSCRIPT_H_
+#ifndef KEEPING_TRANSCRIPT_H_
+#define KEEPING_TRANSCRIPT_H_
 
 #include <cstddef>
 #include <memory>
@@ -55,4 +55,4 @@ class Transcript final : public PlatformLayer, public InputObserver {
 
 }  // namespace cueva
 
-#endif  // CONSOLE_TRANSCRIPT_H_
+#endif  // KEEPING_TRANSCRIPT_H_

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#ifndef CONSOLE_OPTIONS_H_
-#define CONSOLE_OPTIONS_H_
+#ifndef CLI_OPTIONS_H_
+#define CLI_OPTIONS_H_
 
 // The arguments a program is started with (not the player's command lines,
 // which getin reads), read as GNU and POSIX tools read theirs:
@@ -108,4 +108,4 @@ std::string VersionText(const Program& program);
 
 }  // namespace cueva
 
-#endif  // CONSOLE_OPTIONS_H_
+#endif  // CLI_OPTIONS_H_

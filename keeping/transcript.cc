@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/transcript.h"
+#include "keeping/transcript.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#ifndef CONSOLE_SHA256_H_
-#define CONSOLE_SHA256_H_
+#ifndef KEEPING_SHA256_H_
+#define KEEPING_SHA256_H_
 
 #include <array>
 #include <cstddef>
@@ -35,4 +35,4 @@ std::string Sha256Hex(std::string_view bytes);
 
 }  // namespace cueva
 
-#endif  // CONSOLE_SHA256_H_
+#endif  // KEEPING_SHA256_H_

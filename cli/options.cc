@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/options.h"
+#include "cli/options.h"
 
 #include <algorithm>
 

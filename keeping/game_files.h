@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#ifndef CONSOLE_GAME_FILES_H_
-#define CONSOLE_GAME_FILES_H_
+#ifndef KEEPING_GAME_FILES_H_
+#define KEEPING_GAME_FILES_H_
 
 // Which cave a start of the game plays, and which journal keeps the game:
 // one rule, from what the command line asks and where the program stands.
@@ -91,4 +91,4 @@ std::string AsideName(const std::string& journal, const LocalTime& when, int n);
 
 }  // namespace cueva
 
-#endif  // CONSOLE_GAME_FILES_H_
+#endif  // KEEPING_GAME_FILES_H_

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#ifndef CONSOLE_KEEPING_H_
-#define CONSOLE_KEEPING_H_
+#ifndef KEEPING_KEEPING_H_
+#define KEEPING_KEEPING_H_
 
 #include <cstddef>
 #include <memory>
@@ -8,10 +8,10 @@
 #include <string>
 
 #include "console/input_observer.h"
-#include "console/journal.h"
 #include "console/platform.h"
 #include "console/store.h"
-#include "console/transcript.h"
+#include "keeping/journal.h"
+#include "keeping/transcript.h"
 
 namespace cueva {
 
@@ -72,4 +72,4 @@ class Keeping {
 
 }  // namespace cueva
 
-#endif  // CONSOLE_KEEPING_H_
+#endif  // KEEPING_KEEPING_H_

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/encoding.h"
+#include "encoding/encoding.h"
 
 #include <gtest/gtest.h>
 

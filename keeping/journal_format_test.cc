@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "console/journal_format.h"
+#include "keeping/journal_format.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/sha256.h"
+#include "keeping/sha256.h"
 
 namespace cueva {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/journal.h"
+#include "keeping/journal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 #include "console/pause.h"
 #include "console/record_io.h"
-#include "console/sha256.h"
-#include "console/transcript.h"
-#include "console/utf8_platform.h"
+#include "encoding/utf8_platform.h"
+#include "keeping/sha256.h"
+#include "keeping/transcript.h"
 #include "testing/fake_platform.h"
 #include "testing/test_util.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/keeping.h"
+#include "keeping/keeping.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "console/journal_format.h"
 #include "console/pause.h"
 #include "console/record_io.h"
-#include "console/sha256.h"
+#include "keeping/journal_format.h"
+#include "keeping/sha256.h"
 #include "testing/fake_platform.h"
 #include "testing/test_util.h"
 
@@ -163,9 +163,9 @@ void ShortGame(RecordIo& io) {
 // read, the transcript the session, each in its file, and nothing is layered
 // where nothing is kept.
 TEST(Keeping, KeepsTheGameInItsFiles) {
-  const std::string kSession = PauseNotice("START") +
-                               std::string(testing::kPausePrompt) + "go\n" +
-                               std::string(testing::kPauseResumed) + "uno\nok\n";
+  const std::string kSession =
+      PauseNotice("START") + std::string(testing::kPausePrompt) + "go\n" +
+      std::string(testing::kPauseResumed) + "uno\nok\n";
   const std::string kJournal = kHeader + "pause go\nline uno\n";
   struct Case {
     KeepingFiles files;

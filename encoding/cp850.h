@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#ifndef CONSOLE_CP850_H_
-#define CONSOLE_CP850_H_
+#ifndef ENCODING_CP850_H_
+#define ENCODING_CP850_H_
 
 // Code page 850, the one-byte character set of the game, its data file and
 // its replies, and how it maps to Unicode for a player whose terminal speaks
@@ -66,4 +66,4 @@ class Utf8Decoder {
 
 }  // namespace cueva::cp850
 
-#endif  // CONSOLE_CP850_H_
+#endif  // ENCODING_CP850_H_

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "console/keeping.h"
+#include "keeping/keeping.h"
 
 #include <utility>
 
-#include "console/sha256.h"
+#include "keeping/sha256.h"
 
 namespace cueva {
 

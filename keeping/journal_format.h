@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#ifndef CONSOLE_JOURNAL_FORMAT_H_
-#define CONSOLE_JOURNAL_FORMAT_H_
+#ifndef KEEPING_JOURNAL_FORMAT_H_
+#define KEEPING_JOURNAL_FORMAT_H_
 
 // The journal file: every line the program read from the player, in the
 // order read, so that replaying the lines plays the same game again.  Text,
@@ -83,4 +83,4 @@ std::string JournalRefusal(std::string_view name,
 
 }  // namespace cueva
 
-#endif  // CONSOLE_JOURNAL_FORMAT_H_
+#endif  // KEEPING_JOURNAL_FORMAT_H_

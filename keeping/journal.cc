@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/journal.h"
+#include "keeping/journal.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "console/journal_format.h"
+#include "keeping/journal_format.h"
 
 #include <array>
 
-#include "console/cp850.h"
+#include "encoding/cp850.h"
 
 namespace cueva {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/cp850.h"
+#include "encoding/cp850.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#ifndef CONSOLE_JOURNAL_H_
-#define CONSOLE_JOURNAL_H_
+#ifndef KEEPING_JOURNAL_H_
+#define KEEPING_JOURNAL_H_
 
 #include <cstddef>
 #include <deque>
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/input_observer.h"
-#include "console/journal_format.h"
 #include "console/platform_layer.h"
 #include "console/store.h"
+#include "keeping/journal_format.h"
 
 namespace cueva {
 
@@ -134,4 +134,4 @@ class Journal final : public PlatformLayer, public InputObserver {
 
 }  // namespace cueva
 
-#endif  // CONSOLE_JOURNAL_H_
+#endif  // KEEPING_JOURNAL_H_

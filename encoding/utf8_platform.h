@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#ifndef CONSOLE_UTF8_PLATFORM_H_
-#define CONSOLE_UTF8_PLATFORM_H_
+#ifndef ENCODING_UTF8_PLATFORM_H_
+#define ENCODING_UTF8_PLATFORM_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "console/cp850.h"
 #include "console/platform.h"
 #include "console/platform_layer.h"
+#include "encoding/cp850.h"
 
 namespace cueva {
 
@@ -85,4 +85,4 @@ class Utf8Platform final : public PlatformLayer {
 
 }  // namespace cueva
 
-#endif  // CONSOLE_UTF8_PLATFORM_H_
+#endif  // ENCODING_UTF8_PLATFORM_H_

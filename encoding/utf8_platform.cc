@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/utf8_platform.h"
+#include "encoding/utf8_platform.h"
 
 #include <algorithm>
 #include <cstring>

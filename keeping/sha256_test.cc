@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/sha256.h"
+#include "keeping/sha256.h"
 
 #include <gtest/gtest.h>
 

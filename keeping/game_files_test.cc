@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/game_files.h"
+#include "keeping/game_files.h"
 
 #include <gtest/gtest.h>
 
