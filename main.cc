@@ -82,9 +82,9 @@ cueva::Encoding PlayerEncoding(cueva::Platform& platform,
 }
 
 // The platform the game meets the player through: `inner` itself in code
-// page 850, the game's own, and the UTF-8 layer on it otherwise.  A data
-// file named on the command line is then known to the game by its name in
-// the code page, so that its reports show the name as the player wrote it.
+// page 850, the game's own, and the UTF-8 layer on it otherwise.  The game
+// then knows a data file named on the command line by its name in the code
+// page, so that its reports show the name as the player wrote it.
 // Made once.
 cueva::Platform& PlayerPlatform(cueva::Platform& inner,
                                 cueva::Encoding encoding, bool named_file,

@@ -18,8 +18,9 @@ enum class Encoding { kCp850, kUtf8 };
 // The encoding of a name as --encoding takes it: "utf-8" (also "utf8") or
 // "cp850", in upper or lower case; nullopt for any other name.
 std::optional<Encoding> EncodingNamed(std::string_view name);
-// What a command line that gives --encoding a name EncodingNamed does not
-// know is told.
+// The problem a program reports of `--encoding NAME` when EncodingNamed
+// does not know NAME: "invalid argument 'NAME' for '--encoding' (utf-8 or
+// cp850)".
 std::string UnknownEncodingProblem(std::string_view name);
 
 // The rule for the player's side when nothing else chooses: UTF-8 when

@@ -48,9 +48,9 @@ long Utf8Platform::Read(Source source, char* buffer, std::size_t size) {
       in.end_next = false;
       return 0;
     }
-    // Never more is asked of the wrapped stream than the caller asked for,
-    // so that nothing is taken from the console device that a reader of
-    // one answer would not take without this layer.
+    // The layer never asks the wrapped stream for more than its caller
+    // asked for, so that it takes nothing from the console device that a
+    // reader of one answer would not take without it.
     while (in.ready.empty()) {
       char raw[4096];
       long got = inner().Read(source, raw, std::min(size, sizeof raw));

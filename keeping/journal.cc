@@ -1,4 +1,21 @@
 // SPDX-License-Identifier: MIT
+// A resumed game goes like this:
+//   1. Keeping::Open reads the journal's file through the platform, and
+//      ParseJournal checks it against the cave's fingerprint: the entries
+//      to replay, and how much of the file is whole.
+//   2. The game starts as it always does.  Read serves each read of the
+//      player's streams the next entry to replay, and Hold starts a Shown
+//      for it; Write and Flush keep what the game writes in the last Shown,
+//      and Trim forgets what a screenful no longer needs.
+//   3. The record layer and the pause report each line the game takes
+//      (LineTaken): a line that is not the entry served, or read by
+//      another reader, refuses the journal (Refuse), and so does an end of
+//      the program once the game has read some entries but not all (End).
+//   4. Once the entries are used up, the first real read, or the end of
+//      the program, shows where the game stands (Release).  From then on
+//      every call passes through, and Append keeps each line the game takes
+//      before it acts on it, mending first a line that a crash cut short.
+
 #include "keeping/journal.h"
 
 #include <algorithm>
@@ -121,8 +138,8 @@ void Journal::Trim() {
   }
 }
 
-// An interrupt while replaying is acted on once the journal is used up:
-// the replay itself never waits.
+// The journal hides an interrupt that arrives while it replays, and the game
+// acts on it once the journal is used up: the replay itself never waits.
 Signal Journal::PendingSignal() {
   return Serving() ? Signal::kNone : inner().PendingSignal();
 }

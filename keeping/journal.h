@@ -19,29 +19,29 @@ namespace cueva {
 // Keeps a game in a journal (journal_format.h), and resumes it from there.
 //
 // As the platform of the record layer, wrapping the platform below, it first
-// replays the journal: each read of standard input or of the console device
-// is served the next line of the journal, whichever the game asks for, while
-// everything the game writes is held back and no interrupt is seen.  When
-// the journal is used up, the first real read (or the end of the program)
-// shows the player where the game stands, as the terminal showed it: the
-// last replayed lines, each written on standard output as it was read and
-// followed by what it made the game write on either stream, in the order
-// written.  They begin at the latest line from which on the game's text on
-// standard output holds at least kShownLines lines, and that is no pause's
-// answer (which shows after its pause); where no line is such, at the start,
-// with what the game wrote before it read any.  From then on everything
-// passes through.
+// replays the journal: it serves each read of standard input or of the
+// console device the next line of the journal, whichever the game asks for,
+// while it holds back everything the game writes and hides any interrupt.
+// When the journal is used up, the first real read (or the end of the
+// program) shows the player where the game stands, as the terminal showed
+// it: the last replayed lines, each written on standard output as it was
+// read and followed by what it made the game write on either stream, in the
+// order written.  They begin at the latest line from which on the game's
+// text on standard output holds at least kShownLines lines, and that is no
+// pause's answer (which shows after its pause); where no line is such, at
+// the start, with what the game wrote before it read any.  From then on
+// everything passes through.
 //
 // As the record layer's input observer it appends every line read for real
 // to the journal, and makes it reach the store, before the game acts on it;
-// the lines replayed are not appended again.  A pause answer other than "go"
-// ended the program that read it: it stays in the journal but is not
-// replayed, so the game resumes at that pause, asked again.
+// it does not append the lines it replays again.  A pause answer other than
+// "go" ended the program that read it: the journal keeps it but does not
+// replay it, so the game resumes at that pause and asks it again.
 //
-// A journal the game does not follow (a line read by another reader than
-// the journal says, the program ending before the journal is used up) is
-// refused as a bad journal: one line on standard error, status 2, the store
-// untouched.
+// The journal refuses itself as a bad journal when the game does not follow
+// it (a line read by another reader than the journal says, the program
+// ending before the journal is used up): one line on standard error, status
+// 2, the store untouched.
 class Journal final : public PlatformLayer, public InputObserver {
  public:
   // How many lines of the game's text, at the least, show where a resumed
@@ -56,7 +56,8 @@ class Journal final : public PlatformLayer, public InputObserver {
           JournalContents contents, std::size_t stored,
           std::string fingerprint);
 
-  // Who is told, after the journal, of the lines read for real.
+  // The observer that the journal tells, after itself, of each line read
+  // for real.
   void set_next_observer(InputObserver* next) { next_ = next; }
 
   // Platform.

@@ -109,8 +109,9 @@ Parse ParseEntry(std::string_view line, JournalEntry* entry) {
   return Parse::kBad;
 }
 
-// The first line.  *version is set once its digits are known to be all
-// there; a version other than ours is then reported as such.
+// The first line.  ParseHeader sets *version once it has seen all of the
+// version's digits, so that ParseJournal reports a version other than ours
+// as such.
 struct Header {
   Parse parse = Parse::kBad;
   long version = -1;
@@ -231,8 +232,8 @@ JournalContents ParseJournal(std::string_view bytes,
       parse = ParseEntry(line, &entry);
     }
 
-    // A last line without its line end was cut short, and is dropped when
-    // it is the beginning of a line that parses.
+    // A crash cut short a last line that has no line end: the parser drops
+    // it when it begins a line that could parse.
     if (!whole && parse != Parse::kBad) break;
     if (!whole || parse != Parse::kOk) {
       return Refused(JournalContents::Status::kBadLine, number);

@@ -24,7 +24,7 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
     return Named(data_file) +
            ": a game is kept only with a data file that is a regular file";
   }
-  // Everything is checked before anything is made: a refused run leaves
+  // Open checks everything before it makes anything: a refused run leaves
   // every file as it was, and makes none.
   if (!files.transcript.empty()) {
     transcript_name_ = Named(files.transcript);

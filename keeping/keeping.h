@@ -38,14 +38,14 @@ class Keeping {
 
   // Opens the files and reads the journal, checking it against the bytes of
   // the data file.  Returns the line that refuses them (without its line
-  // end), or nullopt when the game can start.  Everything that can be
-  // checked is checked before a file is made: a refusal leaves every file
-  // as it was, and makes none.  A journal is refused before the transcript
-  // is opened, and neither is written to before the game reads its first
-  // line.  When the data file cannot be read there is
-  // nothing to keep: the game will end with its own report.  A data file
-  // that is not a regular file (a FIFO) has no bytes to fingerprint
-  // without taking them from the game: it is refused.
+  // end), or nullopt when the game can start.  Open checks all it can
+  // before it makes a file, so a refusal leaves every file as it was and
+  // makes none; it refuses a journal before it opens the transcript, and
+  // writes to neither before the game reads its first line.  A data file
+  // that cannot be read leaves nothing to keep: the game will end with its
+  // own report.  Open refuses a data file that is not a regular file (a
+  // FIFO), which has no bytes to fingerprint without taking them from the
+  // game.
   std::optional<std::string> Open(const KeepingFiles& files,
                                   const std::string& data_file);
 

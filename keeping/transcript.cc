@@ -9,8 +9,8 @@ Transcript::Transcript(Platform& inner, std::unique_ptr<Store> store,
                        std::string name)
     : PlatformLayer(inner), store_(std::move(store)), name_(std::move(name)) {}
 
-// What the console held is forgotten each time it is opened and closed, as
-// the game forgets it.
+// The transcript forgets what the console held each time the game opens or
+// closes it, as the game does.
 bool Transcript::OpenConsole() {
   console_.clear();
   console_open_ = inner().OpenConsole();

@@ -25,8 +25,8 @@ namespace cueva {
 // took (what is left of a file of commands when the program ends) are not
 // part of the session.
 //
-// A record that cannot be written any more is given up with one line on
-// standard error; the game goes on.
+// When its store refuses a write, the transcript gives up with one line on
+// standard error, and the game goes on.
 class Transcript final : public PlatformLayer, public InputObserver {
  public:
   // `name` begins its one message ("cueva: FILE").
