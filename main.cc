@@ -7,15 +7,15 @@
 #include <string>
 #include <utility>
 
-#include "console/encoding.h"
-#include "console/game_files.h"
-#include "console/keeping.h"
-#include "console/options.h"
+#include "cli/options.h"
 #include "console/platform.h"
 #include "console/process.h"
-#include "console/utf8_platform.h"
 #include "database/loader.h"
+#include "encoding/encoding.h"
+#include "encoding/utf8_platform.h"
 #include "engine/gruf4-31.h"
+#include "keeping/game_files.h"
+#include "keeping/keeping.h"
 
 namespace {
 
@@ -82,9 +82,9 @@ cueva::Encoding PlayerEncoding(cueva::Platform& platform,
 }
 
 // The platform the game meets the player through: `inner` itself in code
-// page 850, the game's own, and the UTF-8 layer on it otherwise.  A data
-// file named on the command line is then known to the game by its name in
-// the code page, so that its reports show the name as the player wrote it.
+// page 850, the game's own, and the UTF-8 layer on it otherwise.  The game
+// then knows a data file named on the command line by its name in the code
+// page, so that its reports show the name as the player wrote it.
 // Made once.
 cueva::Platform& PlayerPlatform(cueva::Platform& inner,
                                 cueva::Encoding encoding, bool named_file,
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   }
   files.journal = chosen.journal;
   // Outlives the game: the process ends inside StartProcess.
-  cueva::Keeping keeping;
+  cueva::Keeping keeping(platform);
   if (auto refusal = keeping.Open(files, data_file)) {
     End(platform, {cueva::kUsageStatus, "", *refusal + "\n"});
   }

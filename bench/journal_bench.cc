@@ -9,11 +9,11 @@
 #include <string>
 
 #include "bench/bench_platform.h"
-#include "console/journal.h"
-#include "console/journal_format.h"
 #include "console/layouts.h"
 #include "console/record_io.h"
-#include "console/sha256.h"
+#include "keeping/journal.h"
+#include "keeping/journal_format.h"
+#include "keeping/sha256.h"
 
 namespace cueva::bench {
 namespace {

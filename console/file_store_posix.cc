@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Journal and transcript files on a POSIX system.
+// The files that keep a game, on a POSIX system: the POSIX platform's
+// journal and transcript.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "console/file_store.h"
+#include "console/platform_posix.h"
 
 namespace cueva {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/file_store.h"
+#include "console/platform_posix.h"
 #include "tests/temp_dir.h"
 
 namespace cueva {

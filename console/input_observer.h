@@ -12,9 +12,10 @@ enum class InputReader {
   kPause,   // a pause answer, from standard input or the console device
 };
 
-// Told of every line the program reads from the player, as soon as it is
-// read and before the game acts on it.  The journal and the transcript
-// listen here; without them nothing is told and nothing changes.
+// Hears of every line the program reads from the player, as soon as the
+// program has read it and before the game acts on it.  The journal and the
+// transcript listen here; a game that keeps neither has no observer, and the
+// record layer and the pause then tell no one.
 class InputObserver {
  public:
   virtual ~InputObserver() = default;

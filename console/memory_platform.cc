@@ -7,6 +7,13 @@
 
 namespace cueva {
 
+namespace {
+
+// Why nothing can be made.
+constexpr char kNoFiles[] = "Read-only file system";
+
+}  // namespace
+
 OpenResult MemoryPlatform::OpenDataFile(const std::string& /*name*/,
                                         std::string* /*error*/) {
   data_pos_ = 0;
@@ -20,7 +27,7 @@ bool MemoryPlatform::ReopenDataFile(const std::string& /*name*/) {
 
 bool MemoryPlatform::MakeDirectories(const std::string& /*path*/,
                                      std::string* error) {
-  *error = "Read-only file system";
+  *error = kNoFiles;
   return false;
 }
 
@@ -28,6 +35,30 @@ RenameResult MemoryPlatform::RenameNew(const std::string& /*from*/,
                                        const std::string& /*to*/,
                                        std::string* /*error*/) {
   return RenameResult::kMissing;
+}
+
+std::unique_ptr<Store> MemoryPlatform::OpenJournalFile(
+    const std::string& /*path*/, std::string* /*bytes*/, std::string* error) {
+  *error = kNoFiles;
+  return nullptr;
+}
+
+bool MemoryPlatform::CanAppendToFile(const std::string& /*path*/,
+                                     std::string* error) {
+  *error = kNoFiles;
+  return false;
+}
+
+std::unique_ptr<Store> MemoryPlatform::OpenTranscriptFile(
+    const std::string& /*path*/, std::string* error) {
+  *error = kNoFiles;
+  return nullptr;
+}
+
+FileRead MemoryPlatform::ReadRegularFile(const std::string& /*path*/,
+                                         std::string* bytes) {
+  *bytes = data_file;
+  return FileRead::kRead;
 }
 
 long MemoryPlatform::Read(Source source, char* buffer, std::size_t size) {

@@ -3,6 +3,7 @@
 #define CONSOLE_MEMORY_PLATFORM_H_
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +35,8 @@ class MemoryPlatform : public Platform {
                    std::string* /*error*/) override {
     return true;
   }
-  // No environment, no program file, no other file, and the clock stands
-  // at the epoch.
+  // No environment, no program file, no other file, the clock stands at
+  // the epoch, and the locale is the C locale.
   std::optional<std::string> Environment(const std::string& /*name*/) override {
     return std::nullopt;
   }
@@ -47,6 +48,22 @@ class MemoryPlatform : public Platform {
   RenameResult RenameNew(const std::string& from, const std::string& to,
                          std::string* error) override;
   LocalTime Now() override { return {}; }
+  // The C locale's.
+  std::string LocaleCharset() override { return "ANSI_X3.4-1968"; }
+  // No file that keeps a game can be made: the journal and the transcript
+  // are refused ("Read-only file system"), and only a name is the same file
+  // as itself.  ReadRegularFile reads the data file, as every name does.
+  std::unique_ptr<Store> OpenJournalFile(const std::string& path,
+                                         std::string* bytes,
+                                         std::string* error) override;
+  bool CanAppendToFile(const std::string& path, std::string* error) override;
+  std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
+                                            std::string* error) override;
+  bool SameFile(const std::string& a, const std::string& b) override {
+    return a == b;
+  }
+  FileRead ReadRegularFile(const std::string& path,
+                           std::string* bytes) override;
   bool OpenConsole() override { return false; }
   void CloseConsole() override {}
   // The data file's bytes; every other stream is at its end.

@@ -25,9 +25,9 @@ void pause(RecordIo& io, std::string_view text) {
   io.WriteError(
       "PARA REANUDAR TECLEA go OTRA ENTRADA TER-   MINARA CON EL PROGRAMA\n");
 
-  // Nothing after the first wrong byte is read.  What was read is the
-  // answer the observer is told of: the end of the stream before any byte
-  // is no answer at all.
+  // The pause reads nothing after the first wrong byte, and tells the
+  // observer of the bytes it read as the answer; the end of the stream
+  // before any byte is no answer at all, and it tells of none.
   std::string taken;
   for (char expected : {'g', 'o', '\n'}) {
     int c = io.ReadAnswerByte(answer);

@@ -3,9 +3,12 @@
 #define CONSOLE_PLATFORM_H_
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "console/store.h"
 
 namespace cueva {
 
@@ -58,6 +61,13 @@ enum class RenameResult {
   kFailed,
 };
 
+// How ReadRegularFile went.
+enum class FileRead {
+  kRead,
+  kCannotRead,  // it cannot be opened or read
+  kNotRegular,  // it is not a regular file (a FIFO, a device): not read
+};
+
 // A moment of the local calendar and clock.
 struct LocalTime {
   int year = 1970;
@@ -68,9 +78,12 @@ struct LocalTime {
   int second = 0;  // 0 to 60 (a leap second)
 };
 
-// Everything the program asks of the operating system goes through here, so
-// that the game can run against a fake in tests.  Nothing else in the program
-// touches stdio, file descriptors, signals or the process exit.
+// Everything the game asks of the operating system goes through here, so
+// that it can run against a fake in tests: its streams, its files (the data
+// file and the files that keep a game), its environment and locale, its
+// signals and its ending.  Only the platforms (platform_posix.cc with
+// file_store_posix.cc, platform_web.cc with web_page.cc) touch stdio, file
+// descriptors, the locale, signals or the process exit.
 class Platform {
  public:
   Platform() = default;
@@ -126,6 +139,45 @@ class Platform {
                                  std::string* error) = 0;
   // The date and time now, of the local time zone.
   virtual LocalTime Now() = 0;
+  // The character set of the user's locale, as the environment chooses it
+  // (LC_ALL, else LC_CTYPE, else LANG): "UTF-8" for a UTF-8 locale,
+  // "ANSI_X3.4-1968" for the C locale.  When the environment names a locale
+  // that is not installed, the character set of the process's own locale
+  // (the C locale in a program that never chose one).  Leaves the process's
+  // locale as it was.
+  virtual std::string LocaleCharset() = 0;
+
+  // Opens the journal file at `path` for reading and appending, creating it
+  // empty when it does not exist, and reads all it holds into *bytes.  The
+  // file must be a regular file, and it stays locked against a second game
+  // keeping the same journal for as long as the store lives: of two games
+  // that start at once on a journal that does not exist, one makes it and
+  // keeps it, and the other finds it kept.  A symbolic link to a name that
+  // does not exist makes the file it names.  Every append and every cut
+  // reaches the disk before it returns.  On failure returns nullptr with
+  // the reason in *error ("another game is keeping it", "not a regular
+  // file", the system's text), and leaves no file made.
+  virtual std::unique_ptr<Store> OpenJournalFile(const std::string& path,
+                                                 std::string* bytes,
+                                                 std::string* error) = 0;
+  // Whether the file at `path` could be opened for appending, or made there
+  // when it does not exist, without opening, making or changing anything.
+  // On false, *error says why.  (What changes between this and the opening
+  // may still make the opening fail.)
+  virtual bool CanAppendToFile(const std::string& path, std::string* error) = 0;
+  // Opens the file at `path` for appending, creating it when it does not
+  // exist; its appends need not reach the disk at once.  On failure returns
+  // nullptr with the reason in *error.
+  virtual std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
+                                                    std::string* error) = 0;
+  // Whether both names lead to one file: a file that exists, or, where
+  // neither exists yet, the one file that making either would make (the
+  // same name in the same folder, once symbolic links are followed).
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+  // Reads the whole file at `path` into *bytes, when it is a regular file.
+  // Anything else is left unread, for the one reader it may allow.
+  virtual FileRead ReadRegularFile(const std::string& path,
+                                   std::string* bytes) = 0;
 
   // Opens the console device for reading one answer.  Returns false when the
   // process has none.

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,26 @@ class PlatformLayer : public Platform {
     return inner_.RenameNew(from, to, error);
   }
   LocalTime Now() override { return inner_.Now(); }
+  std::string LocaleCharset() override { return inner_.LocaleCharset(); }
+  std::unique_ptr<Store> OpenJournalFile(const std::string& path,
+                                         std::string* bytes,
+                                         std::string* error) override {
+    return inner_.OpenJournalFile(path, bytes, error);
+  }
+  bool CanAppendToFile(const std::string& path, std::string* error) override {
+    return inner_.CanAppendToFile(path, error);
+  }
+  std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
+                                            std::string* error) override {
+    return inner_.OpenTranscriptFile(path, error);
+  }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    return inner_.SameFile(a, b);
+  }
+  FileRead ReadRegularFile(const std::string& path,
+                           std::string* bytes) override {
+    return inner_.ReadRegularFile(path, bytes);
+  }
   bool OpenConsole() override { return inner_.OpenConsole(); }
   void CloseConsole() override { inner_.CloseConsole(); }
   long Read(Source source, char* buffer, std::size_t size) override {

@@ -14,7 +14,10 @@
 // is still blocked kEndingSeconds later, and what the streams have not taken
 // by then is dropped.
 
+#include "console/platform_posix.h"
+
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
@@ -23,10 +26,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -293,6 +298,29 @@ class PosixPlatform final : public Platform {
             tm.tm_hour,        tm.tm_min,     tm.tm_sec};
   }
 
+  std::string LocaleCharset() override { return cueva::LocaleCharset(); }
+
+  // The files that keep a game are file_store_posix.cc's.
+  std::unique_ptr<Store> OpenJournalFile(const std::string& path,
+                                         std::string* bytes,
+                                         std::string* error) override {
+    return cueva::OpenJournalFile(path, bytes, error);
+  }
+  bool CanAppendToFile(const std::string& path, std::string* error) override {
+    return cueva::CanAppendToFile(path, error);
+  }
+  std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
+                                            std::string* error) override {
+    return cueva::OpenTranscriptFile(path, error);
+  }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    return cueva::SameFile(a, b);
+  }
+  FileRead ReadRegularFile(const std::string& path,
+                           std::string* bytes) override {
+    return cueva::ReadRegularFile(path, bytes);
+  }
+
   bool OpenConsole() override {
     console_fd_ = ::open("/dev/tty", O_RDONLY | O_CLOEXEC | O_NOCTTY);
     return console_fd_ >= 0;
@@ -429,6 +457,16 @@ class PosixPlatform final : public Platform {
 };
 
 }  // namespace
+
+std::string LocaleCharset() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  std::string saved = current != nullptr ? current : "C";
+  // A locale that is not installed leaves the current one in place.
+  std::setlocale(LC_CTYPE, "");
+  std::string charset = nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return charset;
+}
 
 Platform& Platform::Default() {
   static PosixPlatform platform;

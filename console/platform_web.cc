@@ -9,6 +9,11 @@
 // stack while it waits and rewinds it when the line comes.  The page's side
 // of each call is in web/cueva-page.js (see console/web_page.h).
 //
+// The journal's file is kept in the page's lasting storage under the name
+// the program gives it, so that a game stays in the browser when the page is
+// closed and resumes when it is opened again.  The only file to read
+// otherwise is the cave the page fetched.  A page keeps no transcript.
+//
 // There are no signals in a page.  An interrupt comes from the page (Ctrl-C
 // at the command line) and is reported like a signal that arrived while the
 // read waited.  An ending hands its status to the page and then leaves the
@@ -17,8 +22,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/platform.h"
@@ -27,6 +35,35 @@
 namespace cueva {
 
 namespace {
+
+std::string Reason(web::StorageResult result) {
+  return result == web::StorageResult::kFull
+             ? "the browser's storage is full"
+             : "the browser keeps no storage for this page";
+}
+
+// A journal in the page's storage.
+class PageStore final : public Store {
+ public:
+  explicit PageStore(std::string name) : name_(std::move(name)) {}
+
+  bool Truncate(std::size_t size, std::string* error) override {
+    return Done(web::TruncateStorage(name_, size), error);
+  }
+
+  bool Append(std::string_view bytes, std::string* error) override {
+    return Done(web::AppendStorage(name_, bytes), error);
+  }
+
+ private:
+  static bool Done(web::StorageResult result, std::string* error) {
+    if (result == web::StorageResult::kOk) return true;
+    *error = Reason(result);
+    return false;
+  }
+
+  std::string name_;
+};
 
 class WebPlatform final : public Platform {
  public:
@@ -82,6 +119,46 @@ class WebPlatform final : public Platform {
   }
   // The page's clock is not the game's business.
   LocalTime Now() override { return {}; }
+  // The page shows UTF-8.
+  std::string LocaleCharset() override { return "UTF-8"; }
+
+  // A journal is held by one page at a time, as a file is locked by one
+  // game.
+  std::unique_ptr<Store> OpenJournalFile(const std::string& path,
+                                         std::string* bytes,
+                                         std::string* error) override {
+    if (!web::HoldsStorage(path)) {
+      *error = "another game is keeping it";
+      return nullptr;
+    }
+    web::StorageResult read = web::ReadStorage(path, bytes);
+    if (read != web::StorageResult::kOk) {
+      *error = Reason(read);
+      return nullptr;
+    }
+    return std::make_unique<PageStore>(path);
+  }
+  bool CanAppendToFile(const std::string&, std::string* error) override {
+    *error = "a web page keeps no transcript";
+    return false;
+  }
+  std::unique_ptr<Store> OpenTranscriptFile(const std::string&,
+                                            std::string* error) override {
+    *error = "a web page keeps no transcript";
+    return nullptr;
+  }
+  // A page has one name for each thing it keeps.
+  bool SameFile(const std::string& a, const std::string& b) override {
+    std::string kept;
+    return a == b && (web::HasPageFile(a) ||
+                      (web::ReadStorage(a, &kept) == web::StorageResult::kOk &&
+                       !kept.empty()));
+  }
+  FileRead ReadRegularFile(const std::string& path,
+                           std::string* bytes) override {
+    return web::ReadPageFile(path, bytes) ? FileRead::kRead
+                                          : FileRead::kCannotRead;
+  }
 
   // The page has no console device apart from the terminal itself.
   bool OpenConsole() override { return false; }

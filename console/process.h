@@ -19,8 +19,9 @@ using MainRoutine = std::function<void(RecordIo& io)>;
 // made before this is called, has already opened any standard stream the
 // process was started without (Platform::Default).  Every normal end
 // closes the units on its way out (RecordIo::EndNormally); should the main
-// routine return, the process ends normally with status 0.  The observer,
-// when there is one, is told of every line read from the player.
+// routine return, the process ends normally with status 0.  The record
+// layer tells the observer, when there is one, of every line read from the
+// player.
 [[noreturn]] void StartProcess(Platform& platform,
                                const MainRoutine& main_routine,
                                InputObserver* observer = nullptr);

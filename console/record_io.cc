@@ -307,15 +307,15 @@ ReadResult RecordIo::TryRead(int unit, const InLayout& layout, int* ints,
     case ByteStream::LineStatus::kNoLine: break;
   }
 
-  // The observer is told of the whole line, also of what no field took.
+  // The observer hears of the whole line, also of what no field took.
   std::string taken;
   std::string* keep =
       unit == kInputUnit && observer_ != nullptr ? &taken : nullptr;
   StreamCursor cursor(*this, s, keep);
   ReadResult result = ReadFields(cursor, layout, ints, chars);
   if (result != ReadResult::kOk) return result;
-  // The rest of the line is skipped unread.  A last line without a line end
-  // is accepted, and the next read of the unit fails.
+  // The read skips the rest of the line unread.  It accepts a last line
+  // without a line end; the next read of the unit then fails.
   SkipRest(unit, keep);
   if (keep != nullptr) observer_->LineTaken(InputReader::kRecord, taken);
   return ReadResult::kOk;

@@ -46,7 +46,8 @@ class RecordIo {
 
   Platform& platform() { return platform_; }
 
-  // Who is told of the lines read from the player; nullptr for nobody.
+  // The observer to tell of each line read from the player; nullptr for
+  // none.
   void set_input_observer(InputObserver* observer) { observer_ = observer; }
   // Tells the observer of a pause answer (see InputObserver::LineTaken).
   void TookPauseAnswer(std::string_view answer);

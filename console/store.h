@@ -8,9 +8,10 @@
 
 namespace cueva {
 
-// Where a journal or a transcript keeps its bytes: a file here (see
-// file_store.h), some other storage on a platform without files.  The
-// journal's logic knows only these calls.
+// Where a journal or a transcript keeps its bytes, as the platform opened
+// it (Platform::OpenJournalFile, Platform::OpenTranscriptFile): a file on
+// POSIX, the page's storage in a browser, a string in tests.  The journal's
+// logic knows only these calls.
 class Store {
  public:
   Store() = default;
@@ -22,8 +23,8 @@ class Store {
   // with the system's text in *error.
   virtual bool Truncate(std::size_t size, std::string* error) = 0;
 
-  // Adds the bytes at the end.  A store opened as durable returns only once
-  // they would survive a crash of the machine.  On failure returns false
+  // Adds the bytes at the end.  A journal's store returns only once they
+  // would survive a crash of the machine.  On failure returns false
   // with the system's text in *error; part of the bytes may then be kept.
   virtual bool Append(std::string_view bytes, std::string* error) = 0;
 };

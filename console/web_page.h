@@ -10,7 +10,7 @@ namespace cueva::web {
 
 // The calls of the WebAssembly build into its page: web/cueva-page.js
 // answers them (the object `Module.cuevaHost`).  Only the browser's platform
-// and the journal's storage in the browser make them.
+// (console/platform_web.cc) makes them.
 
 // The bytes of the named file the page holds (the cave it fetched before the
 // program started).  False when it holds no file of that name.

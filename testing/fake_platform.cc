@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace cueva {
+
+FakePlatform::FakePlatform() = default;
+FakePlatform::~FakePlatform() = default;
 
 OpenResult FakePlatform::OpenDataFile(const std::string& /*name*/,
                                       std::string* error) {
@@ -73,6 +77,106 @@ RenameResult FakePlatform::RenameNew(const std::string& from,
   paths[to] = found->second;
   paths.erase(from);
   return RenameResult::kRenamed;
+}
+
+// A file of `files`, appended to and cut where it lies.
+class FakePlatform::FileStore final : public Store {
+ public:
+  FileStore(FakePlatform& platform, std::string path, bool locked)
+      : platform_(platform), path_(std::move(path)), locked_(locked) {}
+  ~FileStore() override {
+    if (locked_) platform_.locked_.erase(path_);
+  }
+
+  bool Truncate(std::size_t size, std::string* /*error*/) override {
+    platform_.files[path_].resize(size);
+    return true;
+  }
+  bool Append(std::string_view bytes, std::string* /*error*/) override {
+    platform_.files[path_] += bytes;
+    return true;
+  }
+
+ private:
+  FakePlatform& platform_;
+  std::string path_;
+  bool locked_;
+};
+
+std::string FakePlatform::Followed(const std::string& path) const {
+  std::string name = path;
+  // A circle of links leads nowhere further after one round.
+  for (std::size_t n = 0; n <= links.size(); ++n) {
+    auto link = links.find(name);
+    if (link == links.end()) break;
+    name = link->second;
+  }
+  return name;
+}
+
+std::optional<std::string> FakePlatform::AppendRefused(
+    const std::string& path) const {
+  auto refusal = refusals.find(path);
+  if (refusal != refusals.end()) return refusal->second;
+  auto kind = paths.find(path);
+  if (kind != paths.end() && kind->second == PathKind::kDirectory) {
+    return "Is a directory";
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<Store> FakePlatform::OpenJournalFile(const std::string& path,
+                                                     std::string* bytes,
+                                                     std::string* error) {
+  std::string name = Followed(path);
+  if (std::optional<std::string> refused = AppendRefused(name)) {
+    *error = *refused;
+    return nullptr;
+  }
+  if (paths.contains(name) && !files.contains(name)) {
+    *error = "not a regular file";
+    return nullptr;
+  }
+  if (locked_.contains(name)) {
+    *error = "another game is keeping it";
+    return nullptr;
+  }
+  *bytes = files[name];
+  locked_.insert(name);
+  return std::make_unique<FileStore>(*this, name, true);
+}
+
+bool FakePlatform::CanAppendToFile(const std::string& path,
+                                   std::string* error) {
+  std::optional<std::string> refused = AppendRefused(Followed(path));
+  if (refused) *error = *refused;
+  return !refused;
+}
+
+std::unique_ptr<Store> FakePlatform::OpenTranscriptFile(const std::string& path,
+                                                        std::string* error) {
+  std::string name = Followed(path);
+  if (std::optional<std::string> refused = AppendRefused(name)) {
+    *error = *refused;
+    return nullptr;
+  }
+  files.try_emplace(name);
+  return std::make_unique<FileStore>(*this, name, false);
+}
+
+bool FakePlatform::SameFile(const std::string& a, const std::string& b) {
+  return Followed(a) == Followed(b);
+}
+
+FileRead FakePlatform::ReadRegularFile(const std::string& path,
+                                       std::string* bytes) {
+  std::string name = Followed(path);
+  if (refusals.contains(name)) return FileRead::kCannotRead;
+  if (auto file = files.find(name); file != files.end()) {
+    *bytes = file->second;
+    return FileRead::kRead;
+  }
+  return paths.contains(name) ? FileRead::kNotRegular : FileRead::kCannotRead;
 }
 
 bool FakePlatform::OpenConsole() {

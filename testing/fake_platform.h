@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,11 @@ struct ProcessEnded {
 // file held as a string, and process endings turned into ProcessEnded.
 class FakePlatform final : public Platform {
  public:
+  // Made and destroyed out of line: inlined into every test, the many
+  // members lead gcc to warn of a member it takes to be uninitialized.
+  FakePlatform();
+  ~FakePlatform() override;
+
   // What the process reads.
   std::string stdin_bytes;
   bool stdin_terminal = false;
@@ -49,6 +56,20 @@ class FakePlatform final : public Platform {
   // When set, MakeDirectories makes nothing and gives this reason.
   std::optional<std::string> directories_refused;
   LocalTime now = {2026, 12, 22, 6, 45, 15};
+  std::string locale_charset = "ANSI_X3.4-1968";  // the C locale's
+
+  // The regular files that ReadRegularFile reads and that the journal and
+  // the transcript open, make and append to, by path as the program names
+  // it.  A path in `paths` that is not here is a file of that kind that
+  // is no regular file (a FIFO, a folder).  (The data file above is apart
+  // from them.)
+  std::map<std::string, std::string> files;
+  // Paths that lead to another, as a symbolic link does: the file calls
+  // follow them.
+  std::map<std::string, std::string> links;
+  // Paths whose every opening, reading or making is refused, with the
+  // system's text ("Permission denied").
+  std::map<std::string, std::string> refusals;
 
   // What the process wrote.
   std::string out;  // standard output, as flushed
@@ -74,6 +95,17 @@ class FakePlatform final : public Platform {
   RenameResult RenameNew(const std::string& from, const std::string& to,
                          std::string* error) override;
   LocalTime Now() override { return now; }
+  std::string LocaleCharset() override { return locale_charset; }
+  // A journal stays locked while its store lives, as the real file does.
+  std::unique_ptr<Store> OpenJournalFile(const std::string& path,
+                                         std::string* bytes,
+                                         std::string* error) override;
+  bool CanAppendToFile(const std::string& path, std::string* error) override;
+  std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
+                                            std::string* error) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
+  FileRead ReadRegularFile(const std::string& path,
+                           std::string* bytes) override;
   bool OpenConsole() override;
   void CloseConsole() override { console_open = false; }
   long Read(Source source, char* buffer, std::size_t size) override;
@@ -85,6 +117,15 @@ class FakePlatform final : public Platform {
   [[noreturn]] void Abort() override;
 
  private:
+  class FileStore;
+
+  // The path a path leads to, once `links` are followed.
+  std::string Followed(const std::string& path) const;
+  // Why the file at `path` (followed) cannot be opened for appending, made
+  // when missing; nullopt when it can.
+  std::optional<std::string> AppendRefused(const std::string& path) const;
+
+  std::set<std::string> locked_;  // the journals whose stores live
   std::string pending_out_;
   std::size_t stdin_pos_ = 0;
   std::size_t console_pos_ = 0;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "console/cp850.h"
 #include "database/loader.h"
+#include "encoding/cp850.h"
 #include "engine/gruf4-31.h"
 #include "world/world.h"
 

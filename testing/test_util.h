@@ -75,7 +75,7 @@ std::string Numbered(std::string_view name, int number);
 std::string Repeat(const std::string& s, int times);
 
 // Code page 850 from UTF-8, and UTF-8 from code page 850, through the
-// game's own table (console/cp850.h), as its UTF-8 layer converts.
+// game's own table (encoding/cp850.h), as its UTF-8 layer converts.
 std::string ToCp850(std::string_view utf8);
 std::string ToUtf8(std::string_view cp850);
 

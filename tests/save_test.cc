@@ -29,8 +29,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/journal_format.h"
-#include "console/sha256.h"
+#include "keeping/journal_format.h"
+#include "keeping/sha256.h"
 #include "testing/test_util.h"
 #include "tests/child_process.h"
 #include "tests/temp_dir.h"

@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp850.h"
+#include "encoding/cp850.h"
 #include "testing/test_util.h"
 #include "tests/child_process.h"
 #include "tests/temp_dir.h"

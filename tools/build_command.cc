@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/options.h"
+#include "cli/options.h"
 #include "database/loader.h"
 #include "tools/cave_file.h"
 #include "tools/cave_source.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/options.h"
+#include "cli/options.h"
 #include "database/database.h"
 #include "database/loader.h"
 

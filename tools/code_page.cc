@@ -2,7 +2,7 @@
 #include "tools/code_page.h"
 
 #include "console/command_reader.h"
-#include "console/cp850.h"
+#include "encoding/cp850.h"
 
 namespace cueva::tools {
 

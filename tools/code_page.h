@@ -4,7 +4,7 @@
 
 // Code page 850 for the author tools: the data file holds it, one byte a
 // character; a cave's source, a map and a report are UTF-8.  The tables are
-// the game's own (console/cp850.h).
+// the game's own (encoding/cp850.h).
 
 #include <cstddef>
 #include <optional>

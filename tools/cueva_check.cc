@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "console/options.h"
+#include "cli/options.h"
 #include "tools/cave_file.h"
 #include "tools/data_check.h"
 

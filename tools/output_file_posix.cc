@@ -12,7 +12,7 @@
 #include <cstring>
 #include <random>
 
-#include "console/file_store.h"
+#include "console/platform_posix.h"
 #include "tools/output_file.h"
 
 namespace cueva::tools {

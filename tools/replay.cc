@@ -11,9 +11,10 @@
 #include <random>
 #include <sstream>
 
-#include "console/encoding.h"
-#include "console/options.h"
+#include "cli/options.h"
+#include "console/platform_posix.h"
 #include "database/loader.h"
+#include "encoding/encoding.h"
 #include "tools/build_command.h"
 #include "tools/cave_file.h"
 #include "tools/cave_source.h"

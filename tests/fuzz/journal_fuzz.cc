@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/journal_format.h"
+#include "keeping/journal_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {

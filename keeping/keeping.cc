@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#include "keeping/keeping.h"
+
+#include <utility>
+
+#include "keeping/sha256.h"
+
+namespace cueva {
+
+namespace {
+
+// Messages begin with the program's name, and name the file as given.
+std::string Named(const std::string& file) { return "cueva: " + file; }
+
+}  // namespace
+
+std::optional<std::string> Keeping::Open(const KeepingFiles& files,
+                                         const std::string& data_file) {
+  std::string cave;
+  FileRead read = files.journal.empty()
+                      ? FileRead::kCannotRead
+                      : platform_.ReadRegularFile(data_file, &cave);
+  if (read == FileRead::kNotRegular) {
+    return Named(data_file) +
+           ": a game is kept only with a data file that is a regular file";
+  }
+  // Open checks everything before it makes anything: a refused run leaves
+  // every file as it was, and makes none.
+  if (!files.transcript.empty()) {
+    transcript_name_ = Named(files.transcript);
+    // What the transcript appends would spoil the cave or the journal.
+    if (platform_.SameFile(files.transcript, data_file) ||
+        (!files.journal.empty() &&
+         platform_.SameFile(files.transcript, files.journal))) {
+      return transcript_name_ +
+             ": cannot keep the transcript: it is the data file or the journal";
+    }
+    std::string error;
+    if (!platform_.CanAppendToFile(files.transcript, &error)) {
+      return transcript_name_ + ": cannot keep the transcript: " + error;
+    }
+  }
+  if (read == FileRead::kRead) {
+    journal_name_ = Named(files.journal);
+    std::string bytes;
+    std::string error;
+    journal_store_ = platform_.OpenJournalFile(files.journal, &bytes, &error);
+    if (!journal_store_) {
+      return journal_name_ + ": cannot keep the journal: " + error;
+    }
+    fingerprint_ = Sha256Hex(cave);
+    contents_ = ParseJournal(bytes, fingerprint_);
+    if (contents_.status != JournalContents::Status::kOk) {
+      return JournalRefusal(journal_name_, contents_);
+    }
+    stored_ = bytes.size();
+  }
+  if (!files.transcript.empty()) {
+    // Checked above; only a change made meanwhile fails here.
+    std::string error;
+    transcript_store_ = platform_.OpenTranscriptFile(files.transcript, &error);
+    if (!transcript_store_) {
+      return transcript_name_ + ": cannot keep the transcript: " + error;
+    }
+  }
+  return std::nullopt;
+}
+
+Platform& Keeping::WrapPlayerSide(Platform& player_side) {
+  if (!transcript_store_) return player_side;
+  transcript_ = std::make_unique<Transcript>(
+      player_side, std::move(transcript_store_), transcript_name_);
+  return *transcript_;
+}
+
+Platform& Keeping::WrapRecordSide(Platform& inner) {
+  if (!journal_store_) return inner;
+  journal_ =
+      std::make_unique<Journal>(inner, std::move(journal_store_), journal_name_,
+                                std::move(contents_), stored_, fingerprint_);
+  journal_->set_next_observer(transcript_.get());
+  return *journal_;
+}
+
+InputObserver* Keeping::observer() {
+  if (journal_) return journal_.get();
+  return transcript_.get();
+}
+
+}  // namespace cueva
