@@ -149,6 +149,15 @@ bool IsNameStart(char c) {
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Why a carriage return cannot end `what`, a text line or a word: the data
+// file has a line feed right after it, and the record layer takes the two
+// as one line end.  Anywhere else the game reads a carriage return as it is.
+std::string CrEnds(std::string_view what) {
+  return "\\x0D ends " + std::string(what) +
+         ": the game takes a carriage return right before a line end as part "
+         "of it, and drops it";
+}
+
 class Parser {
  public:
   explicit Parser(std::string_view source) : source_(source) {}
@@ -689,6 +698,8 @@ class Parser {
       WordToken w;
       w.pos = At(l, at);
       std::size_t start = at;
+      // One for each byte of the word, in order.
+      std::vector<Char> chars;
       if (t[at] == '"') {
         std::size_t end = t.find('"', at + 1);
         if (end == std::string::npos) {
@@ -696,7 +707,6 @@ class Parser {
           return;
         }
         w.quoted = true;
-        std::vector<Char> chars;
         if (!Decode(l, start + 1, t.substr(start + 1, end - start - 1),
                     &chars)) {
           return;
@@ -711,7 +721,6 @@ class Parser {
         at = end + 1;
       } else {
         while (at < t.size() && t[at] != ' ') ++at;
-        std::vector<Char> chars;
         if (!Decode(l, start, t.substr(start, at - start), &chars)) return;
         for (const Char& c : chars) {
           w.bytes += c.escaped ? c.byte : UpperCase(c.byte);
@@ -719,6 +728,10 @@ class Parser {
         if (w.bytes.size() > 5) w.bytes.resize(5);
       }
       while (!w.bytes.empty() && w.bytes.back() == ' ') w.bytes.pop_back();
+      if (w.bytes.ends_with('\r')) {
+        Error(chars[w.bytes.size() - 1].pos, CrEnds("a word"));
+        return;
+      }
       v.words.push_back(std::move(w));
     }
   }
@@ -764,7 +777,7 @@ class Parser {
                    hex(text[i + 2]) && hex(text[i + 3])) {
           int value =
               std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16);
-          if (value == '\n' || value == '\r') {
+          if (value == '\n') {
             Error(pos, "a line end cannot stand in a text or a word");
             return false;
           }
@@ -1018,7 +1031,7 @@ class Parser {
     TextLines lines;
     if (text_full_) return lines;
     bool failed = false;
-    Wrapping paragraph{&lines, {}, {}, {}};
+    Wrapping paragraph{&lines, {}, {}, {}, {}, {}};
     for (const BodyLine& b : text.lines) {
       if (b.blank) {
         EndParagraph(paragraph);
@@ -1076,6 +1089,10 @@ class Parser {
       Error(b.bar, "a blank text line: the game stops at it without a word");
       return;
     }
+    if (line.back() == '\r') {
+      Error(chars[line.size() - 1].pos, CrEnds("a text line"));
+      return;
+    }
     if (line.size() > static_cast<std::size_t>(kTextWidth)) {
       Error(b.pos, "a text line of " + std::to_string(line.size()) +
                        " characters: the data file holds 100");
@@ -1092,6 +1109,8 @@ class Parser {
     std::string line;  // the line being filled
     std::string word;  // the word being read
     Pos word_pos;
+    Pos word_end;  // where the word's last character stands
+    Pos line_end;  // where the line's last character stands
   };
 
   void Add(Wrapping& w, const Char& c) {
@@ -1101,6 +1120,7 @@ class Parser {
     }
     if (w.word.empty()) w.word_pos = c.pos;
     w.word += c.byte;
+    w.word_end = c.pos;
   }
 
   void EndWord(Wrapping& w) {
@@ -1114,16 +1134,24 @@ class Parser {
       w.line += ' ';
       w.line += w.word;
     } else {
-      if (!w.line.empty()) w.lines->push_back(std::move(w.line));
+      EndLine(w);
       w.line = std::move(w.word);
     }
+    w.line_end = w.word_end;
     w.word.clear();
+  }
+
+  // Keeps the line filled so far, if any, as a line of the text.
+  void EndLine(Wrapping& w) {
+    if (w.line.empty()) return;
+    if (w.line.back() == '\r') Error(w.line_end, CrEnds("a text line"));
+    w.lines->push_back(std::move(w.line));
+    w.line.clear();
   }
 
   void EndParagraph(Wrapping& w) {
     EndWord(w);
-    if (!w.line.empty()) w.lines->push_back(std::move(w.line));
-    w.line.clear();
+    EndLine(w);
   }
 
   void Vocabulary() {

@@ -41,6 +41,12 @@ std::string Text(int entry, const std::string& text) {
 // Each error of the compiler at its line and column: the first diagnostic
 // of a source with one mistake.
 TEST(CaveSource, Errors) {
+  const std::string kCrEndsLine =
+      "\\x0D ends a text line: the game takes a carriage return right "
+      "before a line end as part of it, and drops it";
+  const std::string kCrEndsWord =
+      "\\x0D ends a word: the game takes a carriage return right before a "
+      "line end as part of it, and drops it";
   struct Case {
     std::string source;
     int line, column;
@@ -131,6 +137,12 @@ TEST(CaveSource, Errors) {
        "a tab: write a blank, or \\x09 for a tab itself"},
       {"message OK: \\x0A", 1, 13,
        "a line end cannot stand in a text or a word"},
+      // A carriage return right before a line end goes with it.
+      {"message OK\n  | Uno\\x0D  ", 2, 8, kCrEndsLine},
+      {"message OK: Uno dos\\x0D", 1, 20, kCrEndsLine},
+      {"message OK: " + std::string(70, 'x') + "\\x0D y", 1, 83, kCrEndsLine},
+      {"vocabulary\n  motion N: \"N\\x0D \"", 2, 15, kCrEndsWord},
+      {"vocabulary\n  motion N: NO\\x0D", 2, 15, kCrEndsWord},
       {"message OK: \x01", 1, 13, "a control character: write it as \\xHH"},
       {"message OK\n  |    ", 2, 3,
        "a blank text line: the game stops at it without a word"},
@@ -244,6 +256,9 @@ TEST(CaveSource, Texts) {
   EXPECT_EQ(
       Records("texts: as written\nmessage OK: Sí, \\x5Cbarra\\\\ \\xA4.\n"),
       std::vector<std::string>{Text(54, "S\xA1, \\barra\\ \xA4.")});
+  // A carriage return inside a line is a character like any other.
+  EXPECT_EQ(Records("message OK: C\\x0DUCE \\x0DDOS\n"),
+            std::vector<std::string>{Text(54, "C\rUCE \rDOS")});
   // An escaped blank keeps two words together.
   EXPECT_EQ(Records("message OK: " + std::string(70, 'A') + " B\\x20C"),
             (std::vector<std::string>{Text(54, std::string(70, 'A')),

@@ -38,10 +38,25 @@ class Recorder final : public LoadListener {
         std::find(sections.begin(), sections.end(), kind) == sections.end()) {
       sections.push_back(kind);
     }
+    if (section == kTravelSection) next_line_ = 1;
+  }
+  void TextLine(int /*section*/, int /*entry*/, int store_line,
+                bool /*continues*/, long line) override {
+    text_line[static_cast<std::size_t>(store_line)] = line;
+    next_line_ = store_line + 1;
+  }
+  // A text section's end record is read into the next free line of the
+  // store, and its bytes stay there.
+  void SectionEnd(int section, long line) override {
+    if (section != kTravelSection && section != kWordSection &&
+        next_line_ <= kTextLines) {
+      text_line[static_cast<std::size_t>(next_line_)] = line;
+    }
   }
   void TravelRecord(const int (&/*fields*/)[12], int first, int count,
                     bool /*extends*/, long line) override {
     if (count > 0) travel.push_back({first, count, line});
+    next_line_ = first + count;  // the travel table is filled by the same count
   }
   void Problem(LoadProblem problem, const std::string& what,
                long line) override {
@@ -61,17 +76,28 @@ class Recorder final : public LoadListener {
   std::vector<int> sections;  // in file order, odd numbers as kShortSection
   std::vector<Travel> travel;
   std::string error;
+  // The file line whose bytes each line of the text store holds; 0: none.
+  std::array<long, kTextLines + 1> text_line{};
+
+ private:
+  int next_line_ = 1;  // the next free line of the store
 };
 
 // The lines of the entry at line k of the store, as the game prints them;
-// *changed when one had to be cut or left out to be written back.
-TextLines Entry(const TextStore& t, int k, bool* changed) {
+// *changed when one had to be cut or left out to be written back, and
+// *ends_in_cr the line of the store of the first one that ends in a
+// carriage return once cut (0: none).
+TextLines Entry(const TextStore& t, int k, bool* changed, int* ends_in_cr) {
   TextLines lines;
+  *ends_in_cr = 0;
   for (; k > 0 && k <= kTextLines; ++k) {
     std::string line(t.txtbuf[k].data(), static_cast<std::size_t>(t.txtlen[k]));
     std::size_t last = line.find_last_not_of(' ');
     if (last + 1 != line.size()) *changed = true;
     if (last != std::string::npos) lines.push_back(line.substr(0, last + 1));
+    if (*ends_in_cr == 0 && !lines.empty() && lines.back().ends_with('\r')) {
+      *ends_in_cr = k;
+    }
     if (t.txtmore[k] == 0) break;
   }
   return lines;
@@ -143,6 +169,9 @@ class Builder {
       : file_(file), db_(*file.db), t_(file.db->text), rec_(recorder) {}
 
   std::vector<std::string> notes;
+  // Why the file has no source, as "LINE: what", for the first line that
+  // has none; "" when it has one.
+  std::string error;
 
   Cave Build() {
     Vocabulary();
@@ -159,7 +188,12 @@ class Builder {
   // The text at line k of the store, for `what`.
   TextLines Text(int k, const std::string& what) {
     bool changed = false;
-    TextLines lines = Entry(t_, k, &changed);
+    int ends_in_cr = 0;
+    TextLines lines = Entry(t_, k, &changed, &ends_in_cr);
+    if (ends_in_cr != 0) {
+      NoSource(rec_.text_line[static_cast<std::size_t>(ends_in_cr)],
+               "a text line");
+    }
     if (changed) {
       notes.push_back(what +
                       " has a line that the game prints blank or ending in "
@@ -169,9 +203,24 @@ class Builder {
     return lines;
   }
 
+  // A text line or word that ends in a carriage return reads so only where
+  // the record goes on after it, and a data file the compiler writes has
+  // the line end right there.
+  void NoSource(long line, std::string_view what) {
+    if (!error.empty() && line >= error_line_) return;
+    error_line_ = line;
+    error = std::to_string(line) + ": " + std::string(what) +
+            " that ends in a carriage return (\\x0D) has no source: the "
+            "compiler writes the line end right after it, and the game drops "
+            "a carriage return there";
+  }
+
   void Vocabulary() {
     for (int i = 1; i <= file_.words; ++i) {
       cave_.vocabulary.push_back({db_.vcode[i], Trimmed(db_.vword[i])});
+      if (cave_.vocabulary.back().word.ends_with('\r')) {
+        NoSource(file_.word_line[static_cast<std::size_t>(i)], "a word");
+      }
     }
   }
 
@@ -388,6 +437,7 @@ class Builder {
   const TextStore& t_;
   const Recorder& rec_;
   Cave cave_;
+  long error_line_ = 0;
 };
 
 }  // namespace
@@ -402,7 +452,12 @@ Decompiled Decompile(const std::string& bytes) {
     return out;
   }
   Builder builder(file, recorder);
-  out.cave = builder.Build();
+  Cave cave = builder.Build();
+  if (!builder.error.empty()) {
+    out.error = builder.error;
+    return out;
+  }
+  out.cave = std::move(cave);
   out.notes = builder.notes;
   out.ok = true;
   return out;

@@ -14,8 +14,8 @@ namespace cueva::tools {
 
 struct Decompiled {
   bool ok = false;
-  // When not ok: why the game does not load the file, as
-  // "LINE: what is wrong" (or what is wrong alone).
+  // When not ok: why the game does not load the file, or why no source
+  // gives it back, as "LINE: what is wrong" (or what is wrong alone).
   std::string error;
   Cave cave;
   // What does not come back as the game prints it, one note a line.
@@ -32,7 +32,9 @@ struct Decompiled {
 // section after the travel section falls on lines stored before it, a line
 // the game then prints blank, or with blanks at its end, cannot be written
 // back (the loader stops at a blank line): it is left out, or cut, and a note
-// says so.
+// says so.  A file with a text line or a word that ends in a carriage return
+// has no source: the compiler writes a line end right after it, where the
+// game drops it.
 Decompiled Decompile(const std::string& bytes);
 
 }  // namespace cueva::tools

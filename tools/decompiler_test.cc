@@ -60,5 +60,66 @@ TEST(Decompiler, NotesALineATextAfterTheTravelSectionFallsOn) {
   }
 }
 
+// A text line or a word that ends in a carriage return reads so only where
+// its record does not end right after it: a data file written from a source
+// loses it with the line end.  No source is written; the error names the
+// line the carriage return stands on.
+TEST(Decompiler, RefusesWhatEndsInACarriageReturn) {
+  using testing::I7;
+  const std::string kText =
+      ": a text line that ends in a carriage return (\\x0D) has no source: "
+      "the compiler writes the line end right after it, and the game drops a "
+      "carriage return there";
+  const std::string kWord =
+      ": a word that ends in a carriage return (\\x0D) has no source: the "
+      "compiler writes the line end right after it, and the game drops a "
+      "carriage return there";
+  struct Case {
+    const char* what;
+    std::string data;
+    std::string error;
+  };
+  const Case kCases[] = {
+      {"before a carriage return and a line feed",
+       I7(6) + "\r\n" + I7(1) + "UNO\r\n" + I7(1) + "DOS\r\r\n" + I7(-1) +
+           "\r\n" + I7(0) + "\r\n",
+       "3" + kText},
+      {"before blanks",
+       testing::DataFile().Section(6).Text(1, "UNO\r  ").End().Section(0).str(),
+       "2" + kText},
+      {"the hundredth column, before what the game does not read",
+       testing::DataFile()
+           .Section(6)
+           .Text(1, std::string(99, 'X') + "\rY")
+           .End()
+           .Section(0)
+           .str(),
+       "2" + kText},
+      {"a word before blanks",
+       testing::DataFile()
+           .Section(4)
+           .Word(3001, "AB\r ")
+           .Word(-1, "")
+           .Section(0)
+           .str(),
+       "2" + kWord},
+      // The long descriptions' end record falls on message 1's second line
+      // and puts its own bytes there.
+      {"an end record over a stored line", Cave(true, I7(-1) + "X\r "),
+       "9" + kText},
+  };
+  for (const Case& c : kCases) {
+    Decompiled d = Decompile(c.data);
+    EXPECT_FALSE(d.ok) << c.what;
+    EXPECT_EQ(d.error, c.error) << c.what;
+  }
+  // Inside a line it is a character like any other.
+  Decompiled inside = Decompile(
+      testing::DataFile().Section(6).Text(1, "C\rUCE").End().Section(0).str());
+  ASSERT_TRUE(inside.ok) << inside.error;
+  ASSERT_EQ(inside.cave.messages.size(), 1u);
+  EXPECT_EQ(inside.cave.messages[0].text, TextLines{"C\rUCE"});
+}
+
 }  // namespace
 }  // namespace cueva::tools

@@ -165,6 +165,18 @@ TEST(RoundTrip, TestFixtures) {
           .End()
           .Section(0)
           .str(),
+      // Carriage returns inside a text line and a word, which the game
+      // reads as they are.
+      DataFile()
+          .Section(6)
+          .Text(1, "EL C\rUCE")
+          .Text(1, "\rDOS")
+          .End()
+          .Section(4)
+          .Word(3001, "C\rUCE")
+          .Word(-1, "")
+          .Section(0)
+          .str(),
   };
   for (const std::string& f : files) {
     SCOPED_TRACE(f.substr(0, 200));
@@ -314,6 +326,13 @@ class RandomCave {
     }
   }
 
+  // A line or word of a data file ends in neither: the game would not read
+  // the carriage return (a source cannot say it, and the decompiler refuses
+  // it), nor the blanks.
+  static bool EndsInBlankOrCr(const std::string& s) {
+    return s.ends_with(' ') || s.ends_with('\r');
+  }
+
   char Character() {
     static const std::string kCommon =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefg.,;:!?\"'#|\\-()0123456789"
@@ -322,7 +341,7 @@ class RandomCave {
       char c;
       do {
         c = static_cast<char>(Number(1, 255));
-      } while (c == '\n' || c == '\r');
+      } while (c == '\n');
       return c;
     }
     return kCommon[static_cast<std::size_t>(
@@ -338,7 +357,7 @@ class RandomCave {
       if (Chance(0.1)) line = std::string(Number(1, 4), ' ');
       for (int i = Number(1, width); i > 0; --i) line += Character();
       line.resize(std::min(line.size(), static_cast<std::size_t>(width)));
-      while (!line.empty() && line.back() == ' ') line.pop_back();
+      while (EndsInBlankOrCr(line)) line.pop_back();
     }
     return line;
   }
@@ -354,7 +373,7 @@ class RandomCave {
   std::string Word() {
     std::string w;
     for (int i = Number(1, 5); i > 0; --i) w += Character();
-    while (!w.empty() && w.back() == ' ') w.pop_back();
+    while (EndsInBlankOrCr(w)) w.pop_back();
     if (w.empty()) w = Chance(0.2) ? "" : "X";
     return w;
   }
