@@ -188,8 +188,8 @@ Point Lookup(Game& g) {
 
 Point Unrecognised(Game& g) {
   g.msgnum = kNotUnderstoodMessage;
-  if (g.chance.ran() > 0.8f) g.msgnum = kRephraseMessage;
-  if (g.chance.ran() > 0.8f) g.msgnum = kNoWayMessage;
+  if (g.chance.Above(0.8f)) g.msgnum = kRephraseMessage;
+  if (g.chance.Above(0.8f)) g.msgnum = kNoWayMessage;
   g.Speak(g.msgnum);
   if (++g.failcount != 3) return Point::MORE_COMMAND;
   Hint hint;

@@ -61,7 +61,7 @@ void MoveDwarf(Game& g, int d, StepCounts& c) {
   ++c.with_player;
   if (w.dwlast[d] == g.here) {
     ++c.attacks;
-    if (g.chance.ran() < 0.1f) ++c.hits;
+    if (g.chance.Below(0.1f)) ++c.hits;
   }
 }
 
@@ -111,7 +111,7 @@ void DwarfStep(Game& g) {
     return;
   }
   if (w.dwphase == 1) {
-    if (g.chance.ran() <= 0.05f) Wake(g);
+    if (g.chance.AtMost(0.05f)) Wake(g);
     return;
   }
   if (w.dwphase < kPhaseCap) ++w.dwphase;
@@ -129,7 +129,7 @@ int SeenDwarf(const Game& g) {
 
 Point AttackDwarf(Game& g, int dwarf) {
   World& w = g.w;
-  if (g.chance.ran() > 0.4f) {
+  if (g.chance.Above(0.4f)) {
     g.Speak(kMissedDwarfMessage);
   } else {
     w.dwseen[dwarf] = w.dwlast[dwarf] = w.dwnow[dwarf] = 0;
