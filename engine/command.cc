@@ -191,7 +191,7 @@ Point Unrecognised(Game& g) {
   if (g.chance.Above(0.8f)) g.msgnum = kRephraseMessage;
   if (g.chance.Above(0.8f)) g.msgnum = kNoWayMessage;
   g.Speak(g.msgnum);
-  if (++g.failcount != 3) return Point::MORE_COMMAND;
+  if (++g.failcount != kHintFailures) return Point::MORE_COMMAND;
   Hint hint;
   if (HintFor(g, &hint)) {
     return yes(g.io, g, hint.question, hint.yes_reply, hint.no_reply) == 1

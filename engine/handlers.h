@@ -51,6 +51,10 @@ Point DoLightsrcReply(Game& g);
 void BlockCheck(Game& g);
 void DwarfStep(Game& g);
 int SeenDwarf(const Game& g);  // the first dwarf with the player, or 0
+// The phase that stands for `phase` (`dwphase`): itself, but one for all
+// the phases from which every dwarf's step does the same, since each stands
+// past the route's end.
+int CanonicalPhase(int phase);
 Point AttackDwarf(Game& g, int dwarf);
 
 }  // namespace cueva
