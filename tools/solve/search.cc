@@ -80,6 +80,7 @@ void Explored::AddLeaves(std::span<const std::uint32_t> tree,
   auto words = static_cast<std::size_t>(codec_.words());
   for (std::uint32_t t : tree) {
     if (IsInner(t) || t >= kFirstSpecialLeaf) {
+      won_ = won_ || t == kGoalLeaf;
       tokens_.push_back(t);
       continue;
     }
@@ -127,13 +128,18 @@ void Explored::ExpandChunk(MoveRunner& runner, Chunk& chunk) {
         kept.push_back({tree, c, Bits(word_bits, 0), {}});
         it = kept.end() - 1;
       }
+      it->spoken |= runner.move_spoken();
+      // A motion that finds no way only sets prevloc: its words do not
+      // count as used.
+      bool prevloc_only = tree.tokens.size() == 1 && tree.tokens[0] == 0 &&
+                          codec_.OnlyPrevlocDiffers(tree.keys, key);
+      if (prevloc_only) continue;
       const Command& command =
           commands_.commands()[static_cast<std::size_t>(c)];
       SetBit(it->words, static_cast<std::size_t>(command.first));
       if (command.second >= 0) {
         SetBit(it->words, static_cast<std::size_t>(command.second));
       }
-      it->spoken |= runner.move_spoken();
     }
     chunk.moves.push_back(static_cast<std::uint32_t>(kept.size()));
     for (const Kept& k : kept) {
@@ -303,6 +309,11 @@ void Explored::Run() {
       }
     }
     begin = end;
+    if (options_.stop_at_win && won_ && stop_ == Stop::kComplete &&
+        begin < states_.size()) {
+      stop_ = Stop::kWinFound;
+      break;
+    }
   }
   {
     std::lock_guard lock(mutex);

@@ -34,7 +34,8 @@
 // moves one after another in `tokens`, each
 //
 //   the first command (its index) that gives the move's tree
-//   the words of all commands that give it (a number of word_sets())
+//   the words of all commands that give it, but for a motion that finds no
+//     way and only sets prevloc (a number of word_sets())
 //   the messages they speak on any way (a number of message_sets())
 //   the tree (the tokens of move_runner.h, the leaves now state numbers)
 
@@ -62,6 +63,10 @@ struct SearchOptions {
   int max_depth = 1 << 20;
   double max_seconds = 1e30;
   int threads = 1;
+  // Stop after the depth whose moves first reach the goal: enough for the
+  // shortest win, where the rest (with ChanceMode::kGame, a state for each
+  // place of the sequence) need not be searched.
+  bool stop_at_win = false;
 };
 
 // Why the search stopped.
@@ -70,6 +75,7 @@ enum class Stop {
   kMaxStates,  // a state was not added: the set held max_states
   kMaxDepth,   // states of depth max_depth were not expanded
   kMaxSeconds,
+  kWinFound,  // stop_at_win
 };
 
 // The command index of the start of a game, in `via`.
@@ -159,6 +165,7 @@ class Explored {
   std::vector<std::uint16_t> via_;
   std::vector<std::uint16_t> depth_;
   Stop stop_ = Stop::kComplete;
+  bool won_ = false;  // a goal leaf was merged
   double seconds_ = 0;
   std::uint64_t moves_played_ = 0;
   std::bitset<kMessages + 1> spoken_;

@@ -22,6 +22,7 @@ namespace {
 
 using testing::Cave;
 using testing::Numbered;
+using testing::Repeat;
 
 // The cave's data file read as the game reads it.
 std::unique_ptr<Database> Load(const std::string& data) {
@@ -168,6 +169,73 @@ TEST(Search, GoalLocationGiven) {
   EXPECT_EQ(given.analysis.shortest, 2);
   EXPECT_EQ(Joined(given.analysis.win.lines),
             "go\nNO\n" + G(2) + "\n" + G(2) + "\n");
+}
+
+// Computed destination 300 leads to 6, where the game ends, or to 5, from
+// where the player goes back.  The game's own chance first draws 0.51 (to
+// 5): the shortest win needs luck.  With the game's chance searched, the
+// shortest win first spends the two draws of an unusable command's reply
+// (0.51 and 0.18), and the third (0.31) leads to 6; that command leaves its
+// verb waiting, which the search's forget line ends.
+TEST(Search, GameChanceWinPreferred) {
+  Cave cave;
+  cave.Travel(1, 300, {2})
+      .Travel(5, 1, {2})
+      .Travel(6, kNewGameDestination, {2});
+  Solved luck = Solve(cave.str());
+  EXPECT_EQ(luck.analysis.shortest, 2);
+  EXPECT_FALSE(luck.analysis.win.game_chance);
+  // Each draw is a new state: a state for each place of the sequence.
+  SearchOptions options;
+  options.chance = ChanceMode::kGame;
+  options.stop_at_win = true;
+  options.max_depth = 10;
+  Solved game = Solve(cave.str(), options);
+  EXPECT_EQ(game.explored->stop(), Stop::kWinFound);
+  EXPECT_EQ(game.analysis.luck, Answer::kYes);
+  EXPECT_EQ(game.analysis.shortest, 3);
+  EXPECT_TRUE(game.analysis.win.game_chance);
+  std::string script = Joined(game.analysis.win.lines);
+  EXPECT_EQ(script,
+            "go\nNO\nOB1 V3\nENTER WATER\n" + Repeat(G(2) + "\n", 2) + "go\n");
+  testing::GameRun run(cave.str(), script);
+  run.Run();
+  EXPECT_NE(run.err().find(testing::PauseGo("FIN DE JUEGO")),
+            std::string::npos);
+}
+
+// Of a cave searched whole: what no state uses, and what no win uses (no
+// move between two states that can win).  Location 3, where OPENER lies, is
+// a way round on the road to the end; 4 a pit; 7 is never reached.
+TEST(Search, NeverUsedAndNotOnAWin) {
+  Cave cave;
+  cave.Travel(1, 2, {2}).Travel(1, 3, {4}).Travel(1, 4, {3});
+  cave.Travel(2, kNewGameDestination, {2});
+  cave.Travel(3, 1, {5}).Travel(7, 1, {2});
+  Solved s = Solve(cave.str());
+  const Unused& u = s.analysis.unused;
+  ASSERT_TRUE(s.analysis.complete);
+  auto has = [](const std::vector<int>& v, int n) {
+    return std::find(v.begin(), v.end(), n) != v.end();
+  };
+  EXPECT_TRUE(has(u.locations, 7));
+  EXPECT_FALSE(has(u.locations, 4));
+  EXPECT_TRUE(has(u.locations_to_win, 4));
+  EXPECT_FALSE(has(u.locations_to_win, 3));
+  // OPENER can be taken, also by a win that goes round; GUARD lies where
+  // nobody goes.
+  EXPECT_FALSE(has(u.objects, OPENER));
+  EXPECT_FALSE(has(u.objects_to_win, OPENER));
+  EXPECT_TRUE(has(u.objects, GUARD));
+  EXPECT_TRUE(has(u.objects_to_win, GUARD));
+  // Motion 3 only leads into the pit; a message word changes nothing.
+  EXPECT_FALSE(has(u.words, 3));
+  EXPECT_TRUE(has(u.words_to_win, 3));
+  EXPECT_FALSE(has(u.words_to_win, 2));
+  EXPECT_TRUE(has(u.words, 3005));
+  // The dwarves' waking is never spoken; the instructions question is.
+  EXPECT_TRUE(has(u.messages, 3));
+  EXPECT_FALSE(has(u.messages, 65));
 }
 
 // The numbering, the parents and every move are the same with one thread

@@ -286,6 +286,22 @@ void StateCodec::Unpack(std::span<const std::uint64_t> in, Game& g) const {
   Bind(g).Unpack(in);
 }
 
+bool StateCodec::OnlyPrevlocDiffers(std::span<const std::uint64_t> a,
+                                    std::span<const std::uint64_t> b) const {
+  const Field& prevloc = fields_[1];
+  std::uint64_t mask = ((1ull << prevloc.bits) - 1) << prevloc.shift;
+  bool differs = false;
+  for (std::size_t w = 0; w < a.size(); ++w) {
+    std::uint64_t diff = a[w] ^ b[w];
+    if (static_cast<int>(w) == prevloc.word) {
+      differs = differs || (diff & mask) != 0;
+      diff &= ~mask;
+    }
+    if (diff != 0) return false;
+  }
+  return differs;
+}
+
 int StateCodec::Here(std::span<const std::uint64_t> in) const {
   const Field& f = fields_.front();
   std::uint64_t mask = (1ull << f.bits) - 1;

@@ -103,6 +103,10 @@ class StateCodec {
 
   // The place of the state's player, read from a packed state.
   int Here(std::span<const std::uint64_t> in) const;
+  // Whether two packed states differ in prevloc alone (a motion that finds
+  // no way still sets it).
+  bool OnlyPrevlocDiffers(std::span<const std::uint64_t> a,
+                          std::span<const std::uint64_t> b) const;
 
   // Pack and Unpack for one game, bound once to its fields, for the search's
   // inner loop.
