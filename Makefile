@@ -163,6 +163,7 @@ bench: build
 	@test -x $(BUILD)/bench_cueva || { \
 	  echo "Google Benchmark is needed: sudo apt-get install libbenchmark-dev" >&2; exit 1; }
 	$(BUILD)/bench_cueva --benchmark_counters_tabular=true
+	$(BUILD)/bench_solve --benchmark_counters_tabular=true
 	$(TOP)/bench/process.sh $(BUILD)
 
 # The game in a web page, built with Emscripten into $(WEB_BUILD): static

@@ -295,31 +295,5 @@ TEST(Search, BoundsProveOnlyWhatWasExplored) {
   EXPECT_NE(s.analysis.luck, Answer::kNo);
 }
 
-// The shipped cave ends a game where the player jumps into the chasm as
-// well as at its summit; the search finds the shorter, ten commands, within
-// the depths it is given, and the game plays the script to the end of the
-// game with its own chance.
-TEST(Search, ShippedCaveEndsAsTheGamePlaysIt) {
-  std::string bytes, error;
-  ASSERT_TRUE(tools::ReadWholeFile(CUEVA_SHIPPED_CAVE, &bytes, &error));
-  SearchOptions options;
-  options.max_depth = 10;
-  options.threads = 2;
-  Solved s = Solve(bytes, options);
-  EXPECT_FALSE(s.analysis.complete);
-  EXPECT_EQ(s.analysis.luck, Answer::kYes);
-  EXPECT_EQ(s.analysis.shortest, 10);
-  ASSERT_TRUE(s.analysis.win.game_chance);
-  testing::GameRun run(bytes, Joined(s.analysis.win.lines));
-  ProcessEnded ended = run.Run();
-  // The end of the game, then the next game's start pause meets the end of
-  // the script.
-  EXPECT_NE(run.err().find(testing::PauseGo("FIN DE JUEGO")),
-            std::string::npos);
-  EXPECT_TRUE(run.err().ends_with(testing::PauseStop(" INICIO  ")))
-      << run.err();
-  EXPECT_EQ(ended.status, 0);
-}
-
 }  // namespace
 }  // namespace cueva::solve

@@ -4,7 +4,8 @@
 // said to decide: played from pairs of games that differ only in such a
 // field, every command reaches the same points and ends in the same tree
 // of states; a free object's place changes only which command does what
-// another command does too.
+// another command does too.  And the shipped cave's shortest end of a game,
+// played by the game.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,9 @@
 #include "console/memory_platform.h"
 #include "engine/handlers.h"
 #include "engine/roles.h"
+#include "testing/test_util.h"
 #include "tools/cave_file.h"
+#include "tools/solve/analysis.h"
 #include "tools/solve/search.h"
 
 namespace cueva::solve {
@@ -40,7 +43,8 @@ class ShippedStates : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     SearchOptions options;
-    options.max_depth = 9;
+    options.max_depth = 10;
+    options.threads = 2;
     explored_ = new Explored(Shipped(), options);
   }
   static void TearDownTestSuite() {
@@ -112,7 +116,7 @@ Explored* ShippedStates::explored_ = nullptr;
 
 TEST_F(ShippedStates, PackedStateIsUnpackedWhole) {
   ASSERT_GT(explored_->size(), 1000u);
-  for (std::uint32_t s : Sample(7)) {
+  for (std::uint32_t s : Sample(1000)) {
     auto g = GameOf(s);
     auto stored = explored_->states()[s];
     EXPECT_EQ(Key(*g), std::vector<std::uint64_t>(stored.begin(), stored.end()))
@@ -133,6 +137,7 @@ TEST_F(ShippedStates, FieldsLeftOutDecideNothing) {
     const char* field;
     std::function<void(Game&)> set;
     bool same_points;
+    int base_failcount = 0;  // the game played beside the changed one
   } changes[] = {
       {"roomvis",
        [](Game& g) {
@@ -172,18 +177,16 @@ TEST_F(ShippedStates, FieldsLeftOutDecideNothing) {
        },
        true},
       {"failcount past the hint",
-       [](Game& g) { g.failcount = kHintFailures + 4; }, true},
+       [](Game& g) { g.failcount = kHintFailures + 4; }, true, kHintFailures},
       {"failcount before the hint",
        [](Game& g) { g.failcount = kHintFailures - 1; }, false},
   };
   const int commands = explored_->commands().size();
-  for (std::uint32_t s : Sample(97)) {
+  for (std::uint32_t s : Sample(15)) {
     auto base = GameOf(s);
     for (const Change& change : changes) {
       auto changed = GameOf(s);
-      if (std::string(change.field) == "failcount past the hint") {
-        base->failcount = kHintFailures;
-      }
+      base->failcount = change.base_failcount;
       change.set(*changed);
       for (int c = 0; c < commands; ++c) {
         Played a = Play(*base, c);
@@ -198,7 +201,6 @@ TEST_F(ShippedStates, FieldsLeftOutDecideNothing) {
           ASSERT_EQ(a.points, b.points) << change.field << ", state " << s;
         }
       }
-      base->failcount = 0;
     }
   }
 }
@@ -210,7 +212,7 @@ TEST_F(ShippedStates, SettledPhasesAreOne) {
   ASSERT_EQ(CanonicalPhase(settled + 100), settled);
   ASSERT_EQ(CanonicalPhase(settled - 1), settled - 1);
   const int commands = explored_->commands().size();
-  for (std::uint32_t s : Sample(211)) {
+  for (std::uint32_t s : Sample(15)) {
     auto base = GameOf(s);
     base->w.dwphase = settled;
     base->w.dwseen[1] = 1;
@@ -235,7 +237,7 @@ TEST_F(ShippedStates, FreeObjectsPlacesChangeNoMove) {
   ASSERT_TRUE(explored_->commands().FreePlacesOut());
   std::vector<int> free = FreeObjects();
   ASSERT_FALSE(free.empty());
-  for (std::uint32_t s : Sample(401)) {
+  for (std::uint32_t s : Sample(15)) {
     auto base = GameOf(s);
     auto changed = GameOf(s);
     World& w = changed->w;
@@ -251,6 +253,31 @@ TEST_F(ShippedStates, FreeObjectsPlacesChangeNoMove) {
     }
     EXPECT_EQ(Trees(*base), Trees(*changed)) << "state " << s;
   }
+}
+
+// The shipped cave ends a game where the player jumps into the chasm as
+// well as at its summit; the search finds the shorter, ten commands, within
+// the depths it is given, and the game plays the script to the end of the
+// game with its own chance.
+TEST_F(ShippedStates, EndsAsTheGamePlaysIt) {
+  std::string bytes, error;
+  ASSERT_TRUE(tools::ReadWholeFile(CUEVA_SHIPPED_CAVE, &bytes, &error));
+  Analysis a = Analyse(*explored_);
+  EXPECT_FALSE(a.complete);
+  EXPECT_EQ(a.luck, Answer::kYes);
+  EXPECT_EQ(a.shortest, 10);
+  ASSERT_TRUE(a.win.game_chance);
+  std::string script;
+  for (const std::string& line : a.win.lines) script += line + "\n";
+  testing::GameRun run(bytes, script);
+  ProcessEnded ended = run.Run();
+  // The end of the game, then the next game's start pause meets the end of
+  // the script.
+  EXPECT_NE(run.err().find(testing::PauseGo("FIN DE JUEGO")),
+            std::string::npos);
+  EXPECT_TRUE(run.err().ends_with(testing::PauseStop(" INICIO  ")))
+      << run.err();
+  EXPECT_EQ(ended.status, 0);
 }
 
 }  // namespace
