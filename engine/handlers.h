@@ -46,6 +46,12 @@ Point DoConsumeEdible(Game& g);
 Point DoConsumeDrink(Game& g);
 Point DoLightsrcReply(Game& g);
 
+// command.cc: whether an object word that ends a command (no word after it)
+// reaches `obj` where the player is: the object is at hand, or it is
+// BARRIER where its word moves the player.  Otherwise the command only says
+// that the object is not here, and the next command is read afresh.
+bool ObjectWordReaches(const Game& g, int obj);
+
 // dwarves.cc: the two steps at the top of every turn, and the attack on a
 // dwarf that verb 12 begins with (it returns DO_MOTION).
 void BlockCheck(Game& g);

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "engine/gruf4-31.h"
+#include "engine/handlers.h"
 
 namespace cueva::solve {
 
@@ -46,6 +47,15 @@ void MoveRunner::CopyState(const Game& from, Game& to) {
   to.forced_search = from.forced_search;
   to.forced_chain = from.forced_chain;
   restored_.clear();
+}
+
+bool MoveRunner::MayAct(std::span<const std::uint64_t> state, int command) {
+  const Command& c = commands_.commands()[static_cast<std::size_t>(command)];
+  int last = c.second >= 0 ? c.second : c.first;
+  int code = commands_.words()[static_cast<std::size_t>(last)].code;
+  if (code / 1000 != kObjectClass) return true;
+  Restore(state);
+  return ObjectWordReaches(*game_, code % 1000);
 }
 
 void MoveRunner::PlayFrom(const Game& state, int command, MoveTree* out) {

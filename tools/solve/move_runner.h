@@ -128,6 +128,11 @@ class MoveRunner final : private SearchPlatform::LineSource,
   void Start(MoveTree* out);
   // The tree of `command` (an index of the command set) from `state`.
   void Play(std::span<const std::uint64_t> state, int command, MoveTree* out);
+  // Whether `command` may change anything from `state`: false when its
+  // last word is an object word that does not reach its object there
+  // (ObjectWordReaches in engine/handlers.h), so that the engine only says
+  // the object is not here.  The search does not play such a command.
+  bool MayAct(std::span<const std::uint64_t> state, int command);
   // The same from a game waiting for a command line, every field of it as
   // it is (the game's database is not read: the runner's is played).
   void PlayFrom(const Game& state, int command, MoveTree* out);

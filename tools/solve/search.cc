@@ -118,6 +118,7 @@ void Explored::ExpandChunk(MoveRunner& runner, Chunk& chunk) {
     key.assign(stored.begin(), stored.end());
     kept.clear();
     for (int c = 0; c < commands_.size(); ++c) {
+      if (!runner.MayAct(key, c)) continue;
       runner.Play(key, c, &tree);
       chunk.spoken |= runner.move_spoken();
       if (tree.tokens.size() == 1 && tree.tokens[0] == 0 && tree.keys == key)

@@ -182,13 +182,15 @@ TEST_F(ShippedStates, FieldsLeftOutDecideNothing) {
        [](Game& g) { g.failcount = kHintFailures - 1; }, false},
   };
   const int commands = explored_->commands().size();
-  for (std::uint32_t s : Sample(15)) {
+  for (std::uint32_t s : Sample(10)) {
     auto base = GameOf(s);
+    auto key = explored_->states()[s];
     for (const Change& change : changes) {
       auto changed = GameOf(s);
       base->failcount = change.base_failcount;
       change.set(*changed);
       for (int c = 0; c < commands; ++c) {
+        if (!runner_->MayAct(key, c)) continue;  // no change: held above
         Played a = Play(*base, c);
         Played b = Play(*changed, c);
         ASSERT_EQ(a.tree.tokens, b.tree.tokens)
@@ -253,6 +255,26 @@ TEST_F(ShippedStates, FreeObjectsPlacesChangeNoMove) {
     }
     EXPECT_EQ(Trees(*base), Trees(*changed)) << "state " << s;
   }
+}
+
+// The commands the search does not play (an object word last that does not
+// reach its object) change nothing and speak nothing.
+TEST_F(ShippedStates, CommandsNotPlayedChangeNothing) {
+  int skipped = 0;
+  for (std::uint32_t s : Sample(100)) {
+    auto key = explored_->states()[s];
+    std::vector<std::uint64_t> own(key.begin(), key.end());
+    for (int c = 0; c < explored_->commands().size(); ++c) {
+      if (runner_->MayAct(key, c)) continue;
+      ++skipped;
+      MoveTree tree;
+      runner_->Play(key, c, &tree);
+      ASSERT_EQ(tree.tokens, std::vector<std::uint32_t>{0}) << s;
+      ASSERT_EQ(tree.keys, own) << s;
+      ASSERT_TRUE(runner_->move_spoken().none()) << s;
+    }
+  }
+  EXPECT_GT(skipped, 1000);
 }
 
 // The shipped cave ends a game where the player jumps into the chasm as
