@@ -25,8 +25,8 @@ void ForEachMove(const Explored& e, std::uint32_t s, F f) {
   for (std::size_t at = 0; at < moves.size();) {
     std::size_t tree = at + Explored::kMoveHead;
     std::size_t end = SubtreeEnd(moves, tree);
-    f(static_cast<int>(moves[at]), moves[at + 1], moves[at + 2],
-      moves.subspan(tree, end - tree));
+    const Explored::MoveHead& head = e.heads()[moves[at]];
+    f(head.command, head.words, head.messages, moves.subspan(tree, end - tree));
     at = end;
   }
 }

@@ -188,10 +188,12 @@ void Explored::Merge(Chunk& chunk) {
           chunk.sets.begin() + static_cast<long>(set_at),
           chunk.sets.begin() + static_cast<long>(set_at + kMessageWords));
       set_at += kMessageWords;
-      tokens_.push_back(command);
-      tokens_.push_back(Intern(word_set, word_sets_, word_set_numbers_));
-      tokens_.push_back(
-          Intern(message_set, message_sets_, message_set_numbers_));
+      MoveHead head{command, Intern(word_set, word_sets_, word_set_numbers_),
+                    Intern(message_set, message_sets_, message_set_numbers_)};
+      auto [it, added] = head_numbers_.try_emplace(
+          head, static_cast<std::uint32_t>(heads_.size()));
+      if (added) heads_.push_back(head);
+      tokens_.push_back(it->second);
       AddLeaves(tree, std::span(chunk.keys).subspan(key_at, distinct * words),
                 s, command);
       key_at += distinct * words;
@@ -335,7 +337,9 @@ std::size_t Explored::bytes() const {
          offset_.capacity() * sizeof(std::uint64_t) +
          parent_.capacity() * sizeof(std::uint32_t) +
          via_.capacity() * sizeof(std::uint16_t) +
-         depth_.capacity() * sizeof(std::uint16_t);
+         depth_.capacity() * sizeof(std::uint16_t) +
+         heads_.capacity() * sizeof(MoveHead) +
+         (word_sets_.size() + message_sets_.size()) * 64;
 }
 
 }  // namespace cueva::solve

@@ -31,13 +31,14 @@
 // stopped).
 //
 // The explored graph is kept whole, for the analysis: for each state, its
-// moves one after another in `tokens`, each
+// moves one after another in `tokens`, each the number of its head (one of
+// heads(), which many moves share) and its tree (the tokens of
+// move_runner.h, the leaves now state numbers).  A head holds
 //
 //   the first command (its index) that gives the move's tree
 //   the words of all commands that give it, but for a motion that finds no
 //     way and only sets prevloc (a number of word_sets())
 //   the messages they speak on any way (a number of message_sets())
-//   the tree (the tokens of move_runner.h, the leaves now state numbers)
 
 #include <atomic>
 #include <bitset>
@@ -135,8 +136,15 @@ class Explored {
   const std::vector<Bits>& word_sets() const { return word_sets_; }
   const std::vector<Bits>& message_sets() const { return message_sets_; }
 
+  struct MoveHead {
+    int command;
+    std::uint32_t words;
+    std::uint32_t messages;
+    auto operator<=>(const MoveHead&) const = default;
+  };
+  const std::vector<MoveHead>& heads() const { return heads_; }
   // The tokens before a move's tree.
-  static constexpr int kMoveHead = 3;
+  static constexpr int kMoveHead = 1;
 
   // A new runner on this search's database, codec and commands.
   std::unique_ptr<MoveRunner> Runner() const;
@@ -177,6 +185,8 @@ class Explored {
   // Each set's number, by its bits.
   std::map<Bits, std::uint32_t> word_set_numbers_;
   std::map<Bits, std::uint32_t> message_set_numbers_;
+  std::vector<MoveHead> heads_;
+  std::map<MoveHead, std::uint32_t> head_numbers_;
 };
 
 }  // namespace cueva::solve
