@@ -28,14 +28,15 @@
 // word after a motion, a message word or an unknown word is never looked
 // at; two verbs or two objects act as the second one alone; a motion or
 // message word after a verb or object acts as it would alone; and a verb or
-// object before an unknown word leaves a command waiting, as the unknown
-// word alone does not, which is forgotten.
+// object word before an unknown word does what the unknown word alone does
+// once the command it leaves waiting is forgotten.
 //
 // TAKE alone (verb 1) takes the one object listed where the player is; TAKE
-// with that object's word does the same.  When every object that can move
-// has a word, TAKE alone is not typed, and the places of the objects whose
-// place has no role (kPlaceRoles in engine/game.h) are left out of the
-// state (FreePlacesOut).  Words of a kind the engine has no case for
+// with that object's word does the same (and does it also while a dwarf is
+// there, where TAKE alone does not).  When every object that can move has a
+// word, TAKE alone is not typed, and the places of the objects whose place
+// has no role (kPlaceRoles in engine/game.h) are left out of the state
+// (FreePlacesOut).  Words of a kind the engine has no case for
 // (a code from 4000) pause "NO NO" and then act as the verb of their
 // number, so they are typed as verbs.
 //

@@ -88,7 +88,7 @@ void Explored::AddLeaves(std::span<const std::uint32_t> tree,
     std::uint32_t id = states_.Insert(keys.subspan(t * words, words), &added,
                                       options_.max_states);
     if (id == StateSet::kNone) {
-      stop_ = Stop::kMaxStates;
+      if (stop_ == Stop::kComplete) stop_ = Stop::kMaxStates;
       tokens_.push_back(kCutLeaf);
       continue;
     }
@@ -270,11 +270,15 @@ void Explored::Run() {
   }
 
   std::uint32_t begin = 0;
-  for (int depth = 0; begin < states_.size() && stop_ != Stop::kMaxSeconds;
-       ++depth) {
+  // The first bound met is the one reported, but for time, which ends the
+  // search where it is.
+  auto stopped = [&](Stop why) {
+    if (stop_ == Stop::kComplete || why == Stop::kMaxSeconds) stop_ = why;
+  };
+  for (int depth = 0; begin < states_.size() && !halt; ++depth) {
     std::uint32_t end = states_.size();
     if (depth >= std::min(options_.max_depth, 0xFFFF)) {
-      stop_ = Stop::kMaxDepth;
+      stopped(Stop::kMaxDepth);
       break;
     }
     {
@@ -298,7 +302,7 @@ void Explored::Run() {
       }
       Merge(chunks[i]);
       if (elapsed() > options_.max_seconds) {
-        stop_ = Stop::kMaxSeconds;
+        stopped(Stop::kMaxSeconds);
         halt = true;
         break;
       }
@@ -312,9 +316,8 @@ void Explored::Run() {
       }
     }
     begin = end;
-    if (options_.stop_at_win && won_ && stop_ == Stop::kComplete &&
-        begin < states_.size()) {
-      stop_ = Stop::kWinFound;
+    if (options_.stop_at_win && won_ && begin < states_.size()) {
+      stopped(Stop::kWinFound);
       break;
     }
   }

@@ -70,7 +70,8 @@ struct SearchOptions {
   bool stop_at_win = false;
 };
 
-// Why the search stopped.
+// Why the search stopped: the first bound it met (but for time, which ends
+// it at once).
 enum class Stop {
   kComplete,   // every state found was expanded
   kMaxStates,  // a state was not added: the set held max_states
