@@ -54,11 +54,13 @@ class ShippedStates : public ::testing::Test {
 
   ShippedStates() : io_(platform_), runner_(explored_->Runner()) {}
 
-  // Some states of every depth found: each one of `step`.
-  std::vector<std::uint32_t> Sample(std::uint32_t step) const {
+  // About `count` states of every depth found, evenly spread.
+  std::vector<std::uint32_t> Sample(std::uint32_t count) const {
+    std::uint32_t step = std::max(1u, explored_->size() / count);
     std::vector<std::uint32_t> out;
-    for (std::uint32_t s = 0; s < explored_->size(); s += step)
+    for (std::uint32_t s = 0; s < explored_->size(); s += step) {
       out.push_back(s);
+    }
     return out;
   }
 
@@ -116,7 +118,7 @@ Explored* ShippedStates::explored_ = nullptr;
 
 TEST_F(ShippedStates, PackedStateIsUnpackedWhole) {
   ASSERT_GT(explored_->size(), 1000u);
-  for (std::uint32_t s : Sample(1000)) {
+  for (std::uint32_t s : Sample(2000)) {
     auto g = GameOf(s);
     auto stored = explored_->states()[s];
     EXPECT_EQ(Key(*g), std::vector<std::uint64_t>(stored.begin(), stored.end()))
@@ -181,26 +183,38 @@ TEST_F(ShippedStates, FieldsLeftOutDecideNothing) {
       {"failcount before the hint",
        [](Game& g) { g.failcount = kHintFailures - 1; }, false},
   };
+  // Each state as found, and with the dwarves awake, one of them with the
+  // player, so that their steps draw and throw.
+  auto awake = [](Game& g) {
+    g.w.dwphase = 8;
+    g.w.dwseen[1] = 1;
+    g.w.dwnow[1] = g.w.dwlast[1] = g.here;
+  };
   const int commands = explored_->commands().size();
-  for (std::uint32_t s : Sample(10)) {
-    auto base = GameOf(s);
-    auto key = explored_->states()[s];
-    for (const Change& change : changes) {
-      auto changed = GameOf(s);
-      base->failcount = change.base_failcount;
-      change.set(*changed);
-      for (int c = 0; c < commands; ++c) {
-        if (!runner_->MayAct(key, c)) continue;  // no change: held above
-        Played a = Play(*base, c);
-        Played b = Play(*changed, c);
-        ASSERT_EQ(a.tree.tokens, b.tree.tokens)
-            << change.field << ", state " << s << ", "
-            << explored_->commands()
-                   .commands()[static_cast<std::size_t>(c)]
-                   .line;
-        ASSERT_EQ(a.tree.keys, b.tree.keys) << change.field << ", state " << s;
-        if (change.same_points) {
-          ASSERT_EQ(a.points, b.points) << change.field << ", state " << s;
+  for (std::uint32_t s : Sample(150)) {
+    for (bool dwarves : {false, true}) {
+      auto base = GameOf(s);
+      if (dwarves) awake(*base);
+      std::vector<std::uint64_t> key = Key(*base);
+      for (const Change& change : changes) {
+        auto changed = GameOf(s);
+        if (dwarves) awake(*changed);
+        base->failcount = change.base_failcount;
+        change.set(*changed);
+        for (int c = 0; c < commands; ++c) {
+          if (!runner_->MayAct(key, c)) continue;  // no change: held above
+          Played a = Play(*base, c);
+          Played b = Play(*changed, c);
+          ASSERT_EQ(a.tree.tokens, b.tree.tokens)
+              << change.field << ", state " << s << ", "
+              << explored_->commands()
+                     .commands()[static_cast<std::size_t>(c)]
+                     .line;
+          ASSERT_EQ(a.tree.keys, b.tree.keys)
+              << change.field << ", state " << s;
+          if (change.same_points) {
+            ASSERT_EQ(a.points, b.points) << change.field << ", state " << s;
+          }
         }
       }
     }
@@ -214,7 +228,7 @@ TEST_F(ShippedStates, SettledPhasesAreOne) {
   ASSERT_EQ(CanonicalPhase(settled + 100), settled);
   ASSERT_EQ(CanonicalPhase(settled - 1), settled - 1);
   const int commands = explored_->commands().size();
-  for (std::uint32_t s : Sample(15)) {
+  for (std::uint32_t s : Sample(100)) {
     auto base = GameOf(s);
     base->w.dwphase = settled;
     base->w.dwseen[1] = 1;
@@ -239,7 +253,7 @@ TEST_F(ShippedStates, FreeObjectsPlacesChangeNoMove) {
   ASSERT_TRUE(explored_->commands().FreePlacesOut());
   std::vector<int> free = FreeObjects();
   ASSERT_FALSE(free.empty());
-  for (std::uint32_t s : Sample(15)) {
+  for (std::uint32_t s : Sample(100)) {
     auto base = GameOf(s);
     auto changed = GameOf(s);
     World& w = changed->w;
@@ -261,7 +275,7 @@ TEST_F(ShippedStates, FreeObjectsPlacesChangeNoMove) {
 // reach its object) change nothing and speak nothing.
 TEST_F(ShippedStates, CommandsNotPlayedChangeNothing) {
   int skipped = 0;
-  for (std::uint32_t s : Sample(100)) {
+  for (std::uint32_t s : Sample(200)) {
     auto key = explored_->states()[s];
     std::vector<std::uint64_t> own(key.begin(), key.end());
     for (int c = 0; c < explored_->commands().size(); ++c) {
