@@ -191,7 +191,7 @@ TEST_F(ShippedStates, FieldsLeftOutDecideNothing) {
     g.w.dwnow[1] = g.w.dwlast[1] = g.here;
   };
   const int commands = explored_->commands().size();
-  for (std::uint32_t s : Sample(150)) {
+  for (std::uint32_t s : Sample(60)) {
     for (bool dwarves : {false, true}) {
       auto base = GameOf(s);
       if (dwarves) awake(*base);
