@@ -179,6 +179,7 @@ bench:
 	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS) $(GAME_FLAGS)
 	$(CMAKE_BUILD) $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench_cueva --benchmark_counters_tabular=true
+	$(BENCH_BUILD)/bench_solve --benchmark_counters_tabular=true
 	$(TOP)/bench/process.sh $(BENCH_BUILD)
 
 # The game in a web page, built with Emscripten in $(WEB_BUILD), the page

@@ -104,19 +104,17 @@ Point ObjectWord(Game& g) {
     WordShift(g);
     return Point::LOOKUP;
   }
+  if (!ObjectWordReaches(g, g.objnum)) {
+    EchoReply(g, kNotHereLayout, kNotHereLongLayout);
+    return Point::NEW_COMMAND;
+  }
   if (AtHand(g.w, g.objnum, g.here)) {
     if (g.verbnum != 0) return Dispatch(g);
     EchoReply(g, kWhatToDoLayout, kWhatToDoLongLayout);
     return Point::MORE_COMMAND;
   }
-  if (g.objnum == BARRIER) {
-    if (int motion = BarrierMotion(g.here); motion != 0) {
-      g.wordnum = motion;
-      return Point::DO_MOTION;
-    }
-  }
-  EchoReply(g, kNotHereLayout, kNotHereLongLayout);
-  return Point::NEW_COMMAND;
+  g.wordnum = BarrierMotion(g.here);
+  return Point::DO_MOTION;
 }
 
 // The question asked on the third unusable command at a location, if any.
@@ -141,6 +139,11 @@ bool HintFor(const Game& g, Hint* hint) {
 }
 
 }  // namespace
+
+bool ObjectWordReaches(const Game& g, int obj) {
+  return AtHand(g.w, obj, g.here) ||
+         (obj == BARRIER && BarrierMotion(g.here) != 0);
+}
 
 Point MoreCommand(Game& g) {
   getin(g.io, g.twowords, g.word1, g.word2, g.word1tail);
@@ -188,10 +191,10 @@ Point Lookup(Game& g) {
 
 Point Unrecognised(Game& g) {
   g.msgnum = kNotUnderstoodMessage;
-  if (g.chance.ran() > 0.8f) g.msgnum = kRephraseMessage;
-  if (g.chance.ran() > 0.8f) g.msgnum = kNoWayMessage;
+  if (g.chance.Above(0.8f)) g.msgnum = kRephraseMessage;
+  if (g.chance.Above(0.8f)) g.msgnum = kNoWayMessage;
   g.Speak(g.msgnum);
-  if (++g.failcount != 3) return Point::MORE_COMMAND;
+  if (++g.failcount != kHintFailures) return Point::MORE_COMMAND;
   Hint hint;
   if (HintFor(g, &hint)) {
     return yes(g.io, g, hint.question, hint.yes_reply, hint.no_reply) == 1

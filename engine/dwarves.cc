@@ -20,6 +20,20 @@ constexpr int kLastRoutePosition = 15;
 // cap keeps the count from overflowing in an endless game.
 constexpr int kPhaseCap = 1 << 20;
 
+// The first route position from which every position on is past
+// kLastRoutePosition and at no location of the route.
+constexpr int kPastRoute = [] {
+  int first = kLastRoutePosition + 1;
+  for (int p = first; p < static_cast<int>(dtrav.size()); ++p) {
+    if (dtrav[static_cast<std::size_t>(p)] != 0) first = p + 1;
+  }
+  return first;
+}();
+// From this phase on, the first dwarf, and so every dwarf, stands past the
+// route at each step (MoveDwarf's position is phase + 2 x dwarf - 8).
+constexpr int kSettledPhase = kPastRoute - 2 * 1 + 8;
+static_assert(kSettledPhase > 2 && kSettledPhase < kPhaseCap);
+
 // The location of a route position; positions outside the route are nowhere.
 int RouteLocation(int position) {
   if (position < 1 || position >= static_cast<int>(dtrav.size())) return 0;
@@ -61,7 +75,7 @@ void MoveDwarf(Game& g, int d, StepCounts& c) {
   ++c.with_player;
   if (w.dwlast[d] == g.here) {
     ++c.attacks;
-    if (g.chance.ran() < 0.1f) ++c.hits;
+    if (g.chance.Below(0.1f)) ++c.hits;
   }
 }
 
@@ -111,13 +125,17 @@ void DwarfStep(Game& g) {
     return;
   }
   if (w.dwphase == 1) {
-    if (g.chance.ran() <= 0.05f) Wake(g);
+    if (g.chance.AtMost(0.05f)) Wake(g);
     return;
   }
   if (w.dwphase < kPhaseCap) ++w.dwphase;
   StepCounts counts;
   for (int d = 1; d <= kDwarves; ++d) MoveDwarf(g, d, counts);
   if (Report(g, counts)) pause(g.io, "GAMES OVER");
+}
+
+int CanonicalPhase(int phase) {
+  return phase > kSettledPhase ? kSettledPhase : phase;
 }
 
 int SeenDwarf(const Game& g) {
@@ -129,7 +147,7 @@ int SeenDwarf(const Game& g) {
 
 Point AttackDwarf(Game& g, int dwarf) {
   World& w = g.w;
-  if (g.chance.ran() > 0.4f) {
+  if (g.chance.Above(0.4f)) {
     g.Speak(kMissedDwarfMessage);
   } else {
     w.dwseen[dwarf] = w.dwlast[dwarf] = w.dwnow[dwarf] = 0;

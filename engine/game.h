@@ -86,6 +86,56 @@ struct Game final : Speaker {
   int forced_chain = 0;  // forced moves since the last command line
 };
 
+// Two games that wait for a command line (at MORE_COMMAND) are one state
+// when the engine does the same from there in both, whatever lines follow,
+// but for what it shows: the same points, the same draws of chance, the same
+// lines read and the same states after them.  These fields are not part of
+// that state, and Canonicalize sets each of them to the one value that
+// stands for all (the search saves and compares states in this form; its
+// test plays pairs of games that differ in one of them):
+//
+// What only decides what is shown:
+//   w.roomvis    the long or the short description of an arrival
+//   w.roomobj, w.objnext   the order of the lists (their members are the
+//                objects whose objloc is that location: SortLists)
+//   w.westcount, w.lookcount   whether WEST and LOOK speak their message
+//   msgnum       what SPEAK_DEFAULT speaks
+//   w.objstate of kShownStates   the replies of the verbs that set them, and
+//                the objects' texts; nothing else reads them
+// What the engine writes before it reads it, from a command read on:
+//   twowords, word1, word2, word1tail   getin writes them (word2 is read
+//                only with twowords 1, which getin sets after writing it)
+//   wordnum, forced_chain   MoreCommand writes them
+//   forced_search   DoMotion clears it before any travel search
+//   dest         every way to NEXT_TURN sets it first
+// Values that do the same:
+//   failcount    every count from kHintFailures on: none asks a hint again
+//   w.dwphase    every phase from which the dwarves stand past their route
+//                (CanonicalPhase)
+//
+// What is left decides: here, prevloc, darkflag, failcount, verbnum and
+// objnum (a command being built over several lines), each object's place and
+// the other states, the dwarves, their phase, and the chance source's place
+// (drawn from whenever no chooser decides).  roomflag and objfix never change
+// after newgame.
+void Canonicalize(Game& g);
+
+// The objects whose state only decides what is shown (above).
+inline constexpr int kShownStates[] = {EDIBLE, DRINK};
+
+// The objects whose place the engine reads for more than what a command on
+// the object itself does: whether it is at hand (OPENER, LIGHTSRC, HOLDER,
+// and SCARER for a reply), carried (SCARER, CRITTER, HEAVY) or where it lies
+// (CRITTER).  Any other object's place is read only to take or drop it, to
+// tell whether it is at hand when its word comes last in a command, by TAKE
+// alone (which takes the one object listed here), by Relist, and at hand by
+// the handlers of kShownStates; and a verb's handler, run on such an object,
+// does nothing but take or drop it, or what the verb alone does as well
+// (LIGHT_ON, LIGHT_OFF, ATTACK), or what a word not in the vocabulary does
+// (UNUSABLE).  The search relies on this (state_codec.h).
+inline constexpr int kPlaceRoles[] = {OPENER, LIGHTSRC, HOLDER,
+                                      SCARER, CRITTER,  HEAVY};
+
 }  // namespace cueva
 
 #endif  // ENGINE_GAME_H_

@@ -46,11 +46,21 @@ Point DoConsumeEdible(Game& g);
 Point DoConsumeDrink(Game& g);
 Point DoLightsrcReply(Game& g);
 
+// command.cc: whether an object word that ends a command (no word after it)
+// reaches `obj` where the player is: the object is at hand, or it is
+// BARRIER where its word moves the player.  Otherwise the command only says
+// that the object is not here, and the next command is read afresh.
+bool ObjectWordReaches(const Game& g, int obj);
+
 // dwarves.cc: the two steps at the top of every turn, and the attack on a
 // dwarf that verb 12 begins with (it returns DO_MOTION).
 void BlockCheck(Game& g);
 void DwarfStep(Game& g);
 int SeenDwarf(const Game& g);  // the first dwarf with the player, or 0
+// The phase that stands for `phase` (`dwphase`): itself, but one for all
+// the phases from which every dwarf's step does the same, since each stands
+// past the route's end.
+int CanonicalPhase(int phase);
 Point AttackDwarf(Game& g, int dwarf);
 
 }  // namespace cueva

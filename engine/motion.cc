@@ -27,9 +27,6 @@ int FailureReply(const Game& g) {
 bool Carried(const Game& g, int obj) { return g.w.objloc[obj] == kCarried; }
 int State(const Game& g, int obj) { return g.w.objstate[obj]; }
 
-// Draws a chance value and tells whether it lies above the threshold.
-bool Above(Game& g, float threshold) { return g.chance.ran() > threshold; }
-
 // A computed way that finds the passage says so on the way.
 int Passage(Game& g, int location) {
   g.Speak(kPassageMessage);
@@ -39,7 +36,7 @@ int Passage(Game& g, int location) {
 // The location a computed destination 300-313 leads to; 305 is not one.
 int Resolve(Game& g, int dest) {
   switch (dest) {
-    case 300: return Above(g, 0.5f) ? 5 : 6;
+    case 300: return g.chance.Above(0.5f) ? 5 : 6;
     case 301: return State(g, BARRIER) == 0 ? 23 : 9;
     case 302: return State(g, BARRIER) == 0 ? 9 : 8;
     case 303: return Carried(g, HEAVY) ? 20 : 15;
@@ -49,13 +46,13 @@ int Resolve(Game& g, int dest) {
     case 308: return State(g, GUARD) != 0 ? 29 : 32;
     case 309: return State(g, GUARD) != 0 ? 30 : 32;
     case 310: return State(g, BARRIER) != 0 ? 8 : 9;
-    case 311: return Above(g, 0.2f) ? Passage(g, 65) : 68;
+    case 311: return g.chance.Above(0.2f) ? Passage(g, 65) : 68;
     case 312:
-      if (Above(g, 0.2f)) return Passage(g, 65);
-      return Above(g, 0.5f) ? 70 : 39;
+      if (g.chance.Above(0.2f)) return Passage(g, 65);
+      return g.chance.Above(0.5f) ? 70 : 39;
     case 313:
-      if (Above(g, 0.4f)) return Passage(g, 66);
-      return Above(g, 0.25f) ? 72 : 71;
+      if (g.chance.Above(0.4f)) return Passage(g, 66);
+      return g.chance.Above(0.25f) ? 72 : 71;
   }
   return dest;
 }
@@ -90,7 +87,7 @@ Point Arrived(Game& g) {
 
 Point DoMotion(Game& g) {
   g.forced_search = false;
-  if (g.darkflag != 0 && !Above(g, 0.25f)) {
+  if (g.darkflag != 0 && !g.chance.Above(0.25f)) {
     g.Speak(kFallMessage);
     pause(g.io, "FIN DE JUEGO");
     return Point::NEW_COMMAND;

@@ -28,6 +28,9 @@ inline constexpr int kLastNearLocation = 7;
 inline constexpr int kCritterHintLocation = 13;
 inline constexpr int kGuardHintLocation = 19;
 inline constexpr int kBarrierHintLocation = 8;
+// The unusable command since the last arrival that asks it; the ones after
+// it ask nothing.
+inline constexpr int kHintFailures = 3;
 // Where OPEN and CLOSE without an object act on BARRIER.
 inline constexpr int kBarrierLocations[] = {8, 9};
 // Where CRITTER, dropped, drives GUARD off.

@@ -55,7 +55,7 @@ Point NextTurn(Game& g) {
 
 Point Arrive(Game& g) {
   g.forced_search = false;
-  if (g.here == kChanceLocation && g.chance.ran() < 0.25f) {
+  if (g.here == kChanceLocation && g.chance.Below(0.25f)) {
     g.Speak(kChanceMessage);
   }
   g.failcount = 0;

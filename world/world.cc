@@ -28,24 +28,14 @@ void unlinkobj(World& w, int obj, int loc) {
   }
 }
 
-void newgame(World& w) {
-  for (int obj = 1; obj <= kObjects; ++obj) {
-    w.objloc[obj] = iplt[obj];
-    w.objfix[obj] = ifixt[obj];
-    w.objnext[obj] = 0;
-  }
-  for (int loc = 1; loc <= kLocations; ++loc) {
-    w.roomflag[loc] = kDark;
-    w.roomvis[loc] = 0;
-    w.roomobj[loc] = 0;
-  }
-  for (int loc = 1; loc <= kLastLitLocation; ++loc) w.roomflag[loc] = kLit;
-  for (int loc : kForcedLocations) w.roomflag[loc] = kForced;
-  // Lists in increasing object number: each object goes at the end.
+void SortLists(World& w) {
+  for (int obj = 1; obj <= kObjects; ++obj) w.objnext[obj] = 0;
+  for (int loc = 1; loc <= kLocations; ++loc) w.roomobj[loc] = 0;
+  // Each object goes at the end of its list.
   std::array<int, kLocations + 1> last{};
   for (int obj = 1; obj <= kObjects; ++obj) {
     int loc = w.objloc[obj];
-    if (loc == kNowhere) continue;
+    if (loc < 1 || loc >= kDestroyed) continue;
     if (w.roomobj[loc] == 0) {
       w.roomobj[loc] = obj;
     } else {
@@ -53,6 +43,20 @@ void newgame(World& w) {
     }
     last[loc] = obj;
   }
+}
+
+void newgame(World& w) {
+  for (int obj = 1; obj <= kObjects; ++obj) {
+    w.objloc[obj] = iplt[obj];
+    w.objfix[obj] = ifixt[obj];
+  }
+  for (int loc = 1; loc <= kLocations; ++loc) {
+    w.roomflag[loc] = kDark;
+    w.roomvis[loc] = 0;
+  }
+  for (int loc = 1; loc <= kLastLitLocation; ++loc) w.roomflag[loc] = kLit;
+  for (int loc : kForcedLocations) w.roomflag[loc] = kForced;
+  SortLists(w);
   w.dwphase = 0;
   w.westcount = 0;
   w.lookcount = 0;

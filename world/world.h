@@ -65,6 +65,8 @@ inline constexpr NamedNumber kObjectNames[] = {
 
 // The state of the world.  All zero at program start; `newgame` sets up a
 // game and resets only what it names.  Index 0 of every table is unused.
+// Which fields decide what the engine does and which only what it shows:
+// Canonicalize in engine/game.h.
 struct World {
   // Per object: its place (a location, kCarried, kNowhere or kDestroyed),
   // whether it is fixed (1), its state (0 or 1) and the next object in the
@@ -96,6 +98,12 @@ void putobj(World& w, int obj, int loc);
 // Takes obj out of loc's list; its place is the caller's to set.  When obj is
 // not in that list, nothing changes.
 void unlinkobj(World& w, int obj, int loc);
+
+// Makes every location's list hold the objects placed there (objloc 1-299),
+// in increasing object number, as a new game lists them.  An object's place
+// alone decides what the engine does; the order of a list decides only the
+// order in which Relist shows it.
+void SortLists(World& w);
 
 // Sets up a new game: places, fixed flags and lists from the starting tables,
 // the location flags and visit counters, the dwarf phase and the counters.
