@@ -389,7 +389,8 @@ DataFile Words(int count) {
   DataFile data;
   data.Section(4);
   for (int i = 1; i <= count; ++i)
-    data.Word(3000 + i % 100, testing::Numbered("W", i));
+    data.Word(EncodeWordCode(kMessageClass, i % 100),
+              testing::Numbered("W", i));
   return data;
 }
 

@@ -206,9 +206,12 @@ std::string Cave::str() const {
   DataFile v;
   for (int m : Cave::kMotions) v.Word(m, Numbered("G", m));
   for (int n = 1; n <= Cave::kObjectWords; ++n)
-    v.Word(1000 + n, Numbered("OB", n));
-  for (int n = 0; n <= 17; ++n) v.Word(2000 + n, Numbered("V", n));
-  v.Word(3005, "T5").Word(3009, "T9");
+    v.Word(EncodeWordCode(kObjectClass, n), Numbered("OB", n));
+  for (int n = 0; n <= 17; ++n) {
+    v.Word(EncodeWordCode(kVerbClass, n), Numbered("V", n));
+  }
+  v.Word(EncodeWordCode(kMessageClass, 5), "T5")
+      .Word(EncodeWordCode(kMessageClass, 9), "T9");
   std::string words = words_ + v.str();
   if (full_vocabulary_) {
     int count = static_cast<int>(std::count(words.begin(), words.end(), '\n'));

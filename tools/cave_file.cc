@@ -148,9 +148,8 @@ std::string MotionWords(const CaveFile& cave, int motion) {
   const Database& db = *cave.db;
   std::string words;
   for (int i = 1; i <= cave.words; ++i) {
-    if (db.vcode[i] / 1000 != kMotionClass || db.vcode[i] % 1000 != motion) {
-      continue;
-    }
+    WordCode code = DecodeWordCode(db.vcode[i]);
+    if (code.kind != kMotionClass || code.number != motion) continue;
     // A word already in the vocabulary is found at its first place.
     bool earlier = false;
     for (int j = 1; j < i && !earlier; ++j)

@@ -79,7 +79,9 @@ std::string Objects(const CaveFile& cave, int loc) {
     if (iplt[static_cast<std::size_t>(obj)] != loc) continue;
     std::string word;
     for (int i = 1; i <= cave.words && word.empty(); ++i) {
-      if (db.vcode[i] == kObjectClass * 1000 + obj) word = Trimmed(db.vword[i]);
+      if (db.vcode[i] == EncodeWordCode(kObjectClass, obj)) {
+        word = Trimmed(db.vword[i]);
+      }
     }
     bool described =
         db.text.objtext[obj] != 0 || db.text.objtext[ObjectText(obj, 1)] != 0;

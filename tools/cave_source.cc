@@ -1162,22 +1162,24 @@ class Parser {
           Error(v.name.pos, "no object named " + v.name.name);
           return std::nullopt;
         }
-        return kObjectClass * 1000 +
-               cave_.objects[static_cast<std::size_t>(o->second)].number;
+        return EncodeWordCode(
+            kObjectClass,
+            cave_.objects[static_cast<std::size_t>(o->second)].number);
       }
       case WordsOf::kMessage: {
         auto m = message_of_.find(v.name.name);
         if (m != message_of_.end()) {
-          return kMessageClass * 1000 +
-                 cave_.messages[static_cast<std::size_t>(m->second)].number;
+          return EncodeWordCode(
+              kMessageClass,
+              cave_.messages[static_cast<std::size_t>(m->second)].number);
         }
         if (std::optional<int> role = MessageNamed(v.name.name)) {
-          return kMessageClass * 1000 + *role;
+          return EncodeWordCode(kMessageClass, *role);
         }
         Error(v.name.pos, "no message named " + v.name.name);
         return std::nullopt;
       }
-      case WordsOf::kVerb: return kVerbClass * 1000 + v.number;
+      case WordsOf::kVerb: return EncodeWordCode(kVerbClass, v.number);
       case WordsOf::kCode:
         if (std::string problem = CheckWordCode(v.number); !problem.empty()) {
           Error(v.pos, "code " + std::to_string(v.number) +

@@ -181,8 +181,8 @@ class Builder {
       if (t_.msgstart[n] != 0) numbers.insert(n);
     }
     for (const WordRecord& w : cave_.vocabulary) {
-      int n = w.code % 1000;
-      if (w.code / 1000 == kMessageClass && n >= 1 && n <= kMessages) {
+      auto [kind, n] = DecodeWordCode(w.code);
+      if (kind == kMessageClass && n >= 1 && n <= kMessages) {
         numbers.insert(n);
       }
     }
@@ -194,7 +194,7 @@ class Builder {
     for (int n : numbers) {
       std::string name = MessageName(n);
       if (name.empty()) {
-        std::string word = FirstWord(file_, 3000 + n);
+        std::string word = FirstWord(file_, EncodeWordCode(kMessageClass, n));
         name =
             names.Make(word.empty() ? "msg" + std::to_string(n) : word, true);
       }
@@ -296,8 +296,8 @@ class Builder {
       }
     }
     for (const WordRecord& w : cave_.vocabulary) {
-      int n = w.code % 1000;
-      if (w.code / 1000 == kObjectClass && n >= 1 && n <= kObjects) {
+      auto [kind, n] = DecodeWordCode(w.code);
+      if (kind == kObjectClass && n >= 1 && n <= kObjects) {
         numbers.insert(n);
       }
     }
@@ -305,7 +305,7 @@ class Builder {
     for (int n : numbers) {
       Object o;
       o.number = n;
-      std::string word = FirstWord(file_, 1000 + n);
+      std::string word = FirstWord(file_, EncodeWordCode(kObjectClass, n));
       o.name =
           names.Make(word.empty() ? "obj" + std::to_string(n) : word, true);
       int s0 = t_.objtext[n];
@@ -342,7 +342,9 @@ class Builder {
   void Motions() {
     std::set<int> numbers;
     for (const WordRecord& w : cave_.vocabulary) {
-      if (w.code >= 0 && w.code / 1000 == kMotionClass) numbers.insert(w.code);
+      if (w.code >= 0 && DecodeWordCode(w.code).kind == kMotionClass) {
+        numbers.insert(w.code);
+      }
     }
     for (const Location& l : cave_.locations) {
       for (const Passage& p : l.passages) {

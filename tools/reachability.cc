@@ -35,8 +35,7 @@ CommandWords::CommandWords(const CaveFile& cave) {
   const Database& db = *cave.db;
   for (int i = 1; i <= cave.words; ++i) {
     if (!Usable(db, i)) continue;
-    int kind = db.vcode[i] / 1000;
-    int number = db.vcode[i] % 1000;
+    auto [kind, number] = DecodeWordCode(db.vcode[i]);
     if (kind == kMotionClass) {
       motions[static_cast<std::size_t>(number)] = true;
       any_motion = true;

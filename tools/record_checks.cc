@@ -221,8 +221,7 @@ class RecordChecker final : public RecordChecks {
     Utf8(line, lines_.Line(line).substr(
                    std::min<std::size_t>(7, lines_.Line(line).size())));
     std::string shown = InQuotes(Shown(word, line));
-    int kind = code / 1000;
-    int number = code % 1000;
+    auto [kind, number] = DecodeWordCode(code);
     if (kind > kMessageClass) {
       Error(line, "word " + shown + " has code " + Num(code) +
                       ", which is of no class: typing it pauses the "

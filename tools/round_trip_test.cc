@@ -368,16 +368,14 @@ class RandomCave {
   int Code(const Cave& cave) {
     switch (Number(0, 5)) {
       case 0: return Number(0, 999);
-      case 1:
-        return cave.objects.empty()
-                   ? 1000 + Number(1, 100)
-                   : 1000 +
-                         cave
-                             .objects[static_cast<std::size_t>(Number(
-                                 0, static_cast<int>(cave.objects.size()) - 1))]
-                             .number;
-      case 2: return 2000 + Number(0, 20);
-      case 3: return 3000 + Number(1, 120);
+      case 1: {
+        int count = static_cast<int>(cave.objects.size());
+        if (count == 0) return EncodeWordCode(kObjectClass, Number(1, 100));
+        auto pick = static_cast<std::size_t>(Number(0, count - 1));
+        return EncodeWordCode(kObjectClass, cave.objects[pick].number);
+      }
+      case 2: return EncodeWordCode(kVerbClass, Number(0, 20));
+      case 3: return EncodeWordCode(kMessageClass, Number(1, 120));
       case 4: return Number(4000, 99999);
       default: return Number(1, 70);
     }

@@ -277,8 +277,7 @@ class Writer {
   // The head of a line of words with the code; a motion number of the
   // travel table alone may lie beyond the codes of motion words.
   std::string LineHead(int code, bool motion, bool* declared_motion) {
-    int kind = code / 1000;
-    int n = code % 1000;
+    auto [kind, n] = DecodeWordCode(code);
     *declared_motion = false;
     if (motion || (code >= 0 && kind == kMotionClass)) {
       std::string name = MotionCalled(code);
@@ -329,7 +328,9 @@ class Writer {
       }
     };
     for (const WordRecord& w : cave_.vocabulary) {
-      if (w.code >= 0 && w.code / 1000 == kMotionClass) add(w.code);
+      if (w.code >= 0 && DecodeWordCode(w.code).kind == kMotionClass) {
+        add(w.code);
+      }
     }
     for (const Motion& m : cave_.motions) {
       if (MotionName(m.number) != m.name) add(m.number);

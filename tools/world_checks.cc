@@ -102,8 +102,8 @@ class WorldChecks {
 
   void MessageWords() {
     for (int i = 1; i <= cave_.words; ++i) {
-      if (db_.vcode[i] / 1000 != kMessageClass) continue;
-      int n = db_.vcode[i] % 1000;
+      auto [kind, n] = DecodeWordCode(db_.vcode[i]);
+      if (kind != kMessageClass) continue;
       long line = cave_.word_line[static_cast<std::size_t>(i)];
       std::string word = InQuotes(Trimmed(db_.vword[i]));
       if (n < 1 || n > kMessages) {
@@ -170,8 +170,8 @@ class WorldChecks {
     for (int v = 1; v <= kHighestVerb; ++v)
       used[static_cast<std::size_t>(jspkt(v))] = true;
     for (int i = 1; i <= cave_.words; ++i) {
-      int n = db_.vcode[i] % 1000;
-      if (db_.vcode[i] / 1000 == kMessageClass && n >= 1 && n <= kMessages) {
+      auto [kind, n] = DecodeWordCode(db_.vcode[i]);
+      if (kind == kMessageClass && n >= 1 && n <= kMessages) {
         used[static_cast<std::size_t>(n)] = true;
       }
     }
