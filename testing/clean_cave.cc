@@ -2,8 +2,8 @@
 #include "testing/clean_cave.h"
 
 #include "testing/test_util.h"
-#include "tools/cave_file.h"
-#include "tools/data_check.h"
+#include "tools/check/data_check.h"
+#include "tools/lib/cave_file.h"
 
 namespace cueva::testing {
 

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/cave_model.h"
-#include "tools/cave_source.h"
-#include "tools/data_check.h"
-#include "tools/decompiler.h"
-#include "tools/source_writer.h"
+#include "tools/build/cave_source.h"
+#include "tools/build/decompiler.h"
+#include "tools/build/source_writer.h"
+#include "tools/check/data_check.h"
+#include "tools/lib/cave_model.h"
 
 namespace {
 

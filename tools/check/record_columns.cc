@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+#include "tools/check/record_columns.h"
+
+#include <cstdio>
+
+namespace cueva::tools {
+
+namespace {
+
+constexpr std::size_t kField = 7;  // the columns of an integer field
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// How many integer fields the layout begins with.
+std::size_t Fields(RecordKind kind) {
+  return kind == RecordKind::kTravel ? 12 : 1;
+}
+
+char At(std::string_view line, std::size_t i) {
+  return i < line.size() ? line[i] : ' ';
+}
+
+std::string Columns(std::size_t first, std::size_t last) {
+  return "columns " + std::to_string(first + 1) + "-" + std::to_string(last);
+}
+
+std::string Shown(char c) {
+  if (c == '\t') return "a tab";
+  auto b = static_cast<unsigned char>(c);
+  if (b >= 0x20 && b < 0x7F) return std::string("'") + c + "'";
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", b);
+  return std::string("the byte ") + hex;
+}
+
+// What follows the numbers: the text, the word, or more numbers.
+const char* AfterNumber(RecordKind kind) {
+  return kind == RecordKind::kText ? "text" : "word";
+}
+
+}  // namespace
+
+std::optional<ColumnCause> ColumnsCause(std::string_view line,
+                                        RecordKind kind) {
+  std::size_t fields = Fields(kind);
+  std::size_t numbers_end = fields * kField;
+  if (line.substr(0, std::min(line.size(), numbers_end)).find(',') !=
+      std::string_view::npos) {
+    return std::nullopt;
+  }
+  for (std::size_t f = 0; f < fields; ++f) {
+    std::size_t first = f * kField, last = first + kField;  // [first, last)
+    // Digits, then blanks, then digits again, all in one field.
+    std::size_t a = first;
+    while (a < last && !Digit(At(line, a))) ++a;
+    std::size_t b = a;
+    while (b < last && Digit(At(line, b))) ++b;
+    std::size_t c = b;
+    while (c < last && At(line, c) == ' ') ++c;
+    if (a < last && b < c && c < last && Digit(At(line, c))) {
+      std::string digits(line.substr(first, last - first));
+      std::string value;
+      for (char ch : digits) {
+        if (Digit(ch)) value += ch;
+      }
+      return ColumnCause{true, Columns(first, last) + " hold \"" + digits +
+                                   "\": digits apart, which the game reads "
+                                   "as one number, " +
+                                   value +
+                                   "; each number stands right-aligned in "
+                                   "its seven columns"};
+    }
+    // The last field of a travel record has nothing after it that is read.
+    if (kind == RecordKind::kTravel && f + 1 == fields) break;
+    bool blank = true;
+    for (std::size_t i = first; i < last; ++i) blank &= At(line, i) == ' ';
+    char next = At(line, last);
+    if (!Digit(next)) continue;
+    if (blank) {
+      return ColumnCause{
+          true, Columns(first, last) +
+                    " are blank, so the game reads 0 there, and a number "
+                    "begins in column " +
+                    std::to_string(last + 1) +
+                    ": the numbers seem to stand one column too far right"};
+    }
+    if (!Digit(At(line, last - 1))) continue;
+    switch (kind) {
+      case RecordKind::kTravel:
+        return ColumnCause{
+            true, "a number runs across columns " + std::to_string(last) +
+                      " and " + std::to_string(last + 1) +
+                      ", and the game reads it as two: each number stands "
+                      "right-aligned in its seven columns (1-7, 8-14, ...); "
+                      "this record seems shifted"};
+      case RecordKind::kSectionNumber:
+        return ColumnCause{false,
+                           "column 8 holds a digit right after the number: "
+                           "the game reads the section number from columns "
+                           "1-7 alone"};
+      default:
+        return ColumnCause{false, "column 8, the first of the " +
+                                      std::string(AfterNumber(kind)) +
+                                      ", holds a digit right after the "
+                                      "number: if they are one number, it "
+                                      "stands one column too far right"};
+    }
+  }
+  if (kind == RecordKind::kText || kind == RecordKind::kWord) {
+    std::size_t end = kind == RecordKind::kWord ? 12 : line.size();
+    for (std::size_t i = kField; i < end && i < line.size(); ++i) {
+      if (line[i] != '\t') continue;
+      return ColumnCause{
+          false, "a tab in column " + std::to_string(i + 1) +
+                     (kind == RecordKind::kText
+                          ? ": the game prints it as it stands, and a "
+                            "console shows it as up to eight blanks; write "
+                            "blanks"
+                          : ": a word never matches a command that has "
+                            "none; write the word without it")};
+    }
+  }
+  return std::nullopt;
+}
+
+Unreadable UnreadableCharacter(std::string_view line, RecordKind kind) {
+  std::size_t end = Fields(kind) * kField;
+  for (std::size_t i = 0; i < end && i < line.size(); ++i) {
+    char c = line[i];
+    if (Digit(c) || c == ' ' || c == '+' || c == '-' || c == ',') continue;
+    Unreadable u{Shown(c) + " in column " + std::to_string(i + 1), ""};
+    if (c == '\t') {
+      u.hint = "a tab is not a blank: write blanks";
+    } else if ((kind == RecordKind::kText || kind == RecordKind::kWord) &&
+               i + 1 == kField) {
+      u.hint = std::string("the ") + AfterNumber(kind) +
+               " begins in column 8, and this one seems to begin a column too "
+               "early";
+    }
+    return u;
+  }
+  return {"a character", ""};
+}
+
+bool LooksLikeSectionNumber(std::string_view line, int* number) {
+  std::size_t i = 0;
+  while (i < line.size() && i < kField && line[i] == ' ') ++i;
+  if (i + 1 != kField || i >= line.size() || !Digit(line[i]) || line[i] > '6') {
+    return false;
+  }
+  for (std::size_t j = kField; j < line.size(); ++j) {
+    if (line[j] != ' ') return false;
+  }
+  *number = line[i] - '0';
+  return true;
+}
+
+}  // namespace cueva::tools
