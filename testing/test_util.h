@@ -25,21 +25,21 @@ namespace cueva::testing {
 
 // Builds the text of a data file record by record, in the fixed columns the
 // loader reads.
-class DataFile {
+class DataText {
  public:
   // A section-number record.
-  DataFile& Section(int number);
+  DataText& Section(int number);
   // A text record: entry number in columns 1-7, the text from column 8.
-  DataFile& Text(int entry, std::string_view text);
+  DataText& Text(int entry, std::string_view text);
   // The end record of a section (-1).
-  DataFile& End();
+  DataText& End();
   // A travel record: location, destination and up to ten motion numbers.
-  DataFile& Travel(int location, int destination,
+  DataText& Travel(int location, int destination,
                    std::initializer_list<int> motions);
   // A vocabulary record.
-  DataFile& Word(int code, std::string_view word);
+  DataText& Word(int code, std::string_view word);
   // Any line, as it is, with a line feed after it.
-  DataFile& Raw(std::string_view line);
+  DataText& Raw(std::string_view line);
 
   const std::string& str() const { return text_; }
 
@@ -125,7 +125,7 @@ class GameRun {
 // words first, then G<n> (motion n) for every motion the engine gives a role
 // to, OB<n> (object n, 1-21), V<n> (verb n, 0-17) and T<n> (message word n,
 // 5 and 9).  The travel records are the test's own.
-class Cave {
+class SmallCave {
  public:
   // The motions of the G<n> words: those that have a role in the engine, and
   // a few plain ones; and how many objects have OB<n> words and texts.
@@ -134,17 +134,17 @@ class Cave {
                           36, 37, 43, 44, 45, 46, 48, 49, 50, 57, 67, 68});
   static constexpr int kObjectWords = 21;
 
-  Cave& Travel(int location, int destination,
-               std::initializer_list<int> motions);
+  SmallCave& Travel(int location, int destination,
+                    std::initializer_list<int> motions);
   // A vocabulary record placed before the standard words.
-  Cave& Word(int code, std::string_view word);
-  Cave& WithoutLong(int location);
-  Cave& WithoutShort(int location);
+  SmallCave& Word(int code, std::string_view word);
+  SmallCave& WithoutLong(int location);
+  SmallCave& WithoutShort(int location);
   // No text for object text number `text` (object + 100 x state).
-  Cave& WithoutObjectText(int text);
+  SmallCave& WithoutObjectText(int text);
   // The vocabulary comes last and fills all 1000 places without an end
   // record: loading pauses with "DEMAS.PALABRAS" and ends after "go".
-  Cave& FullVocabulary();
+  SmallCave& FullVocabulary();
 
   std::string str() const;
 

@@ -29,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   Compiled compiled = CompileSource(bytes);
-  if (compiled.ok) Require(Decompile(DataFile(compiled.cave)).ok);
+  if (compiled.ok) Require(Decompile(DataFileOf(compiled.cave)).ok);
   Decompiled d = Decompile(bytes);
   if (d.ok) {
     std::string source = SourceOf(d.cave, "");
     Compiled back = CompileSource(source);
     Require(back.ok);
-    Decompiled again = Decompile(DataFile(back.cave));
+    Decompiled again = Decompile(DataFileOf(back.cave));
     Require(again.ok && SourceOf(again.cave, "") == source);
   }
   CheckData(bytes);

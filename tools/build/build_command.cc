@@ -93,7 +93,7 @@ int BuildCave(const std::string& source, const std::string& target,
   Compiled compiled = CompileSource(text);
   err << FormatDiagnostics(source, compiled.diagnostics);
   if (!compiled.ok) return 1;
-  return Write(*output, DataFile(compiled.cave), out, err);
+  return Write(*output, DataFileOf(compiled.cave), out, err);
 }
 
 int DecompileCave(const std::string& data, const std::string& target,
@@ -123,7 +123,7 @@ int DecompileCave(const std::string& data, const std::string& target,
         << FormatDiagnostics("(source)", back.diagnostics);
     return 1;
   }
-  if (DataFile(back.cave) != bytes) {
+  if (DataFileOf(back.cave) != bytes) {
     err << data
         << ": note: not in the canonical layout; the source compiles to a "
            "data file that plays the same but whose bytes differ\n";

@@ -21,7 +21,7 @@ std::vector<std::string> Records(const std::string& source) {
   Compiled c = CompileSource(source);
   EXPECT_TRUE(c.ok) << FormatDiagnostics("source", c.diagnostics);
   std::vector<std::string> records;
-  std::string data = DataFile(c.cave);
+  std::string data = DataFileOf(c.cave);
   std::size_t start = 0;
   while (start < data.size()) {
     std::size_t end = data.find('\n', start);
@@ -333,7 +333,7 @@ TEST(CaveSource, Layout) {
       "message OK: Bien.\n";
   Compiled plain = CompileSource(cave);
   ASSERT_TRUE(plain.ok);
-  EXPECT_EQ(DataFile(plain.cave),
+  EXPECT_EQ(DataFileOf(plain.cave),
             I7(6) + "\n" + Text(54, "BIEN.") + "\n" + I7(-1) + "\n" + I7(2) +
                 "\n" + Text(40, "A.") + "\n" + Text(41, "B.") + "\n" + I7(-1) +
                 "\n" + I7(5) + "\n" + Text(19, "PAN.") + "\n" +
@@ -348,7 +348,7 @@ TEST(CaveSource, Layout) {
                     "order objects: pan.1 llave\n  pan.0\norder short: b a\n"
                     "order travel: b a\n");
   ASSERT_TRUE(ordered.ok) << FormatDiagnostics("", ordered.diagnostics);
-  EXPECT_EQ(DataFile(ordered.cave),
+  EXPECT_EQ(DataFileOf(ordered.cave),
             I7(3) + "\n" + I7(41) + I7(40) + I7(1) +
                 cueva::testing::Repeat(I7(0), 9) + "\n" + I7(40) + I7(41) +
                 I7(1) + cueva::testing::Repeat(I7(0), 9) + "\n" + I7(-1) +
@@ -366,7 +366,7 @@ TEST(CaveSource, ShippedCaveIsBuiltFromItsSource) {
   ASSERT_TRUE(ReadWholeFile(CUEVA_SHIPPED_CAVE, &data, &error)) << error;
   Compiled c = CompileSource(source);
   ASSERT_TRUE(c.ok) << FormatDiagnostics("cueva.cave", c.diagnostics);
-  EXPECT_TRUE(DataFile(c.cave) == data)
+  EXPECT_TRUE(DataFileOf(c.cave) == data)
       << "data/grudat31.dat is not what data/cueva.cave compiles to: "
          "build/cueva-build data/cueva.cave -o data/grudat31.dat";
 }

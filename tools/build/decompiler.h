@@ -27,7 +27,7 @@ struct Decompiled {
 // entries in their records; and the layout of the file (the order of its
 // sections and entries, the travel records' zeros).  Names are made up from
 // the engine's role names and the cave's own words.  A file in the canonical
-// layout (DataFile) comes out as the same bytes again; any other file the
+// layout (DataFileOf) comes out as the same bytes again; any other file the
 // game loads as a file that plays the same, but for one thing: where a text
 // section after the travel section falls on lines stored before it, a line
 // the game then prints blank, or with blanks at its end, cannot be written

@@ -15,7 +15,7 @@ namespace {
 // with no entry but their end record, `long_end`: before the travel section
 // or after it.
 std::string Cave(bool long_after_travel, const std::string& long_end) {
-  testing::DataFile data;
+  testing::DataText data;
   data.Section(6).Text(1, "UNO").Text(1, "DOS").End();
   if (!long_after_travel) data.Section(1).Raw(long_end);
   data.Section(3).Travel(1, 1, {2}).End();

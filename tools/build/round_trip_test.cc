@@ -43,7 +43,7 @@ Trip Through(const std::string& bytes) {
                    trip.source;
     return trip;
   }
-  trip.back = DataFile(c.cave);
+  trip.back = DataFileOf(c.cave);
   return trip;
 }
 
@@ -141,9 +141,9 @@ TEST(RoundTrip, ShippedCave) {
 // clean cave, the engine's test cave (with its verbs 0 and 17 and its
 // objects' texts by object), the map's, and a file of its own.
 TEST(RoundTrip, TestFixtures) {
-  using cueva::testing::Cave;
   using cueva::testing::CleanCave;
-  using cueva::testing::DataFile;
+  using cueva::testing::DataText;
+  using cueva::testing::SmallCave;
   CleanCave described;
   described.short_texts[15] = "SALA";
   described.objects[113] = "TRECE, OTRO";
@@ -152,11 +152,15 @@ TEST(RoundTrip, TestFixtures) {
   const std::string files[] = {
       CleanCave().Text(),
       described.Text(),
-      Cave().str(),
-      Cave().Travel(1, 2, {2, 3}).Travel(2, 301, {1}).Word(2001, "COGE").str(),
+      SmallCave().str(),
+      SmallCave()
+          .Travel(1, 2, {2, 3})
+          .Travel(2, 301, {1})
+          .Word(2001, "COGE")
+          .str(),
       cueva::testing::MapCave(),
       // An empty section, and two records in a row to one destination.
-      DataFile()
+      DataText()
           .Section(2)
           .End()
           .Section(3)
@@ -187,7 +191,7 @@ std::string FileOf(const char* name) {
 // back again byte for byte.
 TEST(RoundTrip, OtherFilesPlayTheSame) {
   using cueva::testing::CleanCave;
-  using cueva::testing::DataFile;
+  using cueva::testing::DataText;
   using cueva::testing::I7;
   CleanCave apart;
   apart.travel.push_back({1, 16, {5}});  // extends the list of 16
@@ -200,7 +204,7 @@ TEST(RoundTrip, OtherFilesPlayTheSame) {
       FileOf("small.dat"),
       apart.Text(),
       chained.Text(),
-      DataFile()
+      DataText()
           .Section(6)
           .Raw("    1  HOLA                                     ")
           .Raw("3,TRES")
@@ -498,7 +502,7 @@ TEST(RoundTrip, RandomCaves) {
   int tried = 0;
   for (unsigned seed = 1; tried < 300; ++seed) {
     Cave cave = RandomCave(seed).Make();
-    std::string bytes = DataFile(cave);
+    std::string bytes = DataFileOf(cave);
     // A cave whose texts after the travel section fall on earlier lines of
     // the store prints other texts than it holds: not one of these.
     if (!TextKept(bytes)) continue;

@@ -14,7 +14,7 @@ namespace {
 TEST(Skeleton, ChecksClean) {
   Compiled c = CompileSource(SkeletonSource());
   ASSERT_TRUE(c.ok) << FormatDiagnostics("cueva.cave", c.diagnostics);
-  EXPECT_EQ(FormatReport("grudat31.dat", CheckData(DataFile(c.cave))),
+  EXPECT_EQ(FormatReport("grudat31.dat", CheckData(DataFileOf(c.cave))),
             "grudat31.dat: 0 errors, 0 warnings\n");
 }
 

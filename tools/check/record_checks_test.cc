@@ -18,7 +18,7 @@ namespace {
 
 using testing::At;
 using testing::CleanCave;
-using testing::DataFile;
+using testing::DataText;
 using testing::Diagnostics;
 using testing::I7;
 using testing::LineAt;
@@ -155,7 +155,7 @@ TEST(RecordChecks, ReadFailures) {
 
 // The limits of the tables: 999 text lines, 998 travel entries, 999 words.
 TEST(RecordChecks, Limits) {
-  DataFile lines;
+  DataText lines;
   lines.Section(6);
   for (int i = 1; i <= 999; ++i) lines.Text(1, "LINEA " + std::to_string(i));
   Lines text = Diagnostics(lines.str() + "not read\n");
@@ -165,7 +165,7 @@ TEST(RecordChecks, Limits) {
                         "last of its 999 lines; the game pauses with "
                         "DEMASI. LINEAS and reads no further"));
 
-  DataFile travel;
+  DataText travel;
   travel.Section(3);
   for (int loc = 1; loc <= 100; ++loc) {
     travel.Travel(loc, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
@@ -177,7 +177,7 @@ TEST(RecordChecks, Limits) {
                      "999th travel entry (998 fit), and the game stops "
                      "here without a word")});
 
-  DataFile words;
+  DataText words;
   words.Section(4);
   for (int i = 1; i <= 1000; ++i) {
     words.Word(2, cueva::testing::Numbered("W", i));

@@ -64,7 +64,7 @@ void Travel(std::string& out, const Location& loc, bool padded) {
 
 }  // namespace
 
-std::string DataFile(const Cave& cave) {
+std::string DataFileOf(const Cave& cave) {
   std::string out;
   for (int section : cave.sections) {
     Record(out, I7(section));

@@ -5,7 +5,7 @@
 // A cave as its source names it: its messages, locations, objects and
 // motions, each with a symbolic name and its number; the vocabulary; and the
 // order in which the data file holds the records.  The compiler reads it
-// from a source (cave_source.h) and writes the data file from it (DataFile
+// from a source (cave_source.h) and writes the data file from it (DataFileOf
 // below); the decompiler reads it from a data file (decompiler.h) and writes
 // the source from it (source_writer.h).
 
@@ -106,7 +106,7 @@ struct Cave {
 // trailing blanks, nothing after a record's last field but, in travel
 // records, the zeros that fill it out (when padded_travel); a line feed after
 // every record, the section-0 record last.
-std::string DataFile(const Cave& cave);
+std::string DataFileOf(const Cave& cave);
 
 }  // namespace cueva::tools
 

@@ -13,12 +13,12 @@
 namespace cueva::tools {
 namespace {
 
-using testing::DataFile;
+using testing::DataText;
 
 // A cave of travel records (location, destination, motions...) and words.
 CaveFile Read(const std::vector<std::vector<int>>& travel,
               const std::vector<std::pair<int, std::string>>& words) {
-  DataFile d;
+  DataText d;
   d.Section(3);
   for (const std::vector<int>& r : travel) {
     std::string record;

@@ -64,7 +64,7 @@ TEST(CaveMap, NodesAndEdges) {
 
 // The locations up to 10 are lit; from 11 on they are dark, and shaded.
 TEST(CaveMap, ShadesTheDarkLocationsFrom11On) {
-  std::string cave = cueva::testing::DataFile()
+  std::string cave = cueva::testing::DataText()
                          .Section(3)
                          .Travel(10, 11, {1})
                          .Travel(11, 10, {1})
