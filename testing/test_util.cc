@@ -9,6 +9,9 @@
 #include "console/cp850.h"
 #include "database/loader.h"
 #include "engine/gruf4-31.h"
+#include "tools/build/cave_source.h"
+#include "tools/lib/cave_file.h"
+#include "tools/lib/cave_model.h"
 #include "world/world.h"
 
 namespace cueva::testing {
@@ -17,6 +20,10 @@ std::string I7(int value) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%7d", value);
   return buf;
+}
+
+std::string TextRecord(int entry, std::string_view text) {
+  return I7(entry) + std::string(text);
 }
 
 std::string PauseNotice(std::string_view text) {
@@ -66,7 +73,7 @@ bool HaveUtf8Locale() {
 DataText& DataText::Section(int number) { return Raw(I7(number)); }
 
 DataText& DataText::Text(int entry, std::string_view text) {
-  return Raw(I7(entry) + std::string(text));
+  return Raw(TextRecord(entry, text));
 }
 
 DataText& DataText::End() { return Raw(I7(-1)); }
@@ -118,6 +125,32 @@ std::string MapCave() {
       .Word(-1, "")
       .Section(0)
       .str();
+}
+
+std::vector<std::string> CompiledRecords(std::string_view source) {
+  tools::Compiled c = tools::CompileSource(source);
+  std::string text = c.ok ? tools::DataFileOf(c.cave)
+                          : tools::FormatDiagnostics("cave", c.diagnostics);
+  std::vector<std::string> records;
+  for (std::string_view line : tools::LinesOf(text)) {
+    line.remove_suffix(1);  // its line end
+    bool section = c.ok && line.size() == 7 &&
+                   std::stoi(std::string(line)) >= -1 &&
+                   std::stoi(std::string(line)) <= 6;
+    if (!section) records.emplace_back(line);
+  }
+  return records;
+}
+
+std::string FirstCompileError(std::string_view source) {
+  tools::Compiled c = tools::CompileSource(source);
+  if (c.diagnostics.empty()) return "";
+  return tools::FormatDiagnostics("cave", {c.diagnostics.front()});
+}
+
+std::string CompileError(const SourceErrorCase& expected) {
+  return tools::FormatDiagnostics(
+      "cave", {{expected.line, expected.column, expected.text}});
 }
 
 GameRun::GameRun(std::string data, std::string input)

@@ -55,6 +55,24 @@ class DataText {
 // HUELL); object 8 (BARRIER2), which starts at 9, is described.
 std::string MapCave();
 
+// For the compiler's tests: the records that a cave source compiles to, one
+// a line, without the section and end records (those of the numbers -1 to 6
+// alone).  A source that does not compile gives its errors instead, so that
+// a failing test shows them.
+std::vector<std::string> CompiledRecords(std::string_view source);
+
+// The first error that the compiler reports for a source, as it writes it
+// for a source named "cave"; "" when the source compiles.  And that line
+// for an error expected at `line` and `column`, as a table of cases states
+// it.
+struct SourceErrorCase {
+  std::string source;
+  int line, column;
+  std::string text;
+};
+std::string FirstCompileError(std::string_view source);
+std::string CompileError(const SourceErrorCase& expected);
+
 // The bytes of the pause exchange on standard error: the notice for a text,
 // the prompt after it, and the line written after the answer "go".
 std::string PauseNotice(std::string_view text);
@@ -65,6 +83,8 @@ inline constexpr std::string_view kPauseResumed =
 
 // The integer right-aligned in seven columns.
 std::string I7(int value);
+// A text record: the entry number in columns 1-7, the text from column 8.
+std::string TextRecord(int entry, std::string_view text);
 
 // A name followed by a number: "W12".  Built by appending, since g++ 12
 // wrongly reports "W" + std::to_string(n) as an overlapping copy

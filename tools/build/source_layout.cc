@@ -206,10 +206,9 @@ class Layout {
   // The words of the cave, reported when the game cannot hold them all.
   void Words() {
     if (cave_.vocabulary.size() > static_cast<std::size_t>(kVocabulary - 1)) {
-      Error(b_.WholeCave(), "the cave has " +
-                                std::to_string(cave_.vocabulary.size()) +
-                                " words: the game holds " +
-                                std::to_string(kVocabulary - 1));
+      Error(b_.WholeCave(),
+            "the cave has " + std::to_string(cave_.vocabulary.size()) +
+                " words: the game holds " + std::to_string(kVocabulary - 1));
     }
   }
 

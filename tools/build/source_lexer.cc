@@ -80,8 +80,8 @@ std::vector<SourceLine> SplitLines(std::string_view source,
                    "a tab in the indentation: indent with blanks");
     }
     std::size_t last = text.find_last_not_of(' ');
-    text = last == std::string::npos ? ""
-                                     : text.substr(indent, last + 1 - indent);
+    text =
+        last == std::string::npos ? "" : text.substr(indent, last + 1 - indent);
     lines.emplace_back(number, static_cast<int>(indent), std::move(text));
   }
   return lines;

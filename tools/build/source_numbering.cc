@@ -115,8 +115,7 @@ class Numbering {
     for (const ObjectSource& o : b_.objects) {
       if (!Unique(by_number, o.number, o, "object")) continue;
       cave().objects.push_back({o.name.name, o.number, {}, {}, {}});
-      out_.object_of[o.name.name] =
-          static_cast<int>(cave().objects.size() - 1);
+      out_.object_of[o.name.name] = static_cast<int>(cave().objects.size() - 1);
       object_source_.push_back(&o);
     }
   }
@@ -191,7 +190,8 @@ class Numbering {
       return std::nullopt;
     }
     return EncodeWordCode(
-        kObjectClass, cave().objects[static_cast<std::size_t>(o->second)].number);
+        kObjectClass,
+        cave().objects[static_cast<std::size_t>(o->second)].number);
   }
 
   // A message of the cave's own, or one the engine speaks by its name.

@@ -17,7 +17,7 @@ namespace cueva::tools {
 
 namespace {
 
-constexpr int kMaxCode = 9999999;  // what seven columns hold
+constexpr int kMaxCode = 9999999;        // what seven columns hold
 constexpr std::size_t kWordLetters = 5;  // what the game keeps of a word
 
 class Parser {
@@ -425,8 +425,7 @@ class Parser {
   }
 
   // What a line of the vocabulary gives words to, at `*at`.
-  bool VocabularyHead(const SourceLine& l, std::size_t* at,
-                      VocabularyLine* v) {
+  bool VocabularyHead(const SourceLine& l, std::size_t* at, VocabularyLine* v) {
     std::string kind = Token(l, at);
     if (kind == "motion") return MotionHead(l, at, v);
     if (kind == "object" || kind == "message") {
@@ -548,10 +547,10 @@ class Parser {
       return false;
     }
     w->quoted = true;
-    std::string_view inside = std::string_view(t).substr(start + 1, end - start - 1);
-    if (!DecodeAll(l, start + 1, inside, [&](const SourceChar& c) {
-          w->bytes += c.byte;
-        })) {
+    std::string_view inside =
+        std::string_view(t).substr(start + 1, end - start - 1);
+    if (!DecodeAll(l, start + 1, inside,
+                   [&](const SourceChar& c) { w->bytes += c.byte; })) {
       return false;
     }
     if (w->bytes.size() > kWordLetters) {
@@ -583,8 +582,8 @@ class Parser {
   // before handing any character to `take`: a word with an error in it is
   // left out whole.  False after an error.
   template <class Take>
-  bool DecodeAll(const SourceLine& l, std::size_t offset,
-                 std::string_view text, Take take) {
+  bool DecodeAll(const SourceLine& l, std::size_t offset, std::string_view text,
+                 Take take) {
     std::vector<SourceChar> chars;
     if (!Decode(l.At(offset), text, errors_, [&](const SourceChar& c) {
           chars.push_back(c);
