@@ -60,11 +60,12 @@ TEST(SourceLayout, Layout) {
   Compiled plain = CompileSource(cave);
   ASSERT_TRUE(plain.ok);
   EXPECT_EQ(DataFileOf(plain.cave),
-            I7(6) + "\n" + TextRecord(54, "BIEN.") + "\n" + I7(-1) + "\n" + I7(2) +
-                "\n" + TextRecord(40, "A.") + "\n" + TextRecord(41, "B.") + "\n" + I7(-1) +
-                "\n" + I7(5) + "\n" + TextRecord(19, "PAN.") + "\n" +
-                TextRecord(201, "LLAVE.") + "\n" + TextRecord(119, "MIGAS.") + "\n" +
-                I7(-1) + "\n" + I7(3) + "\n" + I7(40) + I7(41) + I7(1) +
+            I7(6) + "\n" + TextRecord(54, "BIEN.") + "\n" + I7(-1) + "\n" +
+                I7(2) + "\n" + TextRecord(40, "A.") + "\n" +
+                TextRecord(41, "B.") + "\n" + I7(-1) + "\n" + I7(5) + "\n" +
+                TextRecord(19, "PAN.") + "\n" + TextRecord(201, "LLAVE.") +
+                "\n" + TextRecord(119, "MIGAS.") + "\n" + I7(-1) + "\n" +
+                I7(3) + "\n" + I7(40) + I7(41) + I7(1) +
                 cueva::testing::Repeat(I7(0), 9) + "\n" + I7(41) + I7(40) +
                 I7(1) + cueva::testing::Repeat(I7(0), 9) + "\n" + I7(-1) +
                 "\n" + I7(0) + "\n");
@@ -79,10 +80,11 @@ TEST(SourceLayout, Layout) {
                 cueva::testing::Repeat(I7(0), 9) + "\n" + I7(40) + I7(41) +
                 I7(1) + cueva::testing::Repeat(I7(0), 9) + "\n" + I7(-1) +
                 "\n" + I7(5) + "\n" + TextRecord(119, "MIGAS.") + "\n" +
-                TextRecord(201, "LLAVE.") + "\n" + TextRecord(19, "PAN.") + "\n" + I7(-1) +
-                "\n" + I7(2) + "\n" + TextRecord(41, "B.") + "\n" + TextRecord(40, "A.") +
-                "\n" + I7(-1) + "\n" + I7(4) + "\n" + I7(-1) + "\n" + I7(6) +
-                "\n" + TextRecord(54, "BIEN.") + "\n" + I7(-1) + "\n" + I7(0) + "\n");
+                TextRecord(201, "LLAVE.") + "\n" + TextRecord(19, "PAN.") +
+                "\n" + I7(-1) + "\n" + I7(2) + "\n" + TextRecord(41, "B.") +
+                "\n" + TextRecord(40, "A.") + "\n" + I7(-1) + "\n" + I7(4) +
+                "\n" + I7(-1) + "\n" + I7(6) + "\n" + TextRecord(54, "BIEN.") +
+                "\n" + I7(-1) + "\n" + I7(0) + "\n");
 }
 
 }  // namespace

@@ -114,7 +114,12 @@ template <class Take>
 bool Decode(SourcePos pos, std::string_view text, SourceErrors& errors,
             Take take) {
   for (std::size_t i = 0; i < text.size();) {
-    std::optional<DecodedChar> c = DecodeChar(text.substr(i), pos, errors);
+    // A printable ASCII character, the most of any text, stands for itself.
+    char b = text[i];
+    std::optional<DecodedChar> c =
+        b >= ' ' && b < 0x7F && b != '\\'
+            ? DecodedChar{b, false, 1, 1}
+            : DecodeChar(text.substr(i), pos, errors);
     if (!c) return false;
     if (!take(SourceChar{c->byte, c->escaped, pos})) return true;
     pos.column += c->columns;

@@ -50,8 +50,7 @@ TEST(SourceLexer, Tokens) {
   std::size_t at = 0;
   for (std::string t; !(t = Token(line, &at)).empty();) tokens.push_back(t);
   EXPECT_EQ(tokens, (std::vector<std::string>{"motion", "n\xC3\xB1.0", "=",
-                                              "12", ":", "x", "->", "y",
-                                              "?"}));
+                                              "12", ":", "x", "->", "y", "?"}));
   EXPECT_TRUE(IsName("n\xC3\xB1_2"));
   EXPECT_FALSE(IsName("2n"));
   EXPECT_FALSE(IsName("pan.0"));
@@ -66,7 +65,7 @@ TEST(SourceLexer, ColumnsCountCharacters) {
   SourceLine line(7, 2, "a\xC3\xB1o \xC3\xB1u x");
   EXPECT_EQ(line.At(0).column, 3);
   EXPECT_EQ(line.At(9).column, 10);  // x
-  EXPECT_EQ(line.At(5).column, 7);  // the second ñ
+  EXPECT_EQ(line.At(5).column, 7);   // the second ñ
   EXPECT_EQ(line.At(1).column, 4);
   EXPECT_EQ(line.At(99).column, 11);  // past the end: the end
   EXPECT_EQ(line.At(0).line, 7);
@@ -77,15 +76,15 @@ TEST(SourceLexer, ColumnsCountCharacters) {
 TEST(SourceLexer, DecodesCharactersAndEscapes) {
   std::vector<SourceChar> chars;
   SourceErrors errors;
-  EXPECT_TRUE(Decode({3, 10}, "\\x41\\\\\xC3\xB1z", errors,
-                     [&](const SourceChar& c) {
-                       chars.push_back(c);
-                       return true;
-                     }));
+  EXPECT_TRUE(
+      Decode({3, 10}, "\\x41\\\\\xC3\xB1z", errors, [&](const SourceChar& c) {
+        chars.push_back(c);
+        return true;
+      }));
   ASSERT_EQ(chars.size(), 4u);
-  EXPECT_EQ(std::string({chars[0].byte, chars[1].byte, chars[2].byte,
-                         chars[3].byte}),
-            "A\\\xA4z");
+  EXPECT_EQ(
+      std::string({chars[0].byte, chars[1].byte, chars[2].byte, chars[3].byte}),
+      "A\\\xA4z");
   EXPECT_TRUE(chars[0].escaped && chars[1].escaped);
   EXPECT_FALSE(chars[2].escaped || chars[3].escaped);
   EXPECT_EQ(chars[0].pos.column, 10);
@@ -95,9 +94,8 @@ TEST(SourceLexer, DecodesCharactersAndEscapes) {
   EXPECT_TRUE(errors.empty());
   // `take` ends the decoding when it says so.
   int taken = 0;
-  EXPECT_TRUE(Decode({1, 1}, "abc", errors, [&](const SourceChar&) {
-    return ++taken < 2;
-  }));
+  EXPECT_TRUE(Decode({1, 1}, "abc", errors,
+                     [&](const SourceChar&) { return ++taken < 2; }));
   EXPECT_EQ(taken, 2);
 }
 
@@ -130,11 +128,11 @@ TEST(SourceLexer, DecodeErrors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));
     SourceErrors errors;
-    EXPECT_FALSE(Decode({1, 1}, c.text, errors,
-                        [](const SourceChar&) { return true; }));
-    EXPECT_EQ(FormatDiagnostics("cave", Errors(errors)),
-              "cave:1:" + std::to_string(c.column) + ": error: " + c.error +
-                  "\n");
+    EXPECT_FALSE(
+        Decode({1, 1}, c.text, errors, [](const SourceChar&) { return true; }));
+    EXPECT_EQ(
+        FormatDiagnostics("cave", Errors(errors)),
+        "cave:1:" + std::to_string(c.column) + ": error: " + c.error + "\n");
   }
 }
 

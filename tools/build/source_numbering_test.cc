@@ -32,8 +32,7 @@ TEST(SourceNumbering, Errors) {
        "no motion named N: the vocabulary declares motions (motion N: "
        "WORDS)"},
       {"vocabulary\n  motion NADA = 0: NADA\nlocation sala\n  NADA -> here", 4,
-       3,
-       "motion NADA is numbered 0: a passage needs a motion from 1 to 1023"},
+       3, "motion NADA is numbered 0: a passage needs a motion from 1 to 1023"},
       {"vocabulary\n  motion N: NORTE\nlocation sala\n  N -> pasillo", 4, 8,
        "no location named pasillo"},
       {"location sala = 300\n  ANY -> here", 2, 3,
@@ -79,13 +78,15 @@ TEST(SourceNumbering, Words) {
 // ordinary locations from 34, messages from 14, motions from 2; numbers
 // given are kept out of the way.
 TEST(SourceNumbering, NumbersGivenToNames) {
-  EXPECT_EQ(CompiledRecords("location a\n  long: A\nlocation b = 35\n  long: B\n"
-                            "location c\n  long: C\nmessage m: M\nmessage n: N\n"
-                            "vocabulary\n  motion X: X\n  motion Y = 3: Y\n"
-                            "  motion Z: Z\n"),
-            (std::vector<std::string>{
-                TextRecord(14, "M"), TextRecord(41, "N"), TextRecord(34, "A"), TextRecord(35, "B"),
-                TextRecord(37, "C"), I7(2) + "X", I7(3) + "Y", I7(4) + "Z"}));
+  EXPECT_EQ(
+      CompiledRecords("location a\n  long: A\nlocation b = 35\n  long: B\n"
+                      "location c\n  long: C\nmessage m: M\nmessage n: N\n"
+                      "vocabulary\n  motion X: X\n  motion Y = 3: Y\n"
+                      "  motion Z: Z\n"),
+      (std::vector<std::string>{TextRecord(14, "M"), TextRecord(41, "N"),
+                                TextRecord(34, "A"), TextRecord(35, "B"),
+                                TextRecord(37, "C"), I7(2) + "X", I7(3) + "Y",
+                                I7(4) + "Z"}));
 }
 
 // The travel records: a passage of more than ten motions is several

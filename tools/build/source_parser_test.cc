@@ -19,8 +19,8 @@ SourceBlocks Parse(const std::string& source) {
   SourceErrors errors;
   std::vector<SourceLine> lines = SplitLines(source, errors);
   SourceBlocks blocks = ParseSource(lines, errors);
-  EXPECT_TRUE(errors.empty()) << FormatDiagnostics(
-      "cave", std::move(errors).Sorted());
+  EXPECT_TRUE(errors.empty())
+      << FormatDiagnostics("cave", std::move(errors).Sorted());
   return blocks;
 }
 
@@ -72,8 +72,7 @@ TEST(SourceParser, Errors) {
        "a name for the message is missing (\"12\" is none)"},
       {"message DARK = 17: x", 1, 16, "DARK is message 16 of the engine"},
       {"message propio = 101: x", 1, 18, "message number 101 outside 1 to 100"},
-      {"message propio =", 1, 17,
-       "a number or a name is missing after '='"},
+      {"message propio =", 1, 17, "a number or a name is missing after '='"},
       {"message propio: x\nmessage propio: y", 2, 9,
        "there is a message propio already, on line 1"},
       {"location NEW_GAME", 1, 10,

@@ -60,14 +60,16 @@ TEST(SourceTexts, Texts) {
   std::string long_text =
       "Estás en el cruce de caminos que hay al pie del Cerro Mudo. Valle "
       "abajo queda Fuentebaja.";
-  EXPECT_EQ(CompiledRecords("message OK\n  " + long_text +
-                            "\n\n  ¿Quieres\n    seguir?\n  |   Sangría:  ¡sí!\n"),
-            (std::vector<std::string>{
-                TextRecord(54,
+  EXPECT_EQ(
+      CompiledRecords("message OK\n  " + long_text +
+                      "\n\n  ¿Quieres\n    seguir?\n  |   Sangría:  ¡sí!\n"),
+      (std::vector<std::string>{
+          TextRecord(54,
                      "EST\xB5S EN EL CRUCE DE CAMINOS QUE HAY AL PIE DEL CERRO "
                      "MUDO. VALLE ABAJO"),
-                TextRecord(54, "QUEDA FUENTEBAJA."), TextRecord(54, "\xA8QUIERES SEGUIR?"),
-                TextRecord(54,
+          TextRecord(54, "QUEDA FUENTEBAJA."),
+          TextRecord(54, "\xA8QUIERES SEGUIR?"),
+          TextRecord(54,
                      "  SANGR\xD6"
                      "A:  \xAD"
                      "S\xD6!")}));
@@ -89,9 +91,9 @@ TEST(SourceTexts, Texts) {
             CompiledRecords("message OK:" + many_lines));
   // A word longer than a line stands on its own.
   std::string word(80, 'W');
-  EXPECT_EQ(
-      CompiledRecords("message OK: A " + word + " B"),
-      (std::vector<std::string>{TextRecord(54, "A"), TextRecord(54, word), TextRecord(54, "B")}));
+  EXPECT_EQ(CompiledRecords("message OK: A " + word + " B"),
+            (std::vector<std::string>{TextRecord(54, "A"), TextRecord(54, word),
+                                      TextRecord(54, "B")}));
 }
 
 }  // namespace
