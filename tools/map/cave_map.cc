@@ -94,49 +94,65 @@ std::string Objects(const CaveFile& cave, int loc) {
   return out;
 }
 
-}  // namespace
+// What the map shows: the start, every location with a description, a
+// passage or a place on the dwarves' route, and every one a passage leads
+// to; the computed destinations that the passages lead to.
+struct Shown {
+  std::bitset<kLocations + 1> locations;
+  std::bitset<kLastComputed + 1> computed;
+};
 
-std::string CaveMap(const CaveFile& cave, const MapOptions& options) {
+Shown WhatIsShown(const CaveFile& cave) {
   const Database& db = *cave.db;
   const TextStore& text = db.text;
-  std::bitset<kLocations + 1> shown;
-  std::bitset<kLastComputed + 1> computed;
-  shown[kStartLocation] = true;
+  Shown shown;
+  shown.locations[kStartLocation] = true;
   for (int loc = 1; loc < kLocations; ++loc) {
     if (text.roomlong[loc] || text.roomshort[loc] || db.trvfirst[loc] ||
         OnRoute(loc)) {
-      shown[static_cast<std::size_t>(loc)] = true;
+      shown.locations[static_cast<std::size_t>(loc)] = true;
     }
   }
   for (int place = 1; place < kTravel; ++place) {
     if (cave.entry_line[static_cast<std::size_t>(place)] == 0) continue;
     int destination = EntryAt(db, place).destination;
     if (FindComputed(destination)) {
-      computed[static_cast<std::size_t>(destination)] = true;
+      shown.computed[static_cast<std::size_t>(destination)] = true;
     }
     for (int to : LeadsTo(destination)) {
-      if (to >= 1 && to < kLocations)
-        shown[static_cast<std::size_t>(to)] = true;
+      if (to >= 1 && to < kLocations) {
+        shown.locations[static_cast<std::size_t>(to)] = true;
+      }
     }
   }
+  return shown;
+}
 
-  std::string out =
-      "digraph cueva {\n"
-      "  graph [fontname=\"Helvetica\", fontsize=10, labelloc=b, label="
-      "\"Boxes are locations: grey where dark, dashed where the player is "
-      "moved on at once; red: the dwarves' route; diamonds: computed "
-      "destinations; under a description, the objects that start there" +
-      std::string(options.self_loops
-                      ? ""
-                      : "; passages back to their own location are left out") +
-      "\"];\n"
-      "  node [shape=box, style=rounded, fontname=\"Helvetica\", "
-      "fontsize=10];\n"
-      "  edge [fontname=\"Helvetica\", fontsize=8];\n";
+// The graph's opening: its legend and the looks of its nodes and edges.
+std::string Header(const MapOptions& options) {
+  return "digraph cueva {\n"
+         "  graph [fontname=\"Helvetica\", fontsize=10, labelloc=b, label="
+         "\"Boxes are locations: grey where dark, dashed where the player is "
+         "moved on at once; red: the dwarves' route; diamonds: computed "
+         "destinations; under a description, the objects that start there" +
+         std::string(options.self_loops
+                         ? ""
+                         : "; passages back to their own location are left "
+                           "out") +
+         "\"];\n"
+         "  node [shape=box, style=rounded, fontname=\"Helvetica\", "
+         "fontsize=10];\n"
+         "  edge [fontname=\"Helvetica\", fontsize=8];\n";
+}
+
+// A node for each location shown: its number, description and objects,
+// drawn as dark, forced or on the route.
+std::string LocationNodes(const CaveFile& cave, const Shown& shown) {
+  std::string out;
   for (int loc = 1; loc < kLocations; ++loc) {
-    if (!shown[static_cast<std::size_t>(loc)]) continue;
+    if (!shown.locations[static_cast<std::size_t>(loc)]) continue;
     std::string label = std::to_string(loc);
-    std::string description = Description(text, loc);
+    std::string description = Description(cave.db->text, loc);
     if (!description.empty()) label += "\n" + description;
     std::string objects = Objects(cave, loc);
     if (!objects.empty()) label += "\n" + objects;
@@ -149,8 +165,15 @@ std::string CaveMap(const CaveFile& cave, const MapOptions& options) {
     if (OnRoute(loc)) out += ", color=red, penwidth=2";
     out += "];\n";
   }
+  return out;
+}
+
+// A diamond for each computed destination shown, with a dashed edge to each
+// location it can lead to.
+std::string ComputedNodes(const Shown& shown) {
+  std::string out;
   for (const ComputedDestination& c : kComputed) {
-    if (!computed[static_cast<std::size_t>(c.number)]) continue;
+    if (!shown.computed[static_cast<std::size_t>(c.number)]) continue;
     std::string node = Name('C', c.number);
     out += "  " + node + " [shape=diamond, style=solid, label=" +
            Quoted(std::to_string(c.number)) + "];\n";
@@ -159,35 +182,44 @@ std::string CaveMap(const CaveFile& cave, const MapOptions& options) {
              " [style=dashed, label=" + Quoted(c.when[i]) + "];\n";
     }
   }
-  // One edge for all the passages between two places, labelled with the
-  // words of each.
-  for (int loc = 1; loc < kLocations; ++loc) {
-    std::vector<std::pair<std::string, std::vector<std::string>>> edges;
-    for (TravelEntry e : TravelList(db, loc)) {
-      if (e.destination == loc && !options.self_loops) continue;
-      std::string to = FindComputed(e.destination) ? Name('C', e.destination)
-                                                   : Node(e.destination);
-      auto edge = std::find_if(edges.begin(), edges.end(),
-                               [&](const auto& x) { return x.first == to; });
-      if (edge == edges.end()) {
-        edges.push_back({to, {}});
-        edge = edges.end() - 1;
-      }
-      std::string label = EdgeLabel(cave, e.motion);
-      if (std::find(edge->second.begin(), edge->second.end(), label) ==
-          edge->second.end()) {
-        edge->second.push_back(label);
-      }
+  return out;
+}
+
+// One edge for all the passages from `loc` to one place, labelled with the
+// words of each.
+std::string PassageEdges(const CaveFile& cave, int loc,
+                         const MapOptions& options) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> edges;
+  for (TravelEntry e : TravelList(*cave.db, loc)) {
+    if (e.destination == loc && !options.self_loops) continue;
+    std::string to = FindComputed(e.destination) ? Name('C', e.destination)
+                                                 : Node(e.destination);
+    auto edge = std::find_if(edges.begin(), edges.end(),
+                             [&](const auto& x) { return x.first == to; });
+    if (edge == edges.end()) {
+      edges.push_back({to, {}});
+      edge = edges.end() - 1;
     }
-    for (const auto& [to, labels] : edges) {
-      std::string label;
-      for (const std::string& l : labels)
-        label += (label.empty() ? "" : ", ") + l;
-      out +=
-          "  " + Node(loc) + " -> " + to + " [label=" + Quoted(label) + "];\n";
+    std::string label = EdgeLabel(cave, e.motion);
+    if (std::find(edge->second.begin(), edge->second.end(), label) ==
+        edge->second.end()) {
+      edge->second.push_back(label);
     }
   }
-  // The route, position by position, without moving the locations about.
+  std::string out;
+  for (const auto& [to, labels] : edges) {
+    std::string label;
+    for (const std::string& l : labels)
+      label += (label.empty() ? "" : ", ") + l;
+    out += "  " + Node(loc) + " -> " + to + " [label=" + Quoted(label) + "];\n";
+  }
+  return out;
+}
+
+// The route, position by position, drawn without moving the locations
+// about.
+std::string RouteEdges() {
+  std::string out;
   for (std::size_t p = 1; p + 1 < dtrav.size(); ++p) {
     int from = dtrav[p];
     int to = dtrav[p + 1];
@@ -195,8 +227,19 @@ std::string CaveMap(const CaveFile& cave, const MapOptions& options) {
     out += "  " + Node(from) + " -> " + Node(to) +
            " [color=red, style=dotted, constraint=false, arrowsize=0.5];\n";
   }
-  out += "}\n";
   return out;
+}
+
+}  // namespace
+
+std::string CaveMap(const CaveFile& cave, const MapOptions& options) {
+  Shown shown = WhatIsShown(cave);
+  std::string out =
+      Header(options) + LocationNodes(cave, shown) + ComputedNodes(shown);
+  for (int loc = 1; loc < kLocations; ++loc) {
+    out += PassageEdges(cave, loc, options);
+  }
+  return out + RouteEdges() + "}\n";
 }
 
 }  // namespace cueva::tools
