@@ -221,6 +221,8 @@ class TempDir {
     std::error_code ec;
     if (!path_.empty()) fs::remove_all(path_, ec);
   }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
   const fs::path& path() const { return path_; }
   const std::string& error() const { return error_; }
 
@@ -238,140 +240,205 @@ std::string ForDisplay(const std::string& bytes, const std::string& encoding) {
                                                              : bytes;
 }
 
-}  // namespace
+// What the command line asks for.
+struct Request {
+  std::string cave;
+  std::string script_name;
+  std::optional<std::string> expect;
+  std::optional<std::string> record;
+  std::vector<std::string> game;  // the command that runs the game
+  std::string encoding;
+};
 
-int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
-                  const ReplayLimits& limits) {
+// The request of the command line; nullopt, with *status, after the help,
+// the version or the refusal of the command line is written.
+std::optional<Request> ReadCommandLine(int argc, char** argv, std::ostream& out,
+                                       std::ostream& err, int* status) {
   Options options(kProgram, argc, argv);
   std::optional<EarlyEnd> end = options.EndEarly();
-  std::optional<std::string> expect = options.Value("expect");
-  std::optional<std::string> record = options.Value("record");
+  Request r;
+  r.expect = options.Value("expect");
+  r.record = options.Value("record");
   if (!end && options.operands().size() < 2) {
     end = options.Refuse(options.operands().empty() ? "missing CAVE and SCRIPT"
                                                     : "missing SCRIPT");
   }
-  if (!end && expect && record) {
+  if (!end && r.expect && r.record) {
     end = options.Refuse("--expect and --record exclude each other");
   }
-  std::vector<std::string> game = WordsOf(options.Value("game").value_or(""));
-  std::string encoding = options.Value("encoding").value_or("cp850");
-  if (!end && !EncodingNamed(encoding)) {
-    end = options.Refuse(UnknownEncodingProblem(encoding));
+  r.game = WordsOf(options.Value("game").value_or(""));
+  r.encoding = options.Value("encoding").value_or("cp850");
+  if (!end && !EncodingNamed(r.encoding)) {
+    end = options.Refuse(UnknownEncodingProblem(r.encoding));
   }
-  if (!end && options.Has("game") && game.empty()) {
+  if (!end && options.Has("game") && r.game.empty()) {
     end = options.Refuse("--game needs a command");
   }
   if (end) {
     out << end->out;
     err << end->err;
-    return end->status;
+    *status = end->status;
+    return std::nullopt;
   }
-  if (game.empty()) game.push_back(DefaultGame());
-  const std::string& cave = options.operands()[0];
-  const std::string& script_name = options.operands()[1];
+  if (r.game.empty()) r.game.push_back(DefaultGame());
+  r.cave = options.operands()[0];
+  r.script_name = options.operands()[1];
+  return r;
+}
 
-  std::string script, expected, error;
-  // The transcript never goes over the script or the cave.
-  std::optional<Output> recording;
-  if (record) {
-    recording = PlanOutput(*record, {script_name, cave}, &error);
-    if (!recording) {
-      err << *record << ": error: cannot be written: " << error << "\n";
-      return kUsageStatus;
+// What the replay reads and writes, made ready before anything is played.
+struct Files {
+  std::optional<Output> recording;  // where --record writes
+  std::string script;
+  std::string expected;
+  std::optional<TempDir> temp;  // where a source is compiled
+  std::string data;             // the data file the game plays
+};
+
+// Gets every file ready, the transcript's place first, so that a replay
+// that cannot be written, read or compiled plays nothing.  False after the
+// one line that says why.
+bool Prepare(const Request& r, std::ostream& out, std::ostream& err,
+             Files* files) {
+  std::string error;
+  if (r.record) {
+    // The transcript never goes over the script or the cave.
+    files->recording = PlanOutput(*r.record, {r.script_name, r.cave}, &error);
+    if (!files->recording) {
+      err << *r.record << ": error: cannot be written: " << error << "\n";
+      return false;
     }
   }
-  if (!ReadWholeFile(script_name, &script, &error)) {
-    err << script_name << ": error: cannot be read: " << error << "\n";
-    return kUsageStatus;
+  if (!ReadWholeFile(r.script_name, &files->script, &error)) {
+    err << r.script_name << ": error: cannot be read: " << error << "\n";
+    return false;
   }
-  if (expect && !ReadWholeFile(*expect, &expected, &error)) {
-    err << *expect << ": error: cannot be read: " << error << "\n";
-    return kUsageStatus;
+  if (r.expect && !ReadWholeFile(*r.expect, &files->expected, &error)) {
+    err << *r.expect << ": error: cannot be read: " << error << "\n";
+    return false;
+  }
+  files->data = r.cave;
+  if (!r.cave.ends_with(".cave")) {
+    std::string bytes;
+    if (ReadWholeFile(r.cave, &bytes, &error)) return true;
+    err << r.cave << ": error: cannot be read: " << error << "\n";
+    return false;
   }
   // A source is compiled into a directory of its own, never over a file of
   // the user's.
-  std::optional<TempDir> temp;
-  std::string data = cave;
-  if (cave.ends_with(".cave")) {
-    temp.emplace();
-    if (temp->path().empty()) {
-      err << kName << ": error: " << temp->error() << "\n";
-      return kUsageStatus;
-    }
-    data = (temp->path() / kDataFileName).string();
-    if (int status = BuildCave(cave, data, out, err); status != 0) {
-      return kUsageStatus;
-    }
-  } else if (std::string bytes; !ReadWholeFile(cave, &bytes, &error)) {
-    err << cave << ": error: cannot be read: " << error << "\n";
-    return kUsageStatus;
+  files->temp.emplace();
+  if (files->temp->path().empty()) {
+    err << kName << ": error: " << files->temp->error() << "\n";
+    return false;
   }
-  // A replay is played afresh, and kept nowhere.
-  game.push_back("--no-save");
-  game.push_back("--encoding=" + encoding);
-  game.push_back(data);
-  // The C locale, so that nothing else of the user's settings reaches it.
-  TerminalRun run = PlayAtTerminal(game, {"LC_ALL=C"}, script, limits.wait,
-                                   limits.most_bytes);
-  if (!run.error.empty()) {
-    err << kName << ": error: " << run.error << "\n";
-    return kUsageStatus;
-  }
-  auto seconds = [](std::chrono::milliseconds wait) {
-    std::chrono::duration<double> s = wait;
-    std::ostringstream text;
-    text << s.count();
-    return text.str();
-  };
-  if (run.timed_out) {
-    err << kName << ": error: the game neither waited for a line nor ended "
-        << "within " << seconds(limits.wait) << " seconds, after line "
-        << run.lines_typed << " of " << script_name << "\n";
-    return kUsageStatus;
-  }
+  files->data = (files->temp->path() / kDataFileName).string();
+  return BuildCave(r.cave, files->data, out, err) == 0;
+}
+
+// The game played afresh, kept nowhere, in the encoding asked for.
+std::vector<std::string> GameCommand(const Request& r,
+                                     const std::string& data) {
+  std::vector<std::string> command = r.game;
+  command.push_back("--no-save");
+  command.push_back("--encoding=" + r.encoding);
+  command.push_back(data);
+  return command;
+}
+
+std::string Seconds(std::chrono::milliseconds wait) {
+  std::chrono::duration<double> s = wait;
+  std::ostringstream text;
+  text << s.count();
+  return text.str();
+}
+
+// Says on `err` what the play did not do as the script has it: lines the
+// terminal cut, a script too short or too long for the game, a game that
+// failed.  Returns kUsageStatus when the transcript was cut at its limit,
+// with a note at the cut; 0 otherwise.
+int ReportPlay(TerminalRun& run, const Request& r, const std::string& script,
+               const ReplayLimits& limits, std::ostream& err) {
   for (std::size_t line : run.long_lines) {
-    err << kName << ": " << script_name << ":" << line
+    err << kName << ": " << r.script_name << ":" << line
         << ": longer than the terminal takes: only its first " << kLongestLine
         << " bytes were typed\n";
   }
   std::size_t lines = LinesOf(script).size();
   if (run.input_ended) {
-    err << kName << ": " << script_name << " ends after its line " << lines
+    err << kName << ": " << r.script_name << " ends after its line " << lines
         << ", and the game waited for another: it was given the end of "
            "input\n";
   } else if (run.lines_typed < lines) {
     err << kName << ": the game ended before line " << run.lines_typed + 1
-        << " of " << script_name << "\n";
+        << " of " << r.script_name << "\n";
   }
   if (!run.exited) {
     err << kName << ": the game was ended by signal " << run.signal << "\n";
   } else if (run.status != 0) {
     err << kName << ": the game ended with status " << run.status << "\n";
   }
-  // A transcript cut short is shown, kept or compared as far as it goes,
-  // with a note at the cut, and the status says it is not the whole.
-  int status = 0;
-  if (run.cut) {
-    err << kName << ": error: the game wrote more than " << limits.most_bytes
-        << " bytes: the transcript is cut there\n";
-    run.transcript += std::string(kCutNote);
-    status = kUsageStatus;
-  }
-  if (recording) {
-    if (!WriteOutput(*recording, run.transcript, out, &error)) {
-      err << *record << ": error: cannot be written: " << error << "\n";
+  if (!run.cut) return 0;
+  err << kName << ": error: the game wrote more than " << limits.most_bytes
+      << " bytes: the transcript is cut there\n";
+  run.transcript += std::string(kCutNote);
+  return kUsageStatus;
+}
+
+// Writes the transcript where --record says, or shows its differences from
+// the one --expect names, or shows it; returns the exit status, `status`
+// unless this fails or finds differences.
+int Deliver(const TerminalRun& run, const Request& r, const Files& files,
+            int status, std::ostream& out, std::ostream& err) {
+  if (files.recording) {
+    std::string error;
+    if (!WriteOutput(*files.recording, run.transcript, out, &error)) {
+      err << *r.record << ": error: cannot be written: " << error << "\n";
       return kUsageStatus;
     }
     return status;
   }
-  if (expect) {
+  if (r.expect) {
     std::string diff =
-        Differences(expected, run.transcript, *expect, "this replay");
-    out << ForDisplay(diff, encoding);
+        Differences(files.expected, run.transcript, *r.expect, "this replay");
+    out << ForDisplay(diff, r.encoding);
     return status != 0 ? status : diff.empty() ? 0 : 1;
   }
-  out << ForDisplay(run.transcript, encoding);
+  out << ForDisplay(run.transcript, r.encoding);
   return status;
+}
+
+}  // namespace
+
+// A replay goes like this: the command line is read; every file is made
+// ready before anything is played (the transcript's place, the script, the
+// expected transcript, and the cave, a source compiled into a temporary
+// directory of its own); the game plays at a terminal of its own, in the C
+// locale, so that nothing else of the user's settings reaches it, typed the
+// script's lines; what went wrong in the play is said on standard error;
+// and the transcript is written where --record says, held against the one
+// --expect names, or shown.
+int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
+                  const ReplayLimits& limits) {
+  int status = 0;
+  std::optional<Request> r = ReadCommandLine(argc, argv, out, err, &status);
+  if (!r) return status;
+  Files files;
+  if (!Prepare(*r, out, err, &files)) return kUsageStatus;
+  TerminalRun run =
+      PlayAtTerminal(GameCommand(*r, files.data), {"LC_ALL=C"}, files.script,
+                     limits.wait, limits.most_bytes);
+  if (!run.error.empty()) {
+    err << kName << ": error: " << run.error << "\n";
+    return kUsageStatus;
+  }
+  if (run.timed_out) {
+    err << kName << ": error: the game neither waited for a line nor ended "
+        << "within " << Seconds(limits.wait) << " seconds, after line "
+        << run.lines_typed << " of " << r->script_name << "\n";
+    return kUsageStatus;
+  }
+  status = ReportPlay(run, *r, files.script, limits, err);
+  return Deliver(run, *r, files, status, out, err);
 }
 
 }  // namespace cueva::tools
