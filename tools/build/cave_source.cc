@@ -11,8 +11,9 @@
 
 namespace cueva::tools {
 
-// A source is compiled in four passes, each reporting what it finds wrong
-// into one list and going on, so that one run reports every error it can:
+// The compiler reads a source in four passes, each of which reports what it
+// finds wrong into one list and goes on, so that one run reports every
+// error it can:
 //   - the lexer cuts the source into lines (source_lexer.h);
 //   - the parser reads the lines as blocks, with their names as written
 //     (source_parser.h);
@@ -21,7 +22,7 @@ namespace cueva::tools {
 //     the way (source_numbering.h);
 //   - the layout puts the records in the order the data file holds them,
 //     and checks that the game's tables hold them (source_layout.h).
-// The cave is given only when no pass has found an error.
+// CompileSource gives the cave only when no pass has found an error.
 Compiled CompileSource(std::string_view source) {
   SourceErrors errors;
   std::vector<SourceLine> lines = SplitLines(source, errors);

@@ -119,8 +119,8 @@ struct SourceBlocks {
   // they are counted, not kept.
   long motions_seen = 0;
 
-  // Where an error of the cave as a whole is reported: at its sections
-  // line, else at line 1.
+  // Where the compiler reports an error of the cave as a whole: at the
+  // sections line, else at line 1.
   SourcePos WholeCave() const {
     return sections_given ? sections_pos : SourcePos{1, 0};
   }

@@ -15,8 +15,8 @@
 
 namespace cueva::tools {
 
-// Lays out the records of `numbered` as `blocks` say; what cannot be laid
-// out so, or is more than the game holds, is reported.
+// Lays out the records of `numbered` as `blocks` say, and reports what it
+// cannot lay out so and what is more than the game holds.
 void LayOutRecords(const SourceBlocks& blocks, NumberedCave& numbered,
                    SourceErrors& errors);
 

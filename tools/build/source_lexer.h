@@ -66,8 +66,8 @@ class SourceLine {
   mutable int characters_ = 0;
 };
 
-// The lines of the source, cut at each line feed, a carriage return before
-// it dropped.  A tab in a line's indentation is reported.
+// Cuts the source into lines at its line feeds, dropping a carriage return
+// before one, and reports a tab in a line's indentation.
 std::vector<SourceLine> SplitLines(std::string_view source,
                                    SourceErrors& errors);
 
@@ -107,9 +107,9 @@ std::optional<DecodedChar> DecodeChar(std::string_view text, SourcePos pos,
                                       SourceErrors& errors);
 
 // Hands each character of `text`, which begins at `pos`, to `take` until
-// `take` returns false.  The columns are counted as the characters go, so
-// that a line of any length is read in one pass.  False, reported, where the
-// text is wrong.
+// `take` returns false.  It counts the columns as the characters go, so
+// that it reads a line of any length in one pass.  False, reported, where
+// the text is wrong.
 template <class Take>
 bool Decode(SourcePos pos, std::string_view text, SourceErrors& errors,
             Take take) {

@@ -45,7 +45,8 @@ class Numbering {
   // ---- Numbers ----
 
   // Gives each item its number, its own or the rule's, and hands it to
-  // `add`; an item without one, or with one taken, is reported instead.
+  // `add`; reports instead an item left without one, or whose number
+  // another item has.
   template <class Source, class Add>
   void Number(const std::vector<Source>& items, Numbered kind, const char* what,
               Add add) {

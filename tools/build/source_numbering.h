@@ -4,10 +4,11 @@
 
 // The numbering of a parsed cave source: each message, location, motion and
 // object gets its number (its own, or the one the rules of source_rules.h
-// give it), and every name the source refers to is resolved into a number:
-// the vocabulary's codes, the passages' motions and destinations.  The
-// texts are compiled on the way (source_texts.h).  What the numbering gives
-// is a cave with no layout yet (source_layout.h lays out its records).
+// give it), and the numbering resolves every name the source refers to
+// into a number: the vocabulary's codes, the passages' motions and
+// destinations.  It compiles the texts on the way (source_texts.h).  What the
+// numbering gives is a cave with no layout yet (source_layout.h lays out its
+// records).
 
 #include <map>
 #include <string>
@@ -26,8 +27,9 @@ struct NumberedCave {
   bool texts_full = false;
 };
 
-// The cave of the blocks; an item without a number, or with one taken, and
-// a name that refers to nothing are reported and left out.
+// The cave of the blocks.  The numbering reports, and leaves out, an item
+// left without a number or given one that another has, and a name that
+// refers to nothing.
 NumberedCave NumberSource(const SourceBlocks& blocks, SourceErrors& errors);
 
 }  // namespace cueva::tools

@@ -16,8 +16,8 @@
 
 namespace cueva::tools {
 
-// The blocks of the lines; what is wrong is reported, and the line (or, in
-// a line of words, the rest of it) left out.
+// The blocks of the lines.  The parser reports what is wrong in a line and
+// leaves the line out (a line of words, from the word at fault on).
 SourceBlocks ParseSource(const std::vector<SourceLine>& lines,
                          SourceErrors& errors);
 

@@ -22,7 +22,7 @@ namespace cueva::tools {
 class TextCompiler {
  public:
   // `upper`: upper-case the letters that no escape gives.  `whole_cave`:
-  // where the error of too many lines is reported.
+  // where to report that the texts hold too many lines.
   TextCompiler(bool upper, SourcePos whole_cave, SourceErrors& errors)
       : upper_(upper), whole_cave_(whole_cave), errors_(errors) {}
 

@@ -324,8 +324,8 @@ bool Prepare(const Request& r, std::ostream& out, std::ostream& err,
     err << r.cave << ": error: cannot be read: " << error << "\n";
     return false;
   }
-  // A source is compiled into a directory of its own, never over a file of
-  // the user's.
+  // The replay compiles a source into a directory of its own, never over a
+  // file of the user's.
   files->temp.emplace();
   if (files->temp->path().empty()) {
     err << kName << ": error: " << files->temp->error() << "\n";
