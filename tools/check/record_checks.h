@@ -25,8 +25,8 @@ class RecordChecks : public LoadListener {
 
   // Whether a vocabulary section has begun.
   virtual bool vocabulary_seen() const = 0;
-  // Whether a section was left without its end record: what the loader read
-  // after it is in the wrong layout, and nothing of it was reported.
+  // Whether a section was left without its end record: the loader read
+  // what follows in the wrong layout, and the checks reported none of it.
   virtual bool broken() const = 0;
   // Once the file is read: what only the whole file shows.
   virtual void Finish() = 0;

@@ -56,9 +56,9 @@ bool ReadArgumentFile(const Options& options, std::string* name,
 bool ReadWholeFile(const std::string& name, std::string* bytes,
                    std::string* error);
 
-// Reads `bytes` as the game reads its data file.  `also`, when given, is
-// told of every record and problem as well; without it problems are passed
-// over as the loader allows.
+// Reads `bytes` as the game reads its data file, and tells `also`, when
+// given, of every record and problem as well; without it, the loader passes
+// over the problems it may.
 CaveFile ReadCave(std::string bytes, LoadListener* also = nullptr);
 
 // The words of the vocabulary that carry motion `motion`, in vocabulary

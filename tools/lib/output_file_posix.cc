@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The outputs of the tools on a POSIX system.  Only a regular file, or a
-// name where there is none yet, is replaced by a rename: a rename over a
+// The outputs of the tools on a POSIX system.  A tool replaces by a rename
+// only a regular file, or a name where there is none yet: a rename over a
 // device, a FIFO or a link to standard output would put a regular file in
-// its place, and what was written would reach no reader.
+// its place, and what the tool wrote would reach no reader.
 
 #include <fcntl.h>
 #include <sys/stat.h>
