@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/database.h"
+#include "database/loader.h"
 #include "engine/roles.h"
 #include "tools/build/source_rules.h"
 #include "tools/build/source_texts.h"
