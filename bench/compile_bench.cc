@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "tools/cave_source.h"
+#include "tools/build/cave_source.h"
 
 namespace cueva::bench {
 namespace {

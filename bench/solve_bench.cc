@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/cave_file.h"
+#include "tools/lib/cave_file.h"
 #include "tools/solve/analysis.h"
 #include "tools/solve/search.h"
 

@@ -15,12 +15,30 @@ inline constexpr int kVocabulary =
 inline constexpr int kTravel =
     1000;  // entries 1-1000; a data file loads at most 998
 
-// A vocabulary code is kind x 1000 + number.
+// A vocabulary code is kind x 1000 + number: what the word is (a motion, an
+// object, a verb or a message; the game pauses with NO NO at a word of any
+// other kind) and which one.
 inline constexpr int kVocabularyEnd = -1;  // the code of the end record
 inline constexpr int kMotionClass = 0;
 inline constexpr int kObjectClass = 1;
 inline constexpr int kVerbClass = 2;
 inline constexpr int kMessageClass = 3;
+inline constexpr int kCodesPerClass = 1000;
+
+// A vocabulary code taken apart.  A negative code comes apart as C++
+// divides: kind 0 or below, and a number from -999 to 0.
+struct WordCode {
+  int kind;    // kMotionClass ... kMessageClass, or of no class
+  int number;  // 0-999 for a code from 0
+};
+
+inline constexpr int EncodeWordCode(int kind, int number) {
+  return kind * kCodesPerClass + number;
+}
+
+inline constexpr WordCode DecodeWordCode(int code) {
+  return {code / kCodesPerClass, code % kCodesPerClass};
+}
 
 // A travel entry is destination x 1024 + motion; the last entry of a
 // location's list is stored negated.

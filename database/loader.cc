@@ -359,11 +359,9 @@ std::string CheckTravelRecord(const int (&fields)[12],
 
 std::string CheckWordCode(int code) {
   if (code < 0) return "negative vocabulary code " + std::to_string(code);
-  if (code / 1000 == kObjectClass) {
-    int object = code % 1000;
-    if (object < 1 || object > kObjects) {
-      return Outside("object word number", object, 1, kObjects);
-    }
+  WordCode w = DecodeWordCode(code);
+  if (w.kind == kObjectClass && (w.number < 1 || w.number > kObjects)) {
+    return Outside("object word number", w.number, 1, kObjects);
   }
   return "";
 }

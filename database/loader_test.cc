@@ -21,7 +21,7 @@ void PrintTo(RecordPath path, std::ostream* out) {
 
 namespace {
 
-using testing::DataFile;
+using testing::DataText;
 using testing::RunToEnd;
 
 const std::string kResumed(testing::kPauseResumed);
@@ -55,7 +55,7 @@ struct Loaded {
     io.ConnectStandardUnits();
     ended = RunToEnd([&] { loaddata(io, *db, kDataFileName, path); });
   }
-  Loaded(RecordPath path, const DataFile& data) : Loaded(path, data.str()) {}
+  Loaded(RecordPath path, const DataText& data) : Loaded(path, data.str()) {}
 
   // Loading returned, and wrote nothing.
   ::testing::AssertionResult Clean() const {
@@ -101,7 +101,7 @@ TEST_P(Loader, SectionNumberChoosesTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);
     Loaded run(GetParam(),
-               DataFile().Section(c.section).Text(3, "TRES").End().Section(0));
+               DataText().Section(c.section).Text(3, "TRES").End().Section(0));
     ASSERT_TRUE(run.Clean());
     const TextStore& t = run.db->text;
     EXPECT_EQ(t.msgstart[3], c.table == 'm' ? 1 : 0);
@@ -118,7 +118,7 @@ TEST_P(Loader, EndsAtSectionZero) {
   for (std::string_view end : {"      0", "       ", "", "0"}) {
     SCOPED_TRACE(::testing::PrintToString(std::string(end)));
     Loaded run(GetParam(),
-               DataFile().Section(6).Text(1, "UNO").End().Raw(end).Raw(
+               DataText().Section(6).Text(1, "UNO").End().Raw(end).Raw(
                    "not a number"));
     ASSERT_TRUE(run.Clean());
     EXPECT_EQ(run.Spoken(1), "UNO\n\n\n");
@@ -128,7 +128,7 @@ TEST_P(Loader, EndsAtSectionZero) {
 // Entries 3, 4, 3: the second line of 3 is chained to the line just before
 // it, which is message 4's.
 TEST_P(Loader, RepeatedEntryChainsToLineBefore) {
-  Loaded run(GetParam(), DataFile()
+  Loaded run(GetParam(), DataText()
                              .Section(6)
                              .Text(3, "TRES")
                              .Text(4, "CUATRO")
@@ -143,7 +143,7 @@ TEST_P(Loader, RepeatedEntryChainsToLineBefore) {
 // A later section with an entry number already given keeps the first line
 // of that entry and chains its line to the one stored before it.
 TEST_P(Loader, LaterSectionRepeatingEntry) {
-  Loaded run(GetParam(), DataFile()
+  Loaded run(GetParam(), DataText()
                              .Section(2)
                              .Text(8, "CORTA")
                              .Text(9, "NUEVE")
@@ -163,7 +163,7 @@ TEST_P(Loader, LaterSectionRepeatingEntry) {
 // 100 text columns; blanks before the text are kept, bytes beyond column 107
 // are not read.
 TEST_P(Loader, TextLineLength) {
-  Loaded run(GetParam(), DataFile()
+  Loaded run(GetParam(), DataText()
                              .Section(6)
                              .Text(1, "TRECE LETRAS.")
                              .Text(2, "      SEIS BLANCOS ANTES   ")
@@ -184,7 +184,7 @@ TEST_P(Loader, TextLineLength) {
 
 // Object descriptions: 1-199 name one state, 201-300 both states at once.
 TEST_P(Loader, ObjectDescriptionNumbers) {
-  Loaded run(GetParam(), DataFile()
+  Loaded run(GetParam(), DataText()
                              .Section(5)
                              .Text(205, "AMBOS ESTADOS")
                              .Text(105, "ESTADO UNO")
@@ -207,7 +207,7 @@ TEST_P(Loader, ObjectDescriptionNumbers) {
 
 TEST_P(Loader, ObjectStateOneOnly) {
   Loaded run(GetParam(),
-             DataFile().Section(5).Text(105, "SOLO UNO").End().Section(0));
+             DataText().Section(5).Text(105, "SOLO UNO").End().Section(0));
   ASSERT_TRUE(run.Clean());
   EXPECT_EQ(run.db->text.objtext[5], 0);
   EXPECT_EQ(run.db->text.objtext[105], 1);
@@ -222,7 +222,7 @@ int Entry(int destination, int motion) {
 TEST_P(Loader, TravelRecordsOfOneLocation) {
   Loaded run(
       GetParam(),
-      DataFile()
+      DataText()
           .Section(3)
           .Travel(5, 2, {10, 11})
           .Travel(5, 7, {12})
@@ -243,7 +243,7 @@ TEST_P(Loader, TravelRecordsOfOneLocation) {
 // Locations 5, 6, 5: the third record takes the end mark off 6's list,
 // which runs on into it; 5's list keeps only the first record's entries.
 TEST_P(Loader, TravelRecordsOutOfOrder) {
-  Loaded run(GetParam(), DataFile()
+  Loaded run(GetParam(), DataText()
                              .Section(3)
                              .Travel(5, 2, {10, 11})
                              .Travel(6, 3, {20})
@@ -266,7 +266,7 @@ TEST_P(Loader, TravelRecordsOutOfOrder) {
 // A record without motions for a location that has entries changes nothing:
 // the sign of the entry before it is turned twice.
 TEST_P(Loader, TravelRecordWithoutMotions) {
-  Loaded run(GetParam(), DataFile()
+  Loaded run(GetParam(), DataText()
                              .Section(3)
                              .Travel(5, 2, {10})
                              .Travel(5, 9, {0, 44})
@@ -282,7 +282,7 @@ TEST_P(Loader, TravelRecordWithoutMotions) {
 // The fill counter starts again at 1 with the travel section, so text after
 // it is stored after the last travel entry.
 TEST_P(Loader, TextAfterTravelSection) {
-  Loaded run(GetParam(), DataFile()
+  Loaded run(GetParam(), DataText()
                              .Section(6)
                              .Text(1, "ANTES")
                              .End()
@@ -300,8 +300,8 @@ TEST_P(Loader, TextAfterTravelSection) {
 }
 
 // A data file with the lines of a long description and of everything else.
-DataFile Lines(int before_travel, int travel_entries, int after_travel) {
-  DataFile data;
+DataText Lines(int before_travel, int travel_entries, int after_travel) {
+  DataText data;
   if (before_travel > 0) {
     data.Section(1);
     for (int i = 1; i <= before_travel; ++i)
@@ -385,11 +385,12 @@ TEST_P(Loader, TravelTableFull) {
   EXPECT_FALSE(full.platform.data_open);
 }
 
-DataFile Words(int count) {
-  DataFile data;
+DataText Words(int count) {
+  DataText data;
   data.Section(4);
   for (int i = 1; i <= count; ++i)
-    data.Word(3000 + i % 100, testing::Numbered("W", i));
+    data.Word(EncodeWordCode(kMessageClass, i % 100),
+              testing::Numbered("W", i));
   return data;
 }
 
@@ -446,7 +447,7 @@ TEST_P(Loader, BlankTextLineStopsSilently) {
     SCOPED_TRACE(text);
     Loaded run(
         GetParam(),
-        DataFile().Section(6).Text(1, "UNO").Text(2, text).Raw("not a number"));
+        DataText().Section(6).Text(1, "UNO").Text(2, text).Raw("not a number"));
     ASSERT_TRUE(run.ended);
     EXPECT_FALSE(run.ended->aborted);
     EXPECT_EQ(run.ended->status, 0);
@@ -457,7 +458,7 @@ TEST_P(Loader, BlankTextLineStopsSilently) {
 
 // Line ends of CR LF read exactly like line feeds alone.
 TEST_P(Loader, CrLfReadsLikeLf) {
-  DataFile data = DataFile()
+  DataText data = DataText()
                       .Section(1)
                       .Text(1, "LARGA")
                       .Text(1, "  SEGUNDA  ")
@@ -515,13 +516,13 @@ TEST_P(Loader, FatalReports) {
   } cases[] = {
       {"missing", std::nullopt, ReadReport("fmt: end of file", "(I7)")},
       {"empty", "", ReadReport("fmt: end of file", "(I7)")},
-      {"ends in a text section", DataFile().Section(6).Text(1, "UNO").str(),
+      {"ends in a text section", DataText().Section(6).Text(1, "UNO").str(),
        ReadReport("fmt: end of file", "(1I7,100A)")},
-      {"ends in the vocabulary", DataFile().Section(4).Word(2001, "COGE").str(),
+      {"ends in the vocabulary", DataText().Section(4).Word(2001, "COGE").str(),
        ReadReport("fmt: end of file", "(I7,A5)")},
       {"ends inside a travel record", "      3\n      5      2     1",
        ReadReport("fmt: end of file", "(12I7)")},
-      {"ends before section 0", DataFile().Section(6).End().str(),
+      {"ends before section 0", DataText().Section(6).End().str(),
        ReadReport("fmt: end of file", "(I7)")},
       {"section record without line end", "      6",
        ReadReport("read start: end of file", "(1I7,100A)")},
@@ -563,7 +564,7 @@ TEST_P(Loader, FatalReports) {
 // A final section record of six blanks and 0 needs no line end.
 TEST_P(Loader, FinalZeroWithoutLineEnd) {
   Loaded run(GetParam(),
-             DataFile().Section(6).Text(1, "UNO").End().str() + "      0");
+             DataText().Section(6).Text(1, "UNO").End().str() + "      0");
   EXPECT_TRUE(run.Clean());
   EXPECT_EQ(run.Spoken(1), "UNO\n\n\n");
 }
@@ -575,42 +576,42 @@ TEST_P(Loader, RejectsBadData) {
     std::string data;
     std::string message;
   } cases[] = {
-      {DataFile().Section(6).Text(1, "UNO").Text(0, "CERO").str(),
+      {DataText().Section(6).Text(1, "UNO").Text(0, "CERO").str(),
        "grudat31.dat:3: message number 0 outside 1 to 100"},
-      {DataFile().Section(6).Text(101, "X").str(),
+      {DataText().Section(6).Text(101, "X").str(),
        "grudat31.dat:2: message number 101 outside 1 to 100"},
-      {DataFile().Section(6).Text(-2, "X").str(),
+      {DataText().Section(6).Text(-2, "X").str(),
        "grudat31.dat:2: message number -2 outside 1 to 100"},
-      {DataFile().Section(1).Text(301, "X").str(),
+      {DataText().Section(1).Text(301, "X").str(),
        "grudat31.dat:2: location 301 outside 1 to 300"},
-      {DataFile().Section(2).Text(0, "X").str(),
+      {DataText().Section(2).Text(0, "X").str(),
        "grudat31.dat:2: location 0 outside 1 to 300"},
-      {DataFile().Section(-5).Text(301, "X").str(),
+      {DataText().Section(-5).Text(301, "X").str(),
        "grudat31.dat:2: location 301 outside 1 to 300"},
-      {DataFile().Section(5).Text(200, "X").str(),
+      {DataText().Section(5).Text(200, "X").str(),
        "grudat31.dat:2: object description number 200 names no object"},
-      {DataFile().Section(5).Text(301, "X").str(),
+      {DataText().Section(5).Text(301, "X").str(),
        "grudat31.dat:2: object description number 301 outside 1 to 300"},
-      {DataFile().Section(5).Text(0, "X").str(),
+      {DataText().Section(5).Text(0, "X").str(),
        "grudat31.dat:2: object description number 0 outside 1 to 300"},
-      {DataFile().Section(3).Travel(1, 2, {3}).Travel(300, 2, {3}).str(),
+      {DataText().Section(3).Travel(1, 2, {3}).Travel(300, 2, {3}).str(),
        "grudat31.dat:3: travel location 300 outside 1 to 299"},
-      {DataFile().Section(3).Travel(0, 2, {3}).str(),
+      {DataText().Section(3).Travel(0, 2, {3}).str(),
        "grudat31.dat:2: travel location 0 outside 1 to 299"},
-      {DataFile().Section(3).Travel(-2, 2, {3}).str(),
+      {DataText().Section(3).Travel(-2, 2, {3}).str(),
        "grudat31.dat:2: travel location -2 outside 1 to 299"},
-      {DataFile().Section(3).Travel(1, 314, {3}).str(),
+      {DataText().Section(3).Travel(1, 314, {3}).str(),
        "grudat31.dat:2: destination 314 outside 1 to 313"},
-      {DataFile().Section(3).Travel(1, 0, {3}).str(),
+      {DataText().Section(3).Travel(1, 0, {3}).str(),
        "grudat31.dat:2: destination 0 outside 1 to 313"},
-      {DataFile().Section(3).Travel(1, 2, {3, 1024}).str(),
+      {DataText().Section(3).Travel(1, 2, {3, 1024}).str(),
        "grudat31.dat:2: motion number 1024 outside 1 to 1023"},
-      {DataFile().Section(3).Travel(1, 2, {-3}).str(),
+      {DataText().Section(3).Travel(1, 2, {-3}).str(),
        "grudat31.dat:2: motion number -3 outside 1 to 1023"},
-      {DataFile().Section(3).Travel(1, 2, {3}).Travel(4, 2, {0}).str(),
+      {DataText().Section(3).Travel(1, 2, {3}).Travel(4, 2, {0}).str(),
        "grudat31.dat:3: travel record without motions for a location without "
        "entries"},
-      {DataFile()
+      {DataText()
            .Section(3)
            .End()
            .Section(6)
@@ -619,7 +620,7 @@ TEST_P(Loader, RejectsBadData) {
            .Section(3)
            .str(),
        "grudat31.dat:6: a second travel section"},
-      {DataFile()
+      {DataText()
            .Section(6)
            .Text(1, "UNO")
            .End()
@@ -629,11 +630,11 @@ TEST_P(Loader, RejectsBadData) {
            .Text(1, "OTRA")
            .str(),
        "grudat31.dat:7: line continues an entry but no line comes before it"},
-      {DataFile().Section(4).Word(2001, "COGE").Word(-2, "X").str(),
+      {DataText().Section(4).Word(2001, "COGE").Word(-2, "X").str(),
        "grudat31.dat:3: negative vocabulary code -2"},
-      {DataFile().Section(4).Word(1000, "NADA").str(),
+      {DataText().Section(4).Word(1000, "NADA").str(),
        "grudat31.dat:2: object word number 0 outside 1 to 100"},
-      {DataFile().Section(4).Word(1101, "MUCHO").str(),
+      {DataText().Section(4).Word(1101, "MUCHO").str(),
        "grudat31.dat:2: object word number 101 outside 1 to 100"},
   };
   for (const Case& c : cases) {
@@ -683,7 +684,7 @@ TEST_P(Loader, RecordsOfOtherShapes) {
 
 // The limits themselves are accepted.
 TEST_P(Loader, AcceptsDataAtTheLimits) {
-  Loaded run(GetParam(), DataFile()
+  Loaded run(GetParam(), DataText()
                              .Section(6)
                              .Text(1, "M1")
                              .Text(100, "M100")

@@ -169,8 +169,9 @@ Point Lookup(Game& g) {
   for (int i = 1; i <= kVocabulary; ++i) {
     if (db.vcode[i] == kVocabularyEnd) return Point::UNRECOGNISED;
     if (db.vword[i] != g.word1) continue;
-    g.wordnum = db.vcode[i] % 1000;
-    switch (db.vcode[i] / 1000) {
+    WordCode code = DecodeWordCode(db.vcode[i]);
+    g.wordnum = code.number;
+    switch (code.kind) {
       case kMotionClass: return Point::DO_MOTION;
       case kObjectClass: return ObjectWord(g);
       case kVerbClass: return VerbWord(g);

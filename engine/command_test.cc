@@ -15,7 +15,6 @@
 namespace cueva {
 namespace {
 
-using testing::Cave;
 using testing::DrawsMade;
 using testing::GameAt;
 using testing::kEndOfInput;
@@ -26,6 +25,7 @@ using testing::PauseGo;
 using testing::PauseStop;
 using testing::Reply;
 using testing::Short;
+using testing::SmallCave;
 
 constexpr char kWhatToDo[] = " \xA8QUE QUIERES QUE HAGA CON :     ";
 
@@ -69,8 +69,8 @@ TEST(Command, EchoReplies) {
       {3, "linternaverde", what_to_do + "LINTERNAVE?"},
       {3, "T9 OB2", "M9"},  // a message word: the rest is not looked at
   };
-  Cave cave =
-      Cave().Word(2002, "DEJAR").Word(1007, "BICHO").Word(1002, "LINTE");
+  SmallCave cave =
+      SmallCave().Word(2002, "DEJAR").Word(1007, "BICHO").Word(1002, "LINTE");
   for (const Case& c : cases) {
     GameAt at(cave.str(), c.line + "\n");
     at.Place(c.here);
@@ -104,7 +104,7 @@ TEST(Command, CommandOverSeveralLines) {
        3},
   };
   for (const Case& c : cases) {
-    GameAt at(Cave().Travel(3, 4, {2}).Travel(4, 3, {3}).str(), c.input);
+    GameAt at(SmallCave().Travel(3, 4, {2}).Travel(4, 3, {3}).str(), c.input);
     at.Place(3);
     at.world().roomvis[3] = 1;
     at.RunFrom(Point::NEW_COMMAND);
@@ -119,7 +119,7 @@ TEST(Command, UnusableLineKeepsTheCommand) {
   Chance replay;
   int first = UnusableReply(replay);
   int second = UnusableReply(replay);
-  GameAt at(Cave().str(), "V1 ZUFRO\nOB2\nV2 ZUFRO\nOB1\n");
+  GameAt at(SmallCave().str(), "V1 ZUFRO\nOB2\nV2 ZUFRO\nOB1\n");
   at.Place(3);
   at.RunFrom(Point::NEW_COMMAND);
   // Verb 1 then takes the lamp; verb 2 on an object not carried speaks what
@@ -152,7 +152,7 @@ TEST(Command, VerbWords) {
       {1, "V2 tomarlo", Reply("  TOMAR QUE ?")},
   };
   for (const Case& c : cases) {
-    GameAt at(Cave().Travel(1, 2, {2}).Word(2001, "TOMAR").str(),
+    GameAt at(SmallCave().Travel(1, 2, {2}).Word(2001, "TOMAR").str(),
               c.line + "\n");
     at.Place(c.here);
     at.RunFrom(Point::NEW_COMMAND);
@@ -164,13 +164,13 @@ TEST(Command, VerbWords) {
 
 // The message word's number is what `SPEAK_DEFAULT` speaks next.
 TEST(Command, MessageWordSetsMsgnum) {
-  GameAt at(Cave().str(), "T9\n");
+  GameAt at(SmallCave().str(), "T9\n");
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.game().msgnum, 9);
 }
 
 TEST(Command, FirstEntryOfAWordWins) {
-  GameAt at(Cave().Word(1002, "G2").Word(2, "G2").str(), "G2\n");
+  GameAt at(SmallCave().Word(1002, "G2").Word(2, "G2").str(), "G2\n");
   at.Place(3);
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.out(), Reply(std::string(kWhatToDo) + "G2   ?"));
@@ -191,7 +191,7 @@ TEST(Command, BarrierWordMoves) {
   for (const Case& c : cases) {
     // The other motion leads elsewhere, so that only the right one reaches 41.
     int other = c.motion == 49 ? 50 : 49;
-    Cave cave;
+    SmallCave cave;
     cave.Travel(c.here, 40, {other})
         .Travel(c.here, 41, {c.motion == 0 ? 3 : c.motion});
     GameAt at(cave.str(), c.line + "\n");
@@ -208,7 +208,7 @@ TEST(Command, BarrierWordMoves) {
 }
 
 TEST(Command, BarrierAtHandIsAnObject) {
-  GameAt at(Cave().str(), "OB3\n");
+  GameAt at(SmallCave().str(), "OB3\n");
   at.Place(8);
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.out(), Reply(std::string(kWhatToDo) + "OB3  ?"));
@@ -233,8 +233,9 @@ TEST(Command, EnterRule) {
       {"ENTER STREAM\nENTER", Msg(70) + Long(5), 5},
   };
   for (const Case& c : cases) {
-    GameAt at(Cave().Word(3, "ENTER").Travel(1, 2, {2}).Travel(1, 5, {3}).str(),
-              c.line + "\n");
+    GameAt at(
+        SmallCave().Word(3, "ENTER").Travel(1, 2, {2}).Travel(1, 5, {3}).str(),
+        c.line + "\n");
     at.RunFrom(Point::NEW_COMMAND);
     EXPECT_EQ(at.out(), c.out) << c.line;
     EXPECT_EQ(at.err(), kEndOfInput) << c.line;
@@ -271,8 +272,9 @@ TEST(Command, WestCount) {
     out += Msg(9);
     if (l.moves) out += visits.Next();
   }
-  GameAt at(Cave().Word(44, "WEST").Word(44, "WESTE").Travel(1, 2, {3}).str(),
-            input);
+  GameAt at(
+      SmallCave().Word(44, "WEST").Word(44, "WESTE").Travel(1, 2, {3}).str(),
+      input);
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.out(), out);
   EXPECT_EQ(at.world().westcount, 11);
@@ -296,7 +298,7 @@ TEST(Command, UnusableReplies) {
   for (int msg : {60, 61, 13}) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), msg), seen.end()) << msg;
   }
-  GameAt at(Cave().Travel(3, 4, {2}).str(), input);
+  GameAt at(SmallCave().Travel(3, 4, {2}).str(), input);
   at.Place(3);
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.out(), out);
@@ -350,7 +352,7 @@ TEST(Command, HintQuestions) {
       std::string input = "V10 ZUFRO\nZUFRO\nZUFRO\n";
       if (asked) input += std::string(answer) + "\n";
       input += "ZUFRO\nOB19\n";
-      GameAt at(Cave().str(), input);
+      GameAt at(SmallCave().str(), input);
       c.setup(at.world());
       unlinkobj(at.world(), EDIBLE, 3);
       putobj(at.world(), EDIBLE, c.here);
@@ -387,7 +389,7 @@ TEST(Command, ScarerMessageOnTheThird) {
   };
   const Case cases[] = {{11, false, true}, {1, true, true}, {1, false, false}};
   for (const Case& c : cases) {
-    GameAt at(Cave().str(), "OB5 ZUFRO\nZUFRO\nZUFRO\nZUFRO\n");
+    GameAt at(SmallCave().str(), "OB5 ZUFRO\nZUFRO\nZUFRO\nZUFRO\n");
     if (c.carried) {
       unlinkobj(at.world(), SCARER, 11);
       at.world().objloc[SCARER] = kCarried;
@@ -407,7 +409,7 @@ TEST(Command, ScarerMessageOnTheThird) {
 // The count starts again at every arrival: a failed move in between means
 // the third unusable line after it asks the question.
 TEST(Command, HintCountStartsAgainAtArrival) {
-  GameAt at(Cave().Travel(8, 9, {3}).str(),
+  GameAt at(SmallCave().Travel(8, 9, {3}).str(),
             "ZUFRO\nZUFRO\nG2\nZUFRO\nZUFRO\nZUFRO\nN\n");
   at.Place(8);
   at.RunFrom(Point::NEW_COMMAND);
@@ -440,12 +442,12 @@ TEST(Command, ImpossibleCodesPause) {
       {"V17\nOB2\n", "OOPS", what_to_do},
       {"V0\nOB2\n", "OOPS", what_to_do},
   };
-  Cave cave = Cave()
-                  .Word(4005, "RARO")
-                  .Word(4017, "RAROX")
-                  .Word(4000, "RARON")
-                  .Word(4001, "RAROA")
-                  .Word(4016, "RAROP");
+  SmallCave cave = SmallCave()
+                       .Word(4005, "RARO")
+                       .Word(4017, "RAROX")
+                       .Word(4000, "RARON")
+                       .Word(4001, "RAROA")
+                       .Word(4016, "RAROP");
   for (const Case& c : cases) {
     std::string input = c.input;
     input.insert(input.find('\n') + 1, "go\n");
@@ -458,7 +460,7 @@ TEST(Command, ImpossibleCodesPause) {
 }
 
 TEST(Command, ImpossibleCodePauseNotAnsweredWithGoEnds) {
-  GameAt at(Cave().Word(4005, "RARO").str(), "RARO\nGO\n");
+  GameAt at(SmallCave().Word(4005, "RARO").str(), "RARO\nGO\n");
   ProcessEnded ended = at.RunFrom(Point::NEW_COMMAND);
   EXPECT_FALSE(ended.aborted);
   EXPECT_EQ(ended.status, 0);
@@ -468,7 +470,7 @@ TEST(Command, ImpossibleCodePauseNotAnsweredWithGoEnds) {
 // A vocabulary of 1000 words without end mark: every word is compared, and
 // one that is not there pauses with "ERROR 6".
 TEST(Command, VocabularyWithoutEnd) {
-  GameAt at(Cave().FullVocabulary().Travel(1, 2, {2}).str(),
+  GameAt at(SmallCave().FullVocabulary().Travel(1, 2, {2}).str(),
             "go\nZUFRO\ngo\nZ999\nG2\n");
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.out(), Msg(9) + Long(2));

@@ -14,7 +14,6 @@
 namespace cueva {
 namespace {
 
-using testing::Cave;
 using testing::DrawsMade;
 using testing::DrawsUntil;
 using testing::GameAt;
@@ -26,6 +25,7 @@ using testing::PauseGo;
 using testing::PauseStop;
 using testing::Reply;
 using testing::Short;
+using testing::SmallCave;
 
 std::string CountRecord(int n) {
   return Reply(" AHORA HAY  " + std::to_string(n) +
@@ -80,7 +80,7 @@ TEST(Dwarves, RouteByPhase) {
       {28, 300, F}, {36, 300, F}, {300, F, F},  {300, F, F},   {F, F, F},
       {F, F, F},
   };
-  GameAt at(Cave().str(), "");
+  GameAt at(SmallCave().str(), "");
   Game& g = at.game();
   g.w.dwphase = 2;  // as the wake leaves it, all records 0
   at.Place(5);
@@ -132,7 +132,7 @@ TEST(Dwarves, ArmAndWake) {
     if (turn >= wake) out += Obj(WEAPON);
     out += Obj(1) + Obj(19) + Obj(20);
   }
-  GameAt at(Cave().Travel(15, 3, {2}).Travel(3, 4, {2}).str(), input);
+  GameAt at(SmallCave().Travel(15, 3, {2}).Travel(3, 4, {2}).str(), input);
   CarryLitLamp(at.world());
   at.Place(15);
   at.RunFrom(Point::NEXT_TURN);
@@ -153,7 +153,7 @@ TEST(Dwarves, WakeClearsTheRecords) {
     Chance replay;
     for (int i = 0; i < burn; ++i) replay.ran();
     const int wake = DrawsUntil(replay, [](float v) { return v <= 0.05f; });
-    GameAt at(Cave().str(), "");
+    GameAt at(SmallCave().str(), "");
     Game& g = at.game();
     for (int i = 0; i < burn; ++i) g.chance.ran();
     g.w.dwphase = 1;
@@ -210,7 +210,7 @@ TEST(Dwarves, MeetingsAndKnivesAtTheRouteStart) {
   }
   ASSERT_FALSE(err.empty()) << "no knife hit in this run: lengthen it";
 
-  GameAt at(Cave().Travel(36, 37, {2}).str(), input);
+  GameAt at(SmallCave().Travel(36, 37, {2}).str(), input);
   CarryLitLamp(at.world());
   at.world().dwphase = 2;
   at.Place(36);
@@ -228,7 +228,7 @@ TEST(Dwarves, WalkingIntoADwarf) {
   int hits = Hits(replay, 1);
   bool pause;
   std::string out = Report(1, 1, hits, &pause) + Long(36);
-  GameAt at(Cave().Travel(37, 36, {2}).str(),
+  GameAt at(SmallCave().Travel(37, 36, {2}).str(),
             std::string("G2\n") + (pause ? "go\n" : ""));
   Game& g = at.game();
   CarryLitLamp(g.w);
@@ -278,7 +278,7 @@ TEST(Dwarves, KnivesByNumberOfHits) {
       if (Hits(replay, c.attackers) == c.hits) break;
       ASSERT_LT(offset, 100000);
     }
-    GameAt at(Cave().str(), c.hits > 0 ? "go\n" : "");
+    GameAt at(SmallCave().str(), c.hits > 0 ? "go\n" : "");
     Game& g = at.game();
     for (int i = 0; i < offset; ++i) g.chance.ran();
     at.Place(40);
@@ -301,7 +301,7 @@ TEST(Dwarves, GamesOverPause) {
   Chance replay;
   int offset = DrawsUntil(replay, [](float v) { return v < 0.1f; }) - 1;
   for (const char* answer : {"go", "no"}) {
-    GameAt at(Cave().Travel(40, 41, {2}).str(),
+    GameAt at(SmallCave().Travel(40, 41, {2}).str(),
               std::string("G67\n") + answer + "\n");
     Game& g = at.game();
     for (int i = 0; i < offset; ++i) g.chance.ran();
@@ -337,9 +337,12 @@ TEST(Dwarves, FollowAndBlock) {
   std::string out = Msg(4) + Long(41) +                           // followed
                     Msg(2) + Report(1, 1, hit ? 1 : 0, &pause) +  // blocked
                     Short(41) + Msg(4) + Long(42);                // on again
-  GameAt at(
-      Cave().Travel(40, 41, {2}).Travel(41, 40, {2}).Travel(41, 42, {3}).str(),
-      input);
+  GameAt at(SmallCave()
+                .Travel(40, 41, {2})
+                .Travel(41, 40, {2})
+                .Travel(41, 42, {3})
+                .str(),
+            input);
   Game& g = at.game();
   CarryLitLamp(g.w);
   at.Place(40);
@@ -369,7 +372,7 @@ TEST(Dwarves, BlockCheck) {
       {"staying in place", {{1, 1, 40}}, 40, 40, true},
   };
   for (const Case& c : cases) {
-    GameAt at(Cave().str(), "");
+    GameAt at(SmallCave().str(), "");
     Game& g = at.game();
     for (const auto& d : c.dwarves) {
       g.w.dwseen[d[0]] = d[1];
@@ -404,7 +407,7 @@ TEST(Dwarves, SeenDwarfAtALowLocation) {
       {40, 5, 0, 0},   {9, 27, 27, 1},  // above 14: follows
   };
   for (const Pos& c : positions) {
-    GameAt at(Cave().str(), "");
+    GameAt at(SmallCave().str(), "");
     Game& g = at.game();
     g.w.dwphase = c.phase;
     g.w.dwseen[3] = 1;
@@ -453,7 +456,7 @@ TEST(Dwarves, AttackADwarf) {
       out += Report(with_player, attacks, Hits(replay, attacks), &pause);
       out += moved ? Long(41) : Long(40);
 
-      Cave cave;
+      SmallCave cave;
       for (const auto& t : c.travel) cave.Travel(t[0], t[1], {t[2]});
       GameAt at(cave.str(), c.command + "\n" + (pause ? "go\n" : ""));
       Game& g = at.game();
@@ -493,7 +496,7 @@ TEST(Dwarves, AttackInTheDark) {
   }
   for (int i = 0; i < burn; ++i) replay.ran();
   bool killed = replay.ran() <= 0.4f;
-  GameAt at(Cave().Travel(40, 41, {21}).str(), "V12\ngo\n");
+  GameAt at(SmallCave().Travel(40, 41, {21}).str(), "V12\ngo\n");
   Game& g = at.game();
   for (int i = 0; i < burn; ++i) g.chance.ran();
   at.Place(40);
@@ -513,7 +516,7 @@ TEST(Dwarves, AttackInTheDark) {
 TEST(Dwarves, KilledDwarfBackOnTheRoute) {
   Chance replay;
   int burn = DrawsUntil(replay, [](float v) { return v <= 0.4f; }) - 1;
-  GameAt at(Cave().Travel(40, 42, {21}).str(), "V12\n");
+  GameAt at(SmallCave().Travel(40, 42, {21}).str(), "V12\n");
   Game& g = at.game();
   for (int i = 0; i < burn; ++i) g.chance.ran();
   CarryLitLamp(g.w);
@@ -535,7 +538,7 @@ TEST(Dwarves, KilledDwarfBackOnTheRoute) {
 TEST(Dwarves, RecordsOutliveANewGame) {
   Chance replay;
   bool killed = replay.ran() <= 0.4f;
-  GameAt at(Cave().Travel(1, 2, {2}).str(), "go\nN\nG2\nV12\n");
+  GameAt at(SmallCave().Travel(1, 2, {2}).str(), "go\nN\nG2\nV12\n");
   Game& g = at.game();
   g.w.dwseen[1] = 1;
   g.w.dwlast[1] = 2;

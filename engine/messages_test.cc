@@ -28,7 +28,7 @@ namespace cueva {
 namespace {
 
 using testing::Carry;
-using testing::Cave;
+using testing::SmallCave;
 
 // The test cave with the travel the runs use: from each location of the
 // sweep, motion 2 leads to dark location 41 and every other motion finds no
@@ -40,7 +40,7 @@ constexpr int kToPassage = 42;
 
 const Database& LoadedCave() {
   static const std::unique_ptr<Database> db = [] {
-    Cave cave;
+    SmallCave cave;
     for (int loc : kSweepLocations) cave.Travel(loc, 41, {2});
     cave.Travel(33, 34, {2}).Travel(34, 33, {3});
     cave.Travel(kToPassage, 311, {2});
@@ -136,12 +136,12 @@ void Play(const Case& run, Noted& noted) {
 
 // The world states of the sweep.
 void CarryAll(World& w) {
-  for (int obj = 1; obj <= Cave::kObjectWords; ++obj) {
+  for (int obj = 1; obj <= SmallCave::kObjectWords; ++obj) {
     if (obj != CRITTER && ifixt[obj] == 0 && iplt[obj] != 0) Carry(w, obj);
   }
 }
 void AllInState1(World& w) {
-  for (int obj = 1; obj <= Cave::kObjectWords; ++obj) w.objstate[obj] = 1;
+  for (int obj = 1; obj <= SmallCave::kObjectWords; ++obj) w.objstate[obj] = 1;
 }
 const std::function<void(World&)> kStates[] = {[](World&) {}, CarryAll,
                                                AllInState1,
@@ -172,12 +172,12 @@ std::vector<Case> Sweep() {
                         loc, [&state = kStates[s]](Game& g) { state(g.w); },
                         Point::NEW_COMMAND, command + "\n", verb});
       };
-      for (int m : Cave::kMotions) add(G(m), 0);
-      for (int m : Cave::kMotions) add(V(1) + " " + G(m), 1);
-      for (int obj = 1; obj <= Cave::kObjectWords; ++obj) add(OB(obj), 0);
+      for (int m : SmallCave::kMotions) add(G(m), 0);
+      for (int m : SmallCave::kMotions) add(V(1) + " " + G(m), 1);
+      for (int obj = 1; obj <= SmallCave::kObjectWords; ++obj) add(OB(obj), 0);
       for (int v = 0; v <= 17; ++v) {
         add(V(v), v);
-        for (int obj = 1; obj <= Cave::kObjectWords; ++obj) {
+        for (int obj = 1; obj <= SmallCave::kObjectWords; ++obj) {
           if (AtHand(w, obj, loc) || obj == BARRIER) {
             add(V(v) + " " + OB(obj), v);
           }

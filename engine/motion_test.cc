@@ -16,7 +16,6 @@
 namespace cueva {
 namespace {
 
-using testing::Cave;
 using testing::DrawsMade;
 using testing::GameAt;
 using testing::GameRun;
@@ -29,6 +28,7 @@ using testing::PauseGo;
 using testing::PauseStop;
 using testing::Repeat;
 using testing::Short;
+using testing::SmallCave;
 
 bool StartsWith(const std::string& s, const std::string& prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
@@ -55,7 +55,7 @@ TEST(TravelSearch, FirstMatchingEntryInOrder) {
       {"two records, one list", {{1, 5, 4}, {1, 6, 3}}, "G3", 6},
   };
   for (const Case& c : cases) {
-    Cave cave;
+    SmallCave cave;
     for (const auto& r : c.records) {
       if (r.size() == 3) cave.Travel(r[0], r[1], {r[2]});
       if (r.size() == 4) cave.Travel(r[0], r[1], {r[2], r[3]});
@@ -85,7 +85,7 @@ TEST(TravelSearch, FailureReplies) {
       {"V2 G11", 11}, {"V11 G7", 10},
   };
   for (const Case& c : cases) {
-    GameAt at(Cave().Travel(1, 2, {2}).str(), c.input + "\n");
+    GameAt at(SmallCave().Travel(1, 2, {2}).str(), c.input + "\n");
     at.RunFrom(Point::NEW_COMMAND);
     EXPECT_EQ(at.out(), Msg(c.message) + Long(1)) << c.input;
     EXPECT_EQ(at.err(), kEndOfInput) << c.input;
@@ -97,14 +97,14 @@ TEST(TravelSearch, FailureReplies) {
 
 // A verb kept from an earlier line of the command counts as well.
 TEST(TravelSearch, FailureReplyWithVerbFromEarlierLine) {
-  GameAt at(Cave().Travel(1, 2, {2}).str(), "V1\nG11\n");
+  GameAt at(SmallCave().Travel(1, 2, {2}).str(), "V1\nG11\n");
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.out(), testing::Reply("  V1    QUE ?") + Msg(59) + Long(1));
 }
 
 TEST(TravelSearch, NoEntriesAnswers13) {
   for (const char* command : {"G2", "G57", "G67", "G8"}) {
-    GameAt at(Cave().Travel(1, 2, {2}).str(), std::string(command) + "\n");
+    GameAt at(SmallCave().Travel(1, 2, {2}).str(), std::string(command) + "\n");
     at.Place(2);
     at.game().prevloc = 1;
     at.world().roomvis[2] = 2;
@@ -120,7 +120,7 @@ TEST(TravelSearch, NoEntriesAnswers13) {
 // Message 15 on the first three looks of a game; every look shows the long
 // description.
 TEST(TravelSearch, Look) {
-  GameAt at(Cave().Travel(1, 2, {2}).str(), Repeat("G57\n", 4) + "G3\n");
+  GameAt at(SmallCave().Travel(1, 2, {2}).str(), Repeat("G57\n", 4) + "G3\n");
   at.world().roomvis[1] = 2;
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.out(),
@@ -131,7 +131,7 @@ TEST(TravelSearch, Look) {
 
 TEST(TravelSearch, WhereAmI) {
   for (int loc : {1, 7, 8, 9}) {
-    GameAt at(Cave().Travel(loc, 2, {2}).str(), "G67\n");
+    GameAt at(SmallCave().Travel(loc, 2, {2}).str(), "G67\n");
     at.Place(loc);
     at.RunFrom(Point::NEW_COMMAND);
     std::string objects = loc == 8 ? Obj(3) : loc == 9 ? Obj(8) : "";
@@ -141,7 +141,7 @@ TEST(TravelSearch, WhereAmI) {
 }
 
 TEST(TravelSearch, BackTogglesBetweenTwoLocations) {
-  GameRun run(Cave().Travel(1, 2, {2}).Travel(2, 3, {2}).str(),
+  GameRun run(SmallCave().Travel(1, 2, {2}).Travel(2, 3, {2}).str(),
               std::string(kStartInput) + "G2\nG8\nG8\nG8\nG4\nG8\n");
   run.Run();
   EXPECT_EQ(run.out(), Msg(65) + Long(1) + Long(2) + Short(1) + Short(2) +
@@ -164,7 +164,7 @@ TEST(TravelSearch, BackBeforeAnyMove) {
       {"G8\nG2\nG8\n", Msg(12) + Short(1) + Long(2) + Short(1)},
   };
   for (const Case& c : cases) {
-    GameRun run(Cave().Travel(1, 2, {2}).Travel(2, 1, {3}).str(),
+    GameRun run(SmallCave().Travel(1, 2, {2}).Travel(2, 1, {3}).str(),
                 std::string(kStartInput) + c.input);
     run.Run();
     EXPECT_EQ(run.out(), Msg(65) + Long(1) + c.out) << c.input;
@@ -203,7 +203,7 @@ TEST(TravelSearch, FallInTheDark) {
   ASSERT_GT(falls, 0);
   ASSERT_LT(falls, kCommands);
 
-  GameAt at(Cave().Travel(11, 12, {2}).str(), input);
+  GameAt at(SmallCave().Travel(11, 12, {2}).str(), input);
   at.Place(11);
   at.RunFrom(Point::NEXT_TURN);
   EXPECT_EQ(at.out(), out);
@@ -217,7 +217,7 @@ TEST(TravelSearch, FallNotAnsweredWithGoEnds) {
   Chance replay;
   ASSERT_GT(replay.ran(), 0.25f);
   ASSERT_LT(replay.ran(), 0.25f);
-  GameAt at(Cave().Travel(11, 12, {2}).str(), "G67\nG67\nno\n");
+  GameAt at(SmallCave().Travel(11, 12, {2}).str(), "G67\nG67\nno\n");
   at.Place(11);
   at.game().darkflag = 1;
   ProcessEnded ended = at.RunFrom(Point::NEW_COMMAND);
@@ -268,7 +268,7 @@ TEST(TravelSearch, ComputedDestinations) {
       {310, "barrier closed", barrier(0), 9},
   };
   for (const Case& c : cases) {
-    GameAt at(Cave().Travel(1, c.dest, {2}).str(), "G2\n");
+    GameAt at(SmallCave().Travel(1, c.dest, {2}).str(), "G2\n");
     c.setup(at.world());
     at.RunFrom(Point::NEW_COMMAND);
     std::string name = std::to_string(c.dest) + " " + c.name;
@@ -308,7 +308,7 @@ TEST(TravelSearch, ComputedDestinationsByChance) {
   };
   constexpr int kTries = 40;
   for (const Case& c : cases) {
-    GameAt at(Cave().Travel(1, c.dest, {2}).str(), "");
+    GameAt at(SmallCave().Travel(1, c.dest, {2}).str(), "");
     Game& g = at.game();
     Chance replay;
     std::string expected;
@@ -336,7 +336,7 @@ TEST(TravelSearch, FallDrawnBeforeTheDestination) {
   Chance replay;
   ASSERT_GT(replay.ran(), 0.25f);  // no fall
   int where = replay.ran() > 0.5f ? 5 : 6;
-  GameAt at(Cave().Travel(11, 300, {2}).str(), "G2\n");
+  GameAt at(SmallCave().Travel(11, 300, {2}).str(), "G2\n");
   at.Place(11);
   at.game().darkflag = 1;
   at.RunFrom(Point::NEW_COMMAND);
@@ -349,7 +349,7 @@ TEST(TravelSearch, FallDrawnBeforeTheDestination) {
 TEST(TravelSearch, PassageMessageBeforeTheTurn) {
   Chance replay;
   ASSERT_GT(replay.ran(), 0.2f);  // the first draw finds the passage
-  GameAt at(Cave().Travel(1, 311, {2}).str(), "G2\n");
+  GameAt at(SmallCave().Travel(1, 311, {2}).str(), "G2\n");
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.out(), Msg(56) + Long(65) + Msg(16));
 }
@@ -358,7 +358,7 @@ TEST(TravelSearch, PassageMessageBeforeTheTurn) {
 // lists from the start, object states and `prevloc` kept.
 TEST(TravelSearch, EndOfGameAndNewGame) {
   GameRun run(
-      Cave().Travel(1, 3, {4}).Travel(3, 2, {2}).Travel(2, 305, {3}).str(),
+      SmallCave().Travel(1, 3, {4}).Travel(3, 2, {2}).Travel(2, 305, {3}).str(),
       std::string(kStartInput) + "G4\nV1 OB2\nV7\nG2\nV2 OB2\nG57\nG3\n" +
           "go\n" + kStartInput + "G8\nG8\nG4\n");
   run.Run();
@@ -375,7 +375,7 @@ TEST(TravelSearch, EndOfGameAndNewGame) {
 }
 
 TEST(TravelSearch, EndOfGameNotAnsweredWithGoEnds) {
-  GameRun run(Cave().Travel(1, 305, {2}).str(),
+  GameRun run(SmallCave().Travel(1, 305, {2}).str(),
               std::string(kStartInput) + "G2\nstop\n");
   ProcessEnded ended = run.Run();
   EXPECT_FALSE(ended.aborted);
@@ -384,7 +384,8 @@ TEST(TravelSearch, EndOfGameNotAnsweredWithGoEnds) {
 }
 
 TEST(ForcedMotion, MovesOnAtOnceWithoutListingOrReading) {
-  Cave cave = Cave().Travel(1, 16, {2}).Travel(16, 20, {1}).Travel(20, 2, {1});
+  SmallCave cave =
+      SmallCave().Travel(1, 16, {2}).Travel(16, 20, {1}).Travel(20, 2, {1});
   GameAt at(cave.str(), "G2\n");
   putobj(at.world(), WEAPON, 16);
   at.RunFrom(Point::NEW_COMMAND);
@@ -397,8 +398,8 @@ TEST(ForcedMotion, MovesOnAtOnceWithoutListingOrReading) {
 
 // The forced search uses the motion that brought the player in.
 TEST(ForcedMotion, MatchesTheArrivingMotion) {
-  Cave cave =
-      Cave().Travel(1, 16, {2, 5}).Travel(16, 3, {2}).Travel(16, 4, {1});
+  SmallCave cave =
+      SmallCave().Travel(1, 16, {2, 5}).Travel(16, 3, {2}).Travel(16, 4, {1});
   for (auto [command, here] : {std::pair{"G2", 3}, std::pair{"G5", 4}}) {
     GameAt at(cave.str(), std::string(command) + "\n");
     at.RunFrom(Point::NEW_COMMAND);
@@ -409,7 +410,8 @@ TEST(ForcedMotion, MatchesTheArrivingMotion) {
 // Going back into a forced-motion location bounces off it: the player sees
 // it and is back where he was.
 TEST(ForcedMotion, BackBounces) {
-  Cave cave = Cave().Travel(1, 16, {2}).Travel(16, 2, {1}).Travel(2, 1, {3});
+  SmallCave cave =
+      SmallCave().Travel(1, 16, {2}).Travel(16, 2, {1}).Travel(2, 1, {3});
   GameAt at(cave.str(), "G2\nG8\nG8\n");
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.out(),
@@ -424,15 +426,15 @@ TEST(ForcedMotion, BackBounces) {
 TEST(ForcedMotion, NoWayOnReadsACommand) {
   struct Case {
     const char* name;
-    Cave cave;
+    SmallCave cave;
     std::string reply;
   };
   const Case cases[] = {
-      {"no matching entry", Cave().Travel(1, 16, {2}).Travel(16, 3, {7}),
+      {"no matching entry", SmallCave().Travel(1, 16, {2}).Travel(16, 3, {7}),
        Msg(12)},
-      {"no entries", Cave().Travel(1, 16, {2}), Msg(13)},
-      {"entry back onto itself", Cave().Travel(1, 16, {2}).Travel(16, 16, {1}),
-       ""},
+      {"no entries", SmallCave().Travel(1, 16, {2}), Msg(13)},
+      {"entry back onto itself",
+       SmallCave().Travel(1, 16, {2}).Travel(16, 16, {1}), ""},
   };
   for (const Case& c : cases) {
     GameAt at(c.cave.str(), "G2\n");
@@ -450,7 +452,8 @@ TEST(ForcedMotion, NoWayOnReadsACommand) {
 TEST(ForcedMotion, CommandReadAtAForcedLocation) {
   Chance replay;
   ASSERT_GT(replay.ran(), 0.25f);  // in the dark: no fall on the first draw
-  GameAt at(Cave().Travel(1, 16, {2}).Travel(16, 3, {7}).str(), "G2\nG7\n");
+  GameAt at(SmallCave().Travel(1, 16, {2}).Travel(16, 3, {7}).str(),
+            "G2\nG7\n");
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.out(), Long(16) + Msg(12) + Msg(16) + Long(3) + Obj(1) + Obj(2) +
                           Obj(19) + Obj(20));
@@ -463,7 +466,8 @@ TEST(ForcedMotion, CommandReadAtAForcedLocation) {
 TEST(ForcedMotion, CircleEndsAfter1000Moves) {
   Chance replay;
   ASSERT_GT(replay.ran(), 0.25f);  // the command in the dark does not fall
-  Cave cave = Cave().Travel(1, 16, {2}).Travel(16, 20, {1}).Travel(20, 16, {1});
+  SmallCave cave =
+      SmallCave().Travel(1, 16, {2}).Travel(16, 20, {1}).Travel(20, 16, {1});
   GameAt at(cave.str(), "G2\nG2\n");
   at.RunFrom(Point::NEW_COMMAND);
   EXPECT_EQ(at.out(), Repeat(Long(16) + Long(20), 500) + Long(16) + Msg(16) +

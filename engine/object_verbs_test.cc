@@ -14,13 +14,13 @@ namespace cueva {
 namespace {
 
 using testing::Carry;
-using testing::Cave;
 using testing::GameAt;
 using testing::kEndOfInput;
 using testing::Msg;
 using testing::Obj;
 using testing::ObjectsAt;
 using testing::Reply;
+using testing::SmallCave;
 
 void MoveTo(World& w, int obj, int loc) {
   if (w.objloc[obj] > 0) unlinkobj(w, obj, w.objloc[obj]);
@@ -42,7 +42,7 @@ void NoCheck(const Game&) {}
 void RunCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameAt at(Cave().str(), c.input);
+    GameAt at(SmallCave().str(), c.input);
     at.Place(c.here);
     c.setup(at.game());
     ProcessEnded ended = at.RunFrom(Point::NEW_COMMAND);

@@ -12,7 +12,6 @@
 namespace cueva {
 namespace {
 
-using testing::Cave;
 using testing::DrawsMade;
 using testing::GameAt;
 using testing::GameRun;
@@ -25,6 +24,7 @@ using testing::PauseGo;
 using testing::PauseStop;
 using testing::Repeat;
 using testing::Short;
+using testing::SmallCave;
 
 TEST(TurnLoop, StartPauseQuestionAndFirstTurn) {
   struct Case {
@@ -37,7 +37,7 @@ TEST(TurnLoop, StartPauseQuestionAndFirstTurn) {
       {"go\nsi\n", Msg(65) + Msg(1) + Long(1)},
   };
   for (const Case& c : cases) {
-    GameRun run(Cave().str(), c.input);
+    GameRun run(SmallCave().str(), c.input);
     ProcessEnded ended = run.Run();
     EXPECT_TRUE(ended.aborted) << c.input;
     EXPECT_EQ(run.out(), c.out) << c.input;
@@ -48,7 +48,7 @@ TEST(TurnLoop, StartPauseQuestionAndFirstTurn) {
 
 TEST(TurnLoop, StartPauseNotAnsweredWithGoEndsTheProgram) {
   for (const char* input : {"GO\nN\n", "go \nN\n", "\n", ""}) {
-    GameRun run(Cave().str(), input);
+    GameRun run(SmallCave().str(), input);
     ProcessEnded ended = run.Run();
     EXPECT_FALSE(ended.aborted) << input;
     EXPECT_EQ(ended.status, 0) << input;
@@ -60,7 +60,7 @@ TEST(TurnLoop, StartPauseNotAnsweredWithGoEndsTheProgram) {
 // Each failed move describes the location again and moves its visit counter
 // on: long on the first and every fifth visit after it, short otherwise.
 TEST(TurnLoop, DescriptionByVisitCount) {
-  GameRun run(Cave().Travel(1, 2, {2}).str(),
+  GameRun run(SmallCave().Travel(1, 2, {2}).str(),
               std::string(kStartInput) + Repeat("G4\n", 7));
   run.Run();
   EXPECT_EQ(run.out(), Msg(65) + Long(1) + Repeat(Msg(12) + Short(1), 4) +
@@ -71,19 +71,20 @@ TEST(TurnLoop, DescriptionByVisitCount) {
 TEST(TurnLoop, MissingDescriptions) {
   struct Case {
     const char* name;
-    Cave cave;
+    SmallCave cave;
     std::string out;  // after the arrival at 2, two failed moves there
   };
   const Case cases[] = {
-      {"both", Cave(), Long(2) + Msg(12) + Short(2) + Msg(12) + Short(2)},
-      {"no short", Cave().WithoutShort(2),
+      {"both", SmallCave(), Long(2) + Msg(12) + Short(2) + Msg(12) + Short(2)},
+      {"no short", SmallCave().WithoutShort(2),
        Long(2) + Msg(12) + Long(2) + Msg(12) + Long(2)},
-      {"no long", Cave().WithoutLong(2),
+      {"no long", SmallCave().WithoutLong(2),
        Msg(12) + Short(2) + Msg(12) + Short(2)},
-      {"neither", Cave().WithoutLong(2).WithoutShort(2), Msg(12) + Msg(12)},
+      {"neither", SmallCave().WithoutLong(2).WithoutShort(2),
+       Msg(12) + Msg(12)},
   };
   for (const Case& c : cases) {
-    Cave cave = c.cave;
+    SmallCave cave = c.cave;
     GameRun run(cave.Travel(1, 2, {2}).Travel(2, 1, {3}).str(),
                 std::string(kStartInput) + "G2\nG4\nG4\n");
     run.Run();
@@ -126,7 +127,7 @@ TEST(TurnLoop, LightAtArrival) {
        Long(11) + Msg(16) + Obj(5), 1},
   };
   for (const Case& c : cases) {
-    GameAt at(Cave().str(), "");
+    GameAt at(SmallCave().str(), "");
     c.setup(at.world());
     at.Place(11);
     at.game().darkflag = 1 - c.darkflag;  // the arrival sets it anew
@@ -140,7 +141,7 @@ TEST(TurnLoop, LightAtArrival) {
 // arrival; lighting it in the dark clears the darkness at once, so the next
 // move risks no fall (no chance value is drawn).
 TEST(TurnLoop, DarknessChangesOnlyAtArrivalOrByLighting) {
-  Cave cave = Cave().Travel(11, 12, {2});
+  SmallCave cave = SmallCave().Travel(11, 12, {2});
   {
     GameAt at(cave.str(), "V8\n");
     unlinkobj(at.world(), LIGHTSRC, 3);
@@ -177,7 +178,7 @@ TEST(TurnLoop, DarknessChangesOnlyAtArrivalOrByLighting) {
 }
 
 TEST(TurnLoop, ObjectListAfterTakeAndDrop) {
-  GameAt at(Cave().Travel(3, 4, {2}).str(),
+  GameAt at(SmallCave().Travel(3, 4, {2}).str(),
             "G4\nV1 OB2\nG4\nV2 OB2\nG4\nV1 OB20\nV1 OB1\nG4\n");
   at.Place(3);
   at.RunFrom(Point::NEXT_TURN);
@@ -191,7 +192,7 @@ TEST(TurnLoop, ObjectListAfterTakeAndDrop) {
 }
 
 TEST(TurnLoop, ObjectTextByState) {
-  GameAt at(Cave().WithoutObjectText(119).WithoutObjectText(1).str(), "");
+  GameAt at(SmallCave().WithoutObjectText(119).WithoutObjectText(1).str(), "");
   at.world().objstate[2] = 1;
   at.world().objstate[19] = 1;  // no text in state 1
   at.Place(3);
@@ -205,7 +206,7 @@ TEST(TurnLoop, ObjectTextByState) {
 TEST(TurnLoop, HeavyHidesObjectsSixAndNine) {
   for (bool heavy : {false, true}) {
     for (int loc : {14, 15}) {
-      GameAt at(Cave().str(), "");
+      GameAt at(SmallCave().str(), "");
       World& w = at.world();
       if (heavy) {
         unlinkobj(w, HEAVY, 18);
@@ -228,7 +229,7 @@ TEST(TurnLoop, HeavyHidesObjectsSixAndNine) {
 // below 0.25 message 8 is spoken.
 TEST(TurnLoop, ChanceMessageAtLocation33) {
   constexpr int kMoves = 12;
-  GameAt at(Cave().Travel(33, 34, {2}).str(), Repeat("G4\n", kMoves));
+  GameAt at(SmallCave().Travel(33, 34, {2}).str(), Repeat("G4\n", kMoves));
   unlinkobj(at.world(), LIGHTSRC, 3);
   at.world().objloc[LIGHTSRC] = kCarried;
   at.world().objstate[LIGHTSRC] = 1;
@@ -272,7 +273,7 @@ TEST(TurnLoop, DrawOrderWithinATurn) {
     if (replay.ran() < 0.25f) out += Msg(8);
     if (woken) out += Obj(WEAPON);
   }
-  GameAt at(Cave().Travel(33, 34, {2}).str(), input);
+  GameAt at(SmallCave().Travel(33, 34, {2}).str(), input);
   unlinkobj(at.world(), LIGHTSRC, 3);
   at.world().objloc[LIGHTSRC] = kCarried;
   at.world().objstate[LIGHTSRC] = 1;

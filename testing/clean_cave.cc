@@ -2,8 +2,8 @@
 #include "testing/clean_cave.h"
 
 #include "testing/test_util.h"
-#include "tools/cave_file.h"
-#include "tools/data_check.h"
+#include "tools/check/data_check.h"
+#include "tools/lib/cave_file.h"
 
 namespace cueva::testing {
 
@@ -44,7 +44,7 @@ void CleanCave::SetTravel(int location, std::vector<Record> records) {
 }
 
 std::string CleanCave::Text() const {
-  DataFile d;
+  DataText d;
   auto texts = [&](int section, const std::map<int, std::string>& t) {
     if (t.empty()) return;
     d.Section(section);
@@ -56,14 +56,14 @@ std::string CleanCave::Text() const {
   texts(5, objects);
   texts(6, messages);
   std::string out = d.str() + before_travel;
-  DataFile rest;
+  DataText rest;
   rest.Section(3);
   for (const Record& r : travel) {
     std::string line = I7(r.location) + I7(r.destination);
     for (int m : r.motions) line += I7(m);
     rest.Raw(line);
   }
-  DataFile vocabulary;
+  DataText vocabulary;
   vocabulary.End().Section(4);
   for (const auto& [code, word] : words) vocabulary.Word(code, word);
   return out + rest.str() + more_travel + vocabulary.str() + more_words +

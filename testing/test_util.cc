@@ -9,6 +9,9 @@
 #include "database/loader.h"
 #include "encoding/cp850.h"
 #include "engine/gruf4-31.h"
+#include "tools/build/cave_source.h"
+#include "tools/lib/cave_file.h"
+#include "tools/lib/cave_model.h"
 #include "world/world.h"
 
 namespace cueva::testing {
@@ -17,6 +20,10 @@ std::string I7(int value) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%7d", value);
   return buf;
+}
+
+std::string TextRecord(int entry, std::string_view text) {
+  return I7(entry) + std::string(text);
 }
 
 std::string PauseNotice(std::string_view text) {
@@ -63,33 +70,33 @@ bool HaveUtf8Locale() {
   return true;
 }
 
-DataFile& DataFile::Section(int number) { return Raw(I7(number)); }
+DataText& DataText::Section(int number) { return Raw(I7(number)); }
 
-DataFile& DataFile::Text(int entry, std::string_view text) {
-  return Raw(I7(entry) + std::string(text));
+DataText& DataText::Text(int entry, std::string_view text) {
+  return Raw(TextRecord(entry, text));
 }
 
-DataFile& DataFile::End() { return Raw(I7(-1)); }
+DataText& DataText::End() { return Raw(I7(-1)); }
 
-DataFile& DataFile::Travel(int location, int destination,
+DataText& DataText::Travel(int location, int destination,
                            std::initializer_list<int> motions) {
   std::string line = I7(location) + I7(destination);
   for (int m : motions) line += I7(m);
   return Raw(line);
 }
 
-DataFile& DataFile::Word(int code, std::string_view word) {
+DataText& DataText::Word(int code, std::string_view word) {
   return Raw(I7(code) + std::string(word));
 }
 
-DataFile& DataFile::Raw(std::string_view line) {
+DataText& DataText::Raw(std::string_view line) {
   text_ += line;
   text_ += '\n';
   return *this;
 }
 
 std::string MapCave() {
-  return DataFile()
+  return DataText()
       .Section(1)
       .Text(1, "ENTRADA LARGA")
       .Text(2,
@@ -120,6 +127,32 @@ std::string MapCave() {
       .str();
 }
 
+std::vector<std::string> CompiledRecords(std::string_view source) {
+  tools::Compiled c = tools::CompileSource(source);
+  std::string text = c.ok ? tools::DataFileOf(c.cave)
+                          : tools::FormatDiagnostics("cave", c.diagnostics);
+  std::vector<std::string> records;
+  for (std::string_view line : tools::LinesOf(text)) {
+    line.remove_suffix(1);  // its line end
+    bool section = c.ok && line.size() == 7 &&
+                   std::stoi(std::string(line)) >= -1 &&
+                   std::stoi(std::string(line)) <= 6;
+    if (!section) records.emplace_back(line);
+  }
+  return records;
+}
+
+std::string FirstCompileError(std::string_view source) {
+  tools::Compiled c = tools::CompileSource(source);
+  if (c.diagnostics.empty()) return "";
+  return tools::FormatDiagnostics("cave", {c.diagnostics.front()});
+}
+
+std::string CompileError(const SourceErrorCase& expected) {
+  return tools::FormatDiagnostics(
+      "cave", {{expected.line, expected.column, expected.text}});
+}
+
 GameRun::GameRun(std::string data, std::string input)
     : io_(platform_), game_(std::make_unique<Game>(io_)) {
   platform_.data_file = std::move(data);
@@ -147,43 +180,43 @@ std::string Entry(std::string_view line) {
 
 }  // namespace
 
-Cave& Cave::Travel(int location, int destination,
-                   std::initializer_list<int> motions) {
-  DataFile record;
+SmallCave& SmallCave::Travel(int location, int destination,
+                             std::initializer_list<int> motions) {
+  DataText record;
   record.Travel(location, destination, motions);
   travel_ += record.str();
   return *this;
 }
 
-Cave& Cave::Word(int code, std::string_view word) {
-  DataFile record;
+SmallCave& SmallCave::Word(int code, std::string_view word) {
+  DataText record;
   record.Word(code, word);
   words_ += record.str();
   return *this;
 }
 
-Cave& Cave::WithoutLong(int location) {
+SmallCave& SmallCave::WithoutLong(int location) {
   no_long_.insert(location);
   return *this;
 }
 
-Cave& Cave::WithoutShort(int location) {
+SmallCave& SmallCave::WithoutShort(int location) {
   no_short_.insert(location);
   return *this;
 }
 
-Cave& Cave::WithoutObjectText(int text) {
+SmallCave& SmallCave::WithoutObjectText(int text) {
   no_object_text_.insert(text);
   return *this;
 }
 
-Cave& Cave::FullVocabulary() {
+SmallCave& SmallCave::FullVocabulary() {
   full_vocabulary_ = true;
   return *this;
 }
 
-std::string Cave::str() const {
-  DataFile d;
+std::string SmallCave::str() const {
+  DataText d;
   d.Section(6);
   for (int n = 1; n <= kMessages; ++n) d.Text(n, Numbered("M", n));
   d.End().Section(1);
@@ -195,7 +228,7 @@ std::string Cave::str() const {
     if (!no_short_.count(n)) d.Text(n, Numbered("S", n));
   }
   d.End().Section(5);
-  for (int n = 1; n <= Cave::kObjectWords; ++n) {
+  for (int n = 1; n <= SmallCave::kObjectWords; ++n) {
     if (!no_object_text_.count(n)) d.Text(n, Numbered("O", n));
     if (!no_object_text_.count(n + 100)) d.Text(n + 100, Numbered("P", n));
   }
@@ -203,12 +236,15 @@ std::string Cave::str() const {
   std::string text = d.str();
   if (!travel_.empty()) text += I7(3) + "\n" + travel_ + I7(-1) + "\n";
 
-  DataFile v;
-  for (int m : Cave::kMotions) v.Word(m, Numbered("G", m));
-  for (int n = 1; n <= Cave::kObjectWords; ++n)
-    v.Word(1000 + n, Numbered("OB", n));
-  for (int n = 0; n <= 17; ++n) v.Word(2000 + n, Numbered("V", n));
-  v.Word(3005, "T5").Word(3009, "T9");
+  DataText v;
+  for (int m : SmallCave::kMotions) v.Word(m, Numbered("G", m));
+  for (int n = 1; n <= SmallCave::kObjectWords; ++n)
+    v.Word(EncodeWordCode(kObjectClass, n), Numbered("OB", n));
+  for (int n = 0; n <= 17; ++n) {
+    v.Word(EncodeWordCode(kVerbClass, n), Numbered("V", n));
+  }
+  v.Word(EncodeWordCode(kMessageClass, 5), "T5")
+      .Word(EncodeWordCode(kMessageClass, 9), "T9");
   std::string words = words_ + v.str();
   if (full_vocabulary_) {
     int count = static_cast<int>(std::count(words.begin(), words.end(), '\n'));

@@ -25,21 +25,21 @@ namespace cueva::testing {
 
 // Builds the text of a data file record by record, in the fixed columns the
 // loader reads.
-class DataFile {
+class DataText {
  public:
   // A section-number record.
-  DataFile& Section(int number);
+  DataText& Section(int number);
   // A text record: entry number in columns 1-7, the text from column 8.
-  DataFile& Text(int entry, std::string_view text);
+  DataText& Text(int entry, std::string_view text);
   // The end record of a section (-1).
-  DataFile& End();
+  DataText& End();
   // A travel record: location, destination and up to ten motion numbers.
-  DataFile& Travel(int location, int destination,
+  DataText& Travel(int location, int destination,
                    std::initializer_list<int> motions);
   // A vocabulary record.
-  DataFile& Word(int code, std::string_view word);
+  DataText& Word(int code, std::string_view word);
   // Any line, as it is, with a line feed after it.
-  DataFile& Raw(std::string_view line);
+  DataText& Raw(std::string_view line);
 
   const std::string& str() const { return text_; }
 
@@ -55,6 +55,24 @@ class DataFile {
 // HUELL); object 8 (BARRIER2), which starts at 9, is described.
 std::string MapCave();
 
+// For the compiler's tests: the records that a cave source compiles to, one
+// a line, without the section and end records (those of the numbers -1 to 6
+// alone).  A source that does not compile gives its errors instead, so that
+// a failing test shows them.
+std::vector<std::string> CompiledRecords(std::string_view source);
+
+// The first error that the compiler reports for a source, as it writes it
+// for a source named "cave"; "" when the source compiles.  And that line
+// for an error expected at `line` and `column`, as a table of cases states
+// it.
+struct SourceErrorCase {
+  std::string source;
+  int line, column;
+  std::string text;
+};
+std::string FirstCompileError(std::string_view source);
+std::string CompileError(const SourceErrorCase& expected);
+
 // The bytes of the pause exchange on standard error: the notice for a text,
 // the prompt after it, and the line written after the answer "go".
 std::string PauseNotice(std::string_view text);
@@ -65,6 +83,8 @@ inline constexpr std::string_view kPauseResumed =
 
 // The integer right-aligned in seven columns.
 std::string I7(int value);
+// A text record: the entry number in columns 1-7, the text from column 8.
+std::string TextRecord(int entry, std::string_view text);
 
 // A name followed by a number: "W12".  Built by appending, since g++ 12
 // wrongly reports "W" + std::to_string(n) as an overlapping copy
@@ -125,7 +145,7 @@ class GameRun {
 // words first, then G<n> (motion n) for every motion the engine gives a role
 // to, OB<n> (object n, 1-21), V<n> (verb n, 0-17) and T<n> (message word n,
 // 5 and 9).  The travel records are the test's own.
-class Cave {
+class SmallCave {
  public:
   // The motions of the G<n> words: those that have a role in the engine, and
   // a few plain ones; and how many objects have OB<n> words and texts.
@@ -134,17 +154,17 @@ class Cave {
                           36, 37, 43, 44, 45, 46, 48, 49, 50, 57, 67, 68});
   static constexpr int kObjectWords = 21;
 
-  Cave& Travel(int location, int destination,
-               std::initializer_list<int> motions);
+  SmallCave& Travel(int location, int destination,
+                    std::initializer_list<int> motions);
   // A vocabulary record placed before the standard words.
-  Cave& Word(int code, std::string_view word);
-  Cave& WithoutLong(int location);
-  Cave& WithoutShort(int location);
+  SmallCave& Word(int code, std::string_view word);
+  SmallCave& WithoutLong(int location);
+  SmallCave& WithoutShort(int location);
   // No text for object text number `text` (object + 100 x state).
-  Cave& WithoutObjectText(int text);
+  SmallCave& WithoutObjectText(int text);
   // The vocabulary comes last and fills all 1000 places without an end
   // record: loading pauses with "DEMAS.PALABRAS" and ends after "go".
-  Cave& FullVocabulary();
+  SmallCave& FullVocabulary();
 
   std::string str() const;
 

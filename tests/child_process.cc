@@ -21,7 +21,7 @@
 #include <system_error>
 
 #include "tests/temp_dir.h"
-#include "tools/process_status.h"
+#include "tools/replay/process_status.h"
 
 namespace cueva::e2e {
 

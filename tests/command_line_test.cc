@@ -26,11 +26,11 @@ namespace cueva::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using cueva::testing::DataFile;
+using cueva::testing::DataText;
 
 // A cave whose first location says which cave it is.
 std::string Cave(std::string_view name) {
-  return DataFile()
+  return DataText()
       .Section(6)
       .Text(65, "QUIERES INSTRUCCIONES?")
       .End()
@@ -132,7 +132,7 @@ class WorkDir {
     Write("cave.dat", Cave("CUEVA UNO"));
     Write("my cave.dat", Cave("CUEVA CON ESPACIO"));
     Write("-dash.dat", Cave("CUEVA CON GUION"));
-    Write("caves/bad.dat", DataFile()
+    Write("caves/bad.dat", DataText()
                                .Section(6)
                                .Text(65, "QUIERES INSTRUCCIONES?")
                                .Text(101, "FUERA")

@@ -21,7 +21,7 @@ namespace cueva::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using cueva::testing::DataFile;
+using cueva::testing::DataText;
 using cueva::testing::kPausePrompt;
 using cueva::testing::kPauseResumed;
 using cueva::testing::PauseNotice;
@@ -29,7 +29,7 @@ using cueva::testing::PauseNotice;
 // Location 1 leads north to the ending, forced location 79, which starts a
 // new game.
 std::string EndingCave() {
-  return DataFile()
+  return DataText()
       .Section(6)
       .Text(65, "QUIERES INSTRUCCIONES?")
       .End()
@@ -250,7 +250,7 @@ TEST(Replay, PlaysTheGameItIsGiven) {
 // cueva-replay says that no line was typed and how the game ended.
 TEST(Replay, ReportsTheStatusOfAGameThatRejectsTheCave) {
   ReplayDir dir;
-  dir.Write("bad.dat", DataFile()
+  dir.Write("bad.dat", DataText()
                            .Section(6)
                            .Text(65, "QUIERES INSTRUCCIONES?")
                            .Text(101, "FUERA")

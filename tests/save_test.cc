@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 
 const fs::path kRecord = CUEVA_WALKTHROUGH;
 
-using cueva::testing::DataFile;
+using cueva::testing::DataText;
 using cueva::testing::kEndOfInput;
 using cueva::testing::kPausePrompt;
 using cueva::testing::kPauseResumed;
@@ -770,7 +770,7 @@ TEST(Save, ShowsWhereThePlayerIs) {
 TEST(Save, TranscriptIsWhatTheTerminalShowed) {
   Dir dir;
   WriteFile(dir / "grudat31.dat",
-            DataFile()
+            DataText()
                 .Section(6)
                 .Text(65, "QUIERES INSTRUCCIONES?")
                 .Text(1, "ESCRIBE UNA O DOS PALABRAS.")

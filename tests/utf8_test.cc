@@ -22,7 +22,7 @@
 namespace cueva::e2e {
 namespace {
 
-using cueva::testing::DataFile;
+using cueva::testing::DataText;
 using cueva::testing::HaveUtf8Locale;
 using cueva::testing::kPausePrompt;
 using cueva::testing::kPauseResumed;
@@ -42,7 +42,7 @@ const std::string kNotUnderstood = "NO TE ENTIENDO.";
 const std::string kKnife = "¡EL PUÑAL BRILLA!";
 
 std::string Cave() {
-  return DataFile()
+  return DataText()
       .Section(6)
       .Text(65, ToCp850(kQuestion))
       .Text(60, ToCp850(kNotUnderstood))
@@ -244,7 +244,7 @@ TEST(PlayerEncoding, JournalKeepsTheGamesCharactersTranscriptThePlayers) {
 // the name's bytes pass as they are.
 TEST(PlayerEncoding, ReportsNameTheDataFileAsThePlayerWroteIt) {
   TempDir dir("cueva-utf8");
-  const std::string rejected = DataFile().Section(6).Text(101, "X").str();
+  const std::string rejected = DataText().Section(6).Text(101, "X").str();
   struct NamedFile {
     std::string file;
     std::string data;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "tests/child_process.h"
-#include "tools/cave_file.h"
+#include "tools/lib/cave_file.h"
 
 namespace cueva::e2e {
 

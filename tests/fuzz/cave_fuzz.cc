@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/cave_model.h"
-#include "tools/cave_source.h"
-#include "tools/data_check.h"
-#include "tools/decompiler.h"
-#include "tools/source_writer.h"
+#include "tools/build/cave_source.h"
+#include "tools/build/decompiler.h"
+#include "tools/build/source_writer.h"
+#include "tools/check/data_check.h"
+#include "tools/lib/cave_model.h"
 
 namespace {
 
@@ -29,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   Compiled compiled = CompileSource(bytes);
-  if (compiled.ok) Require(Decompile(DataFile(compiled.cave)).ok);
+  if (compiled.ok) Require(Decompile(DataFileOf(compiled.cave)).ok);
   Decompiled d = Decompile(bytes);
   if (d.ok) {
     std::string source = SourceOf(d.cave, "");
     Compiled back = CompileSource(source);
     Require(back.ok);
-    Decompiled again = Decompile(DataFile(back.cave));
+    Decompiled again = Decompile(DataFileOf(back.cave));
     Require(again.ok && SourceOf(again.cave, "") == source);
   }
   CheckData(bytes);

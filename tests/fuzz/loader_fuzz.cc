@@ -49,8 +49,8 @@ void CheckTables(const Database& db) {
   for (int v = 1; v <= kVocabulary; ++v) {
     if (db.vcode[v] == kVocabularyEnd) break;
     Require(db.vcode[v] >= 0);
-    if (db.vcode[v] / 1000 == kObjectClass) {
-      Require(db.vcode[v] % 1000 >= 1 && db.vcode[v] % 1000 <= 100);
+    if (WordCode w = DecodeWordCode(db.vcode[v]); w.kind == kObjectClass) {
+      Require(w.number >= 1 && w.number <= 100);
     }
   }
 }

@@ -14,15 +14,15 @@
 
 #include "engine/roles.h"
 #include "testing/test_util.h"
-#include "tools/cave_file.h"
+#include "tools/lib/cave_file.h"
 #include "tools/solve/analysis.h"
 
 namespace cueva::solve {
 namespace {
 
-using testing::Cave;
 using testing::Numbered;
 using testing::Repeat;
+using testing::SmallCave;
 
 // The cave's data file read as the game reads it.
 std::unique_ptr<Database> Load(const std::string& data) {
@@ -54,7 +54,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 // Location 1 leads on to 2 and 2 to the end of the game (a new one).
 TEST(Search, WinnableCaveWinsByItsShortestWay) {
-  Cave cave;
+  SmallCave cave;
   cave.Travel(1, 2, {2}).Travel(2, 1, {3}).Travel(2, kNewGameDestination, {2});
   Solved s = Solve(cave.str());
   const Analysis& a = s.analysis;
@@ -83,7 +83,7 @@ TEST(Search, OpenerBehindItsBarrierIsNotWinnable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // A location's travel records must follow one another.
-    Cave cave;
+    SmallCave cave;
     cave.Travel(1, 8, {2});
     if (c.opener_outside) cave.Travel(1, 3, {4}).Travel(3, 1, {5});
     cave.Travel(8, 1, {3}).Travel(8, 301, {2});
@@ -113,7 +113,7 @@ TEST(Search, OpenerBehindItsBarrierIsNotWinnable) {
 // A pit at location 4 that motion 3 enters from 1: the dead end, with the
 // motion that lost the game and a script that reaches it.
 TEST(Search, PitIsADeadEndWithTheMotionThatEntersIt) {
-  Cave cave;
+  SmallCave cave;
   cave.Travel(1, 2, {2}).Travel(1, 4, {3});
   cave.Travel(2, kNewGameDestination, {2});
   Solved s = Solve(cave.str());
@@ -138,7 +138,7 @@ TEST(Search, PitIsADeadEndWithTheMotionThatEntersIt) {
 TEST(Search, OnlyLuckWins) {
   for (bool pit : {true, false}) {
     SCOPED_TRACE(pit ? "pit" : "loop");
-    Cave cave;
+    SmallCave cave;
     cave.Travel(1, 300, {2}).Travel(5, kNewGameDestination, {2});
     if (!pit) cave.Travel(6, 1, {2});
     Solved s = Solve(cave.str());
@@ -156,7 +156,7 @@ TEST(Search, OnlyLuckWins) {
 
 // Without a new game anywhere, only a goal location makes a win.
 TEST(Search, GoalLocationGiven) {
-  Cave cave;
+  SmallCave cave;
   cave.Travel(1, 2, {2}).Travel(2, 1, {3}).Travel(2, 4, {2});
   cave.Travel(4, 2, {3});
   Solved by_default = Solve(cave.str());
@@ -178,7 +178,7 @@ TEST(Search, GoalLocationGiven) {
 // (0.51 and 0.18), and the third (0.31) leads to 6; that command leaves its
 // verb waiting, which the search's forget line ends.
 TEST(Search, GameChanceWinPreferred) {
-  Cave cave;
+  SmallCave cave;
   cave.Travel(1, 300, {2})
       .Travel(5, 1, {2})
       .Travel(6, kNewGameDestination, {2});
@@ -208,7 +208,7 @@ TEST(Search, GameChanceWinPreferred) {
 // move between two states that can win).  Location 3, where OPENER lies, is
 // a way round on the road to the end; 4 a pit; 7 is never reached.
 TEST(Search, NeverUsedAndNotOnAWin) {
-  Cave cave;
+  SmallCave cave;
   cave.Travel(1, 2, {2}).Travel(1, 3, {4}).Travel(1, 4, {3});
   cave.Travel(2, kNewGameDestination, {2});
   cave.Travel(3, 1, {5}).Travel(7, 1, {2});
@@ -241,7 +241,7 @@ TEST(Search, NeverUsedAndNotOnAWin) {
 // The numbering, the parents and every move are the same with one thread
 // and with three.
 TEST(Search, SameWhateverTheThreads) {
-  Cave cave;
+  SmallCave cave;
   cave.Travel(1, 300, {2}).Travel(1, 4, {3}).Travel(4, 1, {2});
   cave.Travel(5, kNewGameDestination, {2}).Travel(5, 1, {3});
   cave.Travel(6, 1, {2}).Travel(6, 4, {3});
@@ -266,7 +266,7 @@ TEST(Search, SameWhateverTheThreads) {
 // dead end once every state in it is expanded (the object words put first
 // still kill CRITTER and turn SWITCHOBJ from there), not before.
 TEST(Search, BoundsProveOnlyWhatWasExplored) {
-  Cave cave;
+  SmallCave cave;
   cave.Travel(1, 2, {2}).Travel(1, 4, {3});
   cave.Travel(2, 1, {3}).Travel(2, kNewGameDestination, {2});
   struct Case {

@@ -20,7 +20,7 @@
 #include "engine/handlers.h"
 #include "engine/roles.h"
 #include "testing/test_util.h"
-#include "tools/cave_file.h"
+#include "tools/lib/cave_file.h"
 #include "tools/solve/analysis.h"
 #include "tools/solve/search.h"
 

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+#include "tools/build/build_command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "cli/options.h"
+#include "database/loader.h"
+#include "tools/build/cave_source.h"
+#include "tools/build/decompiler.h"
+#include "tools/build/skeleton.h"
+#include "tools/build/source_writer.h"
+#include "tools/lib/cave_file.h"
+#include "tools/lib/output_file.h"
+
+namespace cueva::tools {
+
+namespace {
+
+constexpr char kName[] = "cueva-build";
+
+constexpr Option kOptions[] = {
+    {"decompile", 'd', "", "FILE is a data file: write its source"},
+    {"new", 'n', "", "write a skeleton cave into the directory FILE"},
+    {"output", 'o', "FILE",
+     "write to FILE, - for standard output (default grudat31.dat, or "
+     "standard output)"},
+    kHelpOption,
+    kVersionOption,
+};
+
+constexpr Program kProgram = {
+    kName,
+    "FILE",
+    1,
+    "Compiles the cave source FILE (UTF-8, docs/cave-source.md) into a data\n"
+    "file of the game, in code page 850: grudat31.dat in the working\n"
+    "directory unless -o names another.  Errors are reported on standard\n"
+    "error as FILE:LINE:COLUMN: error: ..., the first cause first.\n"
+    "With --decompile, FILE is a data file that the game loads, and its\n"
+    "source is written.  With --new, a skeleton cave that checks clean and\n"
+    "plays, cueva.cave and its walkthrough.txt, is written into the\n"
+    "directory FILE.  Exit status: 0 on success, 1 when the source has\n"
+    "errors or the data file does not load, 2 when a file cannot be read or\n"
+    "written or the command line is wrong.\n",
+    kOptions,
+};
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& name, const std::string& bytes,
+                    std::string* error) {
+  std::optional<Output> output = PlanOutput(name, {}, error);
+  return output && WriteOutput(*output, bytes, std::cout, error);
+}
+
+namespace {
+
+// Where `target` goes, or nullopt after the one line that refuses it.
+std::optional<Output> PlanTarget(const std::string& target,
+                                 const std::string& input, std::ostream& err) {
+  std::string error;
+  std::optional<Output> output = PlanOutput(target, {input}, &error);
+  if (!output) err << target << ": error: cannot be written: " << error << "\n";
+  return output;
+}
+
+int Write(const Output& output, const std::string& bytes, std::ostream& out,
+          std::ostream& err) {
+  std::string error;
+  if (!WriteOutput(output, bytes, out, &error)) {
+    err << output.name << ": error: cannot be written: " << error << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int BuildCave(const std::string& source, const std::string& target,
+              std::ostream& out, std::ostream& err) {
+  std::optional<Output> output = PlanTarget(target, source, err);
+  if (!output) return 2;
+  std::string text, error;
+  if (!ReadWholeFile(source, &text, &error)) {
+    err << source << ": error: cannot be read: " << error << "\n";
+    return 2;
+  }
+  Compiled compiled = CompileSource(text);
+  err << FormatDiagnostics(source, compiled.diagnostics);
+  if (!compiled.ok) return 1;
+  return Write(*output, DataFileOf(compiled.cave), out, err);
+}
+
+int DecompileCave(const std::string& data, const std::string& target,
+                  std::ostream& out, std::ostream& err) {
+  std::optional<Output> output =
+      PlanTarget(target.empty() ? "-" : target, data, err);
+  if (!output) return 2;
+  std::string bytes, error;
+  if (!ReadWholeFile(data, &bytes, &error)) {
+    err << data << ": error: cannot be read: " << error << "\n";
+    return 2;
+  }
+  Decompiled d = Decompile(bytes);
+  if (!d.ok) {
+    err << data << ":" << d.error << "\n";
+    return 1;
+  }
+  for (const std::string& note : d.notes)
+    err << data << ": note: " << note << "\n";
+  std::string source = SourceOf(
+      d.cave, "The cave of " + std::filesystem::path(data).filename().string() +
+                  ", written by cueva-build --decompile.");
+  Compiled back = CompileSource(source);
+  if (!back.ok) {
+    err << kName << ": error: the source written for " << data
+        << " does not compile:\n"
+        << FormatDiagnostics("(source)", back.diagnostics);
+    return 1;
+  }
+  if (DataFileOf(back.cave) != bytes) {
+    err << data
+        << ": note: not in the canonical layout; the source compiles to a "
+           "data file that plays the same but whose bytes differ\n";
+  }
+  return Write(*output, source, out, err);
+}
+
+int NewCave(const std::string& dir, std::ostream& err) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(dir, ec) &&
+      !(fs::is_directory(dir, ec) && fs::is_empty(dir, ec))) {
+    err << dir << ": error: exists and is not an empty directory\n";
+    return 2;
+  }
+  fs::create_directories(dir, ec);
+  if (ec) {
+    err << dir << ": error: cannot be made: " << ec.message() << "\n";
+    return 2;
+  }
+  std::string error;
+  for (const auto& [name, bytes] :
+       {std::pair<std::string, std::string>(kSkeletonSource, SkeletonSource()),
+        std::pair<std::string, std::string>(kSkeletonScript,
+                                            SkeletonScript())}) {
+    std::string path = (fs::path(dir) / name).string();
+    if (!WriteWholeFile(path, bytes, &error)) {
+      err << path << ": error: cannot be written: " << error << "\n";
+      return 2;
+    }
+  }
+  return 0;
+}
+
+int BuildCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  Options options(kProgram, argc, argv);
+  std::optional<EarlyEnd> end = options.EndEarly();
+  bool decompile = options.Has("decompile");
+  bool skeleton = options.Has("new");
+  std::optional<std::string> output = options.Value("output");
+  if (!end && options.operands().empty()) end = options.Refuse("missing FILE");
+  if (!end && decompile && skeleton) {
+    end = options.Refuse("--decompile and --new exclude each other");
+  }
+  if (!end && skeleton && output) {
+    end = options.Refuse("--new writes into its directory: no --output");
+  }
+  if (end) {
+    out << end->out;
+    err << end->err;
+    return end->status;
+  }
+  const std::string& file = options.operands()[0];
+  if (skeleton) return NewCave(file, err);
+  if (decompile) return DecompileCave(file, output.value_or(""), out, err);
+  return BuildCave(file, output.value_or(std::string(kDataFileName)), out, err);
+}
+
+}  // namespace cueva::tools

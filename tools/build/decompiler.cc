@@ -1,0 +1,468 @@
+// SPDX-License-Identifier: MIT
+#include "tools/build/decompiler.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "database/travel.h"
+#include "engine/roles.h"
+#include "tools/lib/cave_file.h"
+#include "tools/lib/code_page.h"
+#include "tools/lib/role_names.h"
+
+namespace cueva::tools {
+
+namespace {
+
+// What the loader told of each record, for what the tables do not keep: the
+// order of the records and which travel entries came in one record.
+class Recorder final : public LoadListener {
+ public:
+  struct Travel {
+    int first;
+    int count;
+    long line;
+  };
+
+  // The section a section number stands for: any number that is not one of
+  // the others is read as short descriptions.
+  static int Kind(int section) {
+    bool known = section >= kLongSection && section <= kMessageSection;
+    return known ? section : kShortSection;
+  }
+
+  void Section(int section, long /*line*/) override {
+    int kind = Kind(section);
+    if (section != kEndSection &&
+        std::find(sections.begin(), sections.end(), kind) == sections.end()) {
+      sections.push_back(kind);
+    }
+    if (section == kTravelSection) next_line_ = 1;
+  }
+  void TextLine(int /*section*/, int /*entry*/, int store_line,
+                bool /*continues*/, long line) override {
+    text_line[static_cast<std::size_t>(store_line)] = line;
+    next_line_ = store_line + 1;
+  }
+  // A text section's end record is read into the next free line of the
+  // store, and its bytes stay there.
+  void SectionEnd(int section, long line) override {
+    if (section != kTravelSection && section != kWordSection &&
+        next_line_ <= kTextLines) {
+      text_line[static_cast<std::size_t>(next_line_)] = line;
+    }
+  }
+  void TravelRecord(const int (&/*fields*/)[12], int first, int count,
+                    bool /*extends*/, long line) override {
+    if (count > 0) travel.push_back({first, count, line});
+    next_line_ = first + count;  // the travel table is filled by the same count
+  }
+  void Problem(LoadProblem problem, const std::string& what,
+               long line) override {
+    if (problem == LoadProblem::kTextStoreFull ||
+        problem == LoadProblem::kVocabularyFull) {
+      return;  // loading ends there, as after "go"
+    }
+    if (error.empty()) error = std::to_string(line) + ": " + what;
+  }
+  void ReadFailed(ReadResult /*failure*/, const InLayout& /*layout*/,
+                  long line) override {
+    if (error.empty()) {
+      error = std::to_string(line) + ": the game cannot read this record";
+    }
+  }
+
+  std::vector<int> sections;  // in file order, odd numbers as kShortSection
+  std::vector<Travel> travel;
+  std::string error;
+  // The file line whose bytes each line of the text store holds; 0: none.
+  std::array<long, kTextLines + 1> text_line{};
+
+ private:
+  int next_line_ = 1;  // the next free line of the store
+};
+
+// The lines of the entry at line k of the store, as the game prints them;
+// *changed when one had to be cut or left out to be written back, and
+// *ends_in_cr the line of the store of the first one that ends in a
+// carriage return once cut (0: none).
+TextLines Entry(const TextStore& t, int k, bool* changed, int* ends_in_cr) {
+  TextLines lines;
+  *ends_in_cr = 0;
+  for (; k > 0 && k <= kTextLines; ++k) {
+    std::string line(t.txtbuf[k].data(), static_cast<std::size_t>(t.txtlen[k]));
+    std::size_t last = line.find_last_not_of(' ');
+    if (last + 1 != line.size()) *changed = true;
+    if (last != std::string::npos) lines.push_back(line.substr(0, last + 1));
+    if (*ends_in_cr == 0 && !lines.empty() && lines.back().ends_with('\r')) {
+      *ends_in_cr = k;
+    }
+    if (t.txtmore[k] == 0) break;
+  }
+  return lines;
+}
+
+// Names unique within their kind, made from a word of the cave where there
+// is one.
+class Names {
+ public:
+  explicit Names(std::set<std::string> taken) : taken_(std::move(taken)) {}
+
+  // `base` as a name: letters, digits and '_', no accents; made unique.
+  std::string Make(std::string_view base, bool lower) {
+    std::string name;
+    for (char c : PlainSpelling(base)) {
+      if (lower)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      bool digit = c >= '0' && c <= '9';
+      if (letter || c == '_' || (digit && !name.empty())) name += c;
+    }
+    if (name.empty()) name = lower ? "x" : "X";
+    std::string unique = name;
+    for (int n = 2; taken_.count(unique) != 0; ++n) {
+      unique = name + "_" + std::to_string(n);
+    }
+    taken_.insert(unique);
+    return unique;
+  }
+
+  void Take(const std::string& name) { taken_.insert(name); }
+
+ private:
+  std::set<std::string> taken_;
+};
+
+// The first word of the vocabulary with the code, trailing blanks cut.
+std::string FirstWord(const CaveFile& file, int code) {
+  for (int i = 1; i <= file.words; ++i) {
+    if (file.db->vcode[i] == code) return Trimmed(file.db->vword[i]);
+  }
+  return "";
+}
+
+// The file line of entry n of one of CaveFile's tables of first lines.
+template <std::size_t N>
+long Line(const std::array<long, N>& lines, int n) {
+  return lines[static_cast<std::size_t>(n)];
+}
+
+// The indexes of `items`, ordered by the line each one's record begins on;
+// those without a line are left out.
+template <class Line>
+std::vector<int> ByLine(std::size_t count, Line line_of) {
+  std::vector<std::pair<long, int>> lines;
+  for (std::size_t i = 0; i < count; ++i) {
+    long line = line_of(static_cast<int>(i));
+    if (line != 0) lines.emplace_back(line, static_cast<int>(i));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::vector<int> order;
+  for (const auto& [line, i] : lines) order.push_back(i);
+  return order;
+}
+
+class Builder {
+ public:
+  Builder(const CaveFile& file, const Recorder& recorder)
+      : file_(file), db_(*file.db), t_(file.db->text), rec_(recorder) {}
+
+  std::vector<std::string> notes;
+  // Why the file has no source, as "LINE: what", for the first line that
+  // has none; "" when it has one.
+  std::string error;
+
+  Cave Build() {
+    Vocabulary();
+    Messages();
+    Locations();
+    Objects();
+    Motions();
+    cave_.sections = rec_.sections;
+    cave_.padded_travel = Padded();
+    return std::move(cave_);
+  }
+
+ private:
+  // The text at line k of the store, for `what`.
+  TextLines Text(int k, const std::string& what) {
+    bool changed = false;
+    int ends_in_cr = 0;
+    TextLines lines = Entry(t_, k, &changed, &ends_in_cr);
+    if (ends_in_cr != 0) {
+      NoSource(rec_.text_line[static_cast<std::size_t>(ends_in_cr)],
+               "a text line");
+    }
+    if (changed) {
+      notes.push_back(what +
+                      " has a line that the game prints blank or ending in "
+                      "blanks, since a text after the travel section falls on "
+                      "it: it is left out, or cut, in the source");
+    }
+    return lines;
+  }
+
+  // A text line or word that ends in a carriage return reads so only where
+  // the record goes on after it, and a data file the compiler writes has
+  // the line end right there.
+  void NoSource(long line, std::string_view what) {
+    if (!error.empty() && line >= error_line_) return;
+    error_line_ = line;
+    error = std::to_string(line) + ": " + std::string(what) +
+            " that ends in a carriage return (\\x0D) has no source: the "
+            "compiler writes the line end right after it, and the game drops "
+            "a carriage return there";
+  }
+
+  void Vocabulary() {
+    for (int i = 1; i <= file_.words; ++i) {
+      cave_.vocabulary.push_back({db_.vcode[i], Trimmed(db_.vword[i])});
+      if (cave_.vocabulary.back().word.ends_with('\r')) {
+        NoSource(file_.word_line[static_cast<std::size_t>(i)], "a word");
+      }
+    }
+  }
+
+  void Messages() {
+    std::set<int> numbers;
+    for (int n = 1; n <= kMessages; ++n) {
+      if (t_.msgstart[n] != 0) numbers.insert(n);
+    }
+    for (const WordRecord& w : cave_.vocabulary) {
+      auto [kind, n] = DecodeWordCode(w.code);
+      if (kind == kMessageClass && n >= 1 && n <= kMessages) {
+        numbers.insert(n);
+      }
+    }
+    std::set<std::string> taken;
+    for (int n = 1; n <= kMessages; ++n) {
+      if (MessageHasRole(n)) taken.insert(MessageName(n));
+    }
+    Names names(taken);
+    for (int n : numbers) {
+      std::string name = MessageName(n);
+      if (name.empty()) {
+        std::string word = FirstWord(file_, EncodeWordCode(kMessageClass, n));
+        name =
+            names.Make(word.empty() ? "msg" + std::to_string(n) : word, true);
+      }
+      cave_.messages.push_back(
+          {name, n, Text(t_.msgstart[n], "message " + std::to_string(n))});
+    }
+    cave_.message_order = ByLine(cave_.messages.size(), [&](int i) {
+      const Message& m = cave_.messages[static_cast<std::size_t>(i)];
+      return m.text.empty() ? 0 : Line(file_.message_line, m.number);
+    });
+  }
+
+  void Locations() {
+    std::set<int> numbers;
+    for (int n = 1; n <= kLocations; ++n) {
+      if (t_.roomlong[n] != 0 || t_.roomshort[n] != 0 || db_.trvfirst[n] != 0) {
+        numbers.insert(n);
+      }
+    }
+    for (int place = 1; place <= kTravel; ++place) {
+      if (file_.entry_line[static_cast<std::size_t>(place)] == 0) continue;
+      int d = EntryAt(db_, place).destination;
+      if (d >= 1 && d < kLocations) numbers.insert(d);
+    }
+    std::set<std::string> taken = {"here"};
+    for (const ComputedDestination& c : kComputed)
+      taken.insert(std::string(c.name));
+    Names names(taken);
+    std::map<int, int> index;
+    for (int n : numbers) {
+      index[n] = static_cast<int>(cave_.locations.size());
+      Location loc;
+      loc.name = names.Make("loc" + std::to_string(n), true);
+      loc.number = n;
+      std::string what = "location " + std::to_string(n);
+      loc.long_text = Text(t_.roomlong[n], "the long description of " + what);
+      loc.short_text =
+          Text(t_.roomshort[n], "the short description of " + what);
+      loc.passages = Passages(n);
+      cave_.locations.push_back(std::move(loc));
+    }
+    auto location = [&](int i) -> const Location& {
+      return cave_.locations[static_cast<std::size_t>(i)];
+    };
+    std::size_t count = cave_.locations.size();
+    cave_.long_order = ByLine(count, [&](int i) {
+      const Location& l = location(i);
+      return l.long_text.empty() ? 0 : Line(file_.long_line, l.number);
+    });
+    cave_.short_order = ByLine(count, [&](int i) {
+      const Location& l = location(i);
+      return l.short_text.empty() ? 0 : Line(file_.short_line, l.number);
+    });
+    cave_.travel_order = ByLine(count, [&](int i) {
+      int n = location(i).number;
+      return n < kLocations && db_.trvfirst[n] != 0
+                 ? file_.entry_line[static_cast<std::size_t>(db_.trvfirst[n])]
+                 : 0;
+    });
+  }
+
+  // The record of each travel entry, by its place in trvent.
+  int RecordOf(int place) const {
+    for (std::size_t r = 0; r < rec_.travel.size(); ++r) {
+      const Recorder::Travel& t = rec_.travel[r];
+      if (place >= t.first && place < t.first + t.count) {
+        return static_cast<int>(r);
+      }
+    }
+    return -1;
+  }
+
+  std::vector<Passage> Passages(int loc) const {
+    std::vector<Passage> passages;
+    if (loc >= kLocations) return passages;
+    int record = -2;
+    for (TravelEntry e : TravelList(db_, loc)) {
+      int r = RecordOf(e.place);
+      if (r != record || passages.empty()) {
+        // A record of ten motions and the next one to the same destination
+        // are written as one passage, which the compiler splits again.
+        bool joins =
+            !passages.empty() && passages.back().destination == e.destination &&
+            passages.back().motions.size() % 10 == 0 && r == record + 1;
+        if (!joins) passages.push_back({{}, e.destination});
+        record = r;
+      }
+      passages.back().motions.push_back(e.motion);
+    }
+    return passages;
+  }
+
+  void Objects() {
+    std::set<int> numbers;
+    for (int n = 1; n <= kObjects; ++n) {
+      if (t_.objtext[n] != 0 ||
+          (n + 100 <= kObjectTexts && t_.objtext[n + 100] != 0)) {
+        numbers.insert(n);
+      }
+    }
+    for (const WordRecord& w : cave_.vocabulary) {
+      auto [kind, n] = DecodeWordCode(w.code);
+      if (kind == kObjectClass && n >= 1 && n <= kObjects) {
+        numbers.insert(n);
+      }
+    }
+    Names names({});
+    for (int n : numbers) {
+      Object o;
+      o.number = n;
+      std::string word = FirstWord(file_, EncodeWordCode(kObjectClass, n));
+      o.name =
+          names.Make(word.empty() ? "obj" + std::to_string(n) : word, true);
+      int s0 = t_.objtext[n];
+      int s1 = n + 100 <= kObjectTexts ? t_.objtext[n + 100] : 0;
+      std::string what = "the description of object " + std::to_string(n);
+      if (s0 != 0 && s0 == s1) {
+        o.both = Text(s0, what);
+      } else {
+        o.state0 = Text(s0, what + " in state 0");
+        o.state1 = Text(s1, what + " in state 1");
+      }
+      cave_.objects.push_back(std::move(o));
+    }
+    std::vector<std::pair<long, ObjectEntry>> entries;
+    for (std::size_t i = 0; i < cave_.objects.size(); ++i) {
+      const Object& o = cave_.objects[i];
+      int index = static_cast<int>(i);
+      // `text` is object text number `slot` (object + 100 x state).
+      auto add = [&](const TextLines& text, ObjectText which, int slot) {
+        if (text.empty()) return;
+        entries.push_back({Line(file_.object_line, slot), {index, which}});
+      };
+      add(o.both, ObjectText::kBoth, o.number);
+      add(o.state0, ObjectText::kState0, o.number);
+      add(o.state1, ObjectText::kState1, 100 + o.number);
+    }
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [line, entry] : entries)
+      cave_.object_order.push_back(entry);
+  }
+
+  void Motions() {
+    std::set<int> numbers;
+    for (const WordRecord& w : cave_.vocabulary) {
+      if (w.code >= 0 && DecodeWordCode(w.code).kind == kMotionClass) {
+        numbers.insert(w.code);
+      }
+    }
+    for (const Location& l : cave_.locations) {
+      for (const Passage& p : l.passages) {
+        numbers.insert(p.motions.begin(), p.motions.end());
+      }
+    }
+    std::set<std::string> taken;
+    for (const NamedNumber& m : kMotionNames) taken.insert(std::string(m.name));
+    Names names(taken);
+    for (int n : numbers) {
+      std::string name = MotionName(n);
+      if (name.empty()) {
+        std::string word = FirstWord(file_, n);
+        name = names.Make(word.empty() ? "MOTION" + std::to_string(n) : word,
+                          false);
+      }
+      cave_.motions.push_back({name, n});
+    }
+  }
+
+  // Whether the travel records are filled out with zeros to twelve fields.
+  bool Padded() const {
+    std::vector<std::string_view> lines = LinesOf(file_.bytes);
+    int padded = 0, short_records = 0;
+    for (const Recorder::Travel& t : rec_.travel) {
+      if (t.count == 10) continue;
+      auto at = static_cast<std::size_t>(t.line);
+      std::string_view line =
+          at >= 1 && at <= lines.size() ? lines[at - 1] : "";
+      if (line.ends_with('\n')) line.remove_suffix(1);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      if (line.size() >= 84) {
+        ++padded;
+      } else {
+        ++short_records;
+      }
+    }
+    return padded >= short_records;
+  }
+
+  const CaveFile& file_;
+  const Database& db_;
+  const TextStore& t_;
+  const Recorder& rec_;
+  Cave cave_;
+  long error_line_ = 0;
+};
+
+}  // namespace
+
+Decompiled Decompile(const std::string& bytes) {
+  Recorder recorder;
+  CaveFile file = ReadCave(bytes, &recorder);
+  Decompiled out;
+  if (!recorder.error.empty() || file.outcome == LoadOutcome::kBroken) {
+    out.error = recorder.error.empty() ? "the game cannot load the file"
+                                       : recorder.error;
+    return out;
+  }
+  Builder builder(file, recorder);
+  Cave cave = builder.Build();
+  if (!builder.error.empty()) {
+    out.error = builder.error;
+    return out;
+  }
+  out.cave = std::move(cave);
+  out.notes = builder.notes;
+  out.ok = true;
+  return out;
+}
+
+}  // namespace cueva::tools

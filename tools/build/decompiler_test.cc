@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+#include "tools/build/decompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/test_util.h"
+
+namespace cueva::tools {
+namespace {
+
+// Message 1 in two lines, the travel section, and the long descriptions
+// with no entry but their end record, `long_end`: before the travel section
+// or after it.
+std::string Cave(bool long_after_travel, const std::string& long_end) {
+  testing::DataText data;
+  data.Section(6).Text(1, "UNO").Text(1, "DOS").End();
+  if (!long_after_travel) data.Section(1).Raw(long_end);
+  data.Section(3).Travel(1, 1, {2}).End();
+  if (long_after_travel) data.Section(1).Raw(long_end);
+  return data.Section(0).str();
+}
+
+// The travel section starts the store's lines again from the first, so a
+// text section after it is read over the lines stored before: its end
+// record, read into the next free line and not stored, leaves that line's
+// length as it was with other bytes in it.  Message 1's second line is then
+// printed blank, or ending in blanks, which a source cannot say: it is left
+// out, or cut, and a note says so.
+TEST(Decompiler, NotesALineATextAfterTheTravelSectionFallsOn) {
+  struct Case {
+    const char* what;
+    std::string data;
+    std::vector<std::string> text;  // message 1 decompiled
+    std::vector<std::string> notes;
+  };
+  const std::string kNote =
+      "message 1 has a line that the game prints blank or ending in blanks, "
+      "since a text after the travel section falls on it: it is left out, or "
+      "cut, in the source";
+  const Case kCases[] = {
+      {"no text after the travel section",
+       Cave(false, testing::I7(-1)),
+       {"UNO", "DOS"},
+       {}},
+      {"a line printed blank", Cave(true, testing::I7(-1)), {"UNO"}, {kNote}},
+      {"a line printed with a blank at its end",
+       Cave(true, testing::I7(-1) + "XY"),
+       {"UNO", "XY"},
+       {kNote}},
+  };
+  for (const Case& c : kCases) {
+    Decompiled d = Decompile(c.data);
+    ASSERT_TRUE(d.ok) << c.what << ": " << d.error;
+    ASSERT_EQ(d.cave.messages.size(), 1u) << c.what;
+    EXPECT_EQ(d.cave.messages[0].text, c.text) << c.what;
+    EXPECT_EQ(d.notes, c.notes) << c.what;
+  }
+}
+
+// A text line or a word that ends in a carriage return reads so only where
+// its record does not end right after it: a data file written from a source
+// loses it with the line end.  No source is written; the error names the
+// line the carriage return stands on.
+TEST(Decompiler, RefusesWhatEndsInACarriageReturn) {
+  using testing::I7;
+  const std::string kText =
+      ": a text line that ends in a carriage return (\\x0D) has no source: "
+      "the compiler writes the line end right after it, and the game drops a "
+      "carriage return there";
+  const std::string kWord =
+      ": a word that ends in a carriage return (\\x0D) has no source: the "
+      "compiler writes the line end right after it, and the game drops a "
+      "carriage return there";
+  struct Case {
+    const char* what;
+    std::string data;
+    std::string error;
+  };
+  const Case kCases[] = {
+      {"before a carriage return and a line feed",
+       I7(6) + "\r\n" + I7(1) + "UNO\r\n" + I7(1) + "DOS\r\r\n" + I7(-1) +
+           "\r\n" + I7(0) + "\r\n",
+       "3" + kText},
+      {"before blanks",
+       testing::DataText().Section(6).Text(1, "UNO\r  ").End().Section(0).str(),
+       "2" + kText},
+      {"the hundredth column, before what the game does not read",
+       testing::DataText()
+           .Section(6)
+           .Text(1, std::string(99, 'X') + "\rY")
+           .End()
+           .Section(0)
+           .str(),
+       "2" + kText},
+      {"a word before blanks",
+       testing::DataText()
+           .Section(4)
+           .Word(3001, "AB\r ")
+           .Word(-1, "")
+           .Section(0)
+           .str(),
+       "2" + kWord},
+      // The long descriptions' end record falls on message 1's second line
+      // and puts its own bytes there.
+      {"an end record over a stored line", Cave(true, I7(-1) + "X\r "),
+       "9" + kText},
+  };
+  for (const Case& c : kCases) {
+    Decompiled d = Decompile(c.data);
+    EXPECT_FALSE(d.ok) << c.what;
+    EXPECT_EQ(d.error, c.error) << c.what;
+  }
+  // Inside a line it is a character like any other.
+  Decompiled inside = Decompile(
+      testing::DataText().Section(6).Text(1, "C\rUCE").End().Section(0).str());
+  ASSERT_TRUE(inside.ok) << inside.error;
+  ASSERT_EQ(inside.cave.messages.size(), 1u);
+  EXPECT_EQ(inside.cave.messages[0].text, TextLines{"C\rUCE"});
+}
+
+}  // namespace
+}  // namespace cueva::tools

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// cueva-check [FILE]: checks a data file of the game (grudat31.dat unless
+// named) and reports every problem on standard output, one line each, then
+// a summary.  Exit status 0 without errors, 1 with errors, 2 when the file
+// cannot be read or the command line is wrong.
+
+#include <iostream>
+#include <string>
+
+#include "cli/options.h"
+#include "tools/check/data_check.h"
+#include "tools/lib/cave_file.h"
+
+namespace {
+
+constexpr cueva::Program kProgram = {
+    "cueva-check",
+    "[FILE]",
+    1,
+    "Checks the game's data file FILE, or grudat31.dat in the working\n"
+    "directory, read exactly as the game reads it, and reports every problem\n"
+    "on standard output (FILE:LINE: error: ... or warning: ...), then a\n"
+    "summary.  Exit status: 0 without errors, 1 with errors, 2 when the file\n"
+    "cannot be read.\n",
+    cueva::kStandardOptions,
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cueva::Options options(kProgram, argc, argv);
+  std::string name, bytes;
+  int status = 0;
+  if (!cueva::tools::ReadArgumentFile(options, &name, &bytes, &status)) {
+    return status;
+  }
+  cueva::tools::CheckResult result = cueva::tools::CheckData(std::move(bytes));
+  std::cout << cueva::tools::FormatReport(name, result);
+  return result.errors > 0 ? 1 : 0;
+}

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#include "tools/check/diagnostics.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace cueva::tools {
+
+namespace {
+
+std::pair<bool, long> Key(const Diagnostic& d) {
+  return {d.world, d.line == 0 ? LONG_MAX : d.line};
+}
+
+}  // namespace
+
+void DiagnosticList::Add(long line, bool error, std::string text) {
+  result_.diagnostics.push_back({line, error, std::move(text), world_});
+  ++(error ? result_.errors : result_.warnings);
+}
+
+CheckResult DiagnosticList::Done() {
+  std::stable_sort(
+      result_.diagnostics.begin(), result_.diagnostics.end(),
+      [](const Diagnostic& a, const Diagnostic& b) { return Key(a) < Key(b); });
+  return std::move(result_);
+}
+
+std::string FormatReport(std::string_view name, const CheckResult& result) {
+  std::string out;
+  for (const Diagnostic& d : result.diagnostics) {
+    out += name;
+    // Appended piece by piece: g++ 12 wrongly reports ":" + std::string
+    // as an overlapping copy (-Wrestrict) in an optimised build.
+    if (d.line != 0) {
+      out += ':';
+      out += Num(d.line);
+    }
+    out += d.error ? ": error: " : ": warning: ";
+    out += d.text + "\n";
+  }
+  auto count = [](int n, std::string_view what) {
+    return Num(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+  };
+  out += std::string(name) + ": " + count(result.errors, "error") + ", " +
+         count(result.warnings, "warning") + "\n";
+  return out;
+}
+
+std::string Num(long n) { return std::to_string(n); }
+
+std::string InQuotes(std::string_view word) {
+  std::string quoted(1, '"');  // not "\"" + word: see FormatReport
+  quoted += word;
+  quoted += '"';
+  return quoted;
+}
+
+std::string NumberList(const std::vector<int>& numbers) {
+  std::string out;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) out += i + 1 == numbers.size() ? " and " : ", ";
+    out += Num(numbers[i]);
+  }
+  return out;
+}
+
+}  // namespace cueva::tools
