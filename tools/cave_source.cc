@@ -1312,80 +1312,39 @@ class Parser {
   }
 
   // What the game's tables hold, with the data file's sections in their
-  // order: the text store is filled from its first line, and again from the
-  // line after the travel table's last entry once the travel section has
-  // been read; every end record is read into the next free line too.
+  // order (FillStore says how the text store is filled).
   void Limits() {
     Pos where = sections_given_ ? sections_pos_ : Pos{1, 0};
-    long fill = 1, before_travel = 0, entries = 0;
-    bool travel = false;
+    long entries = 0;
     for (int section : cave_.sections) {
       if (section == kTravelSection) {
-        for (const Location& l : cave_.locations) {
-          for (const Passage& p : l.passages) {
-            entries += static_cast<long>(p.motions.size());
-          }
-        }
+        entries += TravelEntries(cave_);
         if (motions_seen_ > kTravel - 1) entries = motions_seen_;
         if (entries > kTravel - 2) {
           Error(where, "the cave has " + std::to_string(entries) +
                            " travel entries: the game holds " +
                            std::to_string(kTravel - 2));
         }
-        travel = true;
-        fill = entries + 1;
-        continue;
-      }
-      if (section == kWordSection) {
-        if (cave_.vocabulary.size() >
-            static_cast<std::size_t>(kVocabulary - 1)) {
-          Error(where, "the cave has " +
-                           std::to_string(cave_.vocabulary.size()) +
-                           " words: the game holds " +
-                           std::to_string(kVocabulary - 1));
-        }
-        continue;
-      }
-      if (text_full_) continue;  // reported already
-      long lines = TextLinesOf(section);
-      if (travel && fill <= before_travel) {
-        Error(where,
-              "a text section after the travel section falls on lines of "
-              "the text store that the texts before it hold: put the travel "
-              "section last");
-        return;
-      }
-      fill += lines;
-      if (!travel) before_travel = fill - 1;
-      if (fill - 1 > kTextLines - 2) {
-        Error(where, "the cave has " + std::to_string(fill - 1) +
-                         " lines of text: the game holds " +
-                         std::to_string(kTextLines - 2));
-        return;
+      } else if (section == kWordSection &&
+                 cave_.vocabulary.size() >
+                     static_cast<std::size_t>(kVocabulary - 1)) {
+        Error(where, "the cave has " + std::to_string(cave_.vocabulary.size()) +
+                         " words: the game holds " +
+                         std::to_string(kVocabulary - 1));
       }
     }
-  }
-
-  long TextLinesOf(int section) const {
-    long lines = 0;
-    auto count = [&](const TextLines& t) {
-      lines += static_cast<long>(t.size());
-    };
-    for (const Message& m : cave_.messages) {
-      if (section == kMessageSection) count(m.text);
+    if (text_full_) return;  // reported already
+    StoreFill fill = FillStore(cave_, entries);
+    if (fill.falls_on_earlier) {
+      Error(where,
+            "a text section after the travel section falls on lines of the "
+            "text store that the texts before it hold: put the travel "
+            "section last");
+    } else if (fill.lines > kTextLines - 2) {
+      Error(where, "the cave has " + std::to_string(fill.lines) +
+                       " lines of text: the game holds " +
+                       std::to_string(kTextLines - 2));
     }
-    for (const Location& l : cave_.locations) {
-      if (section == kLongSection) count(l.long_text);
-      if (section == kShortSection) count(l.short_text);
-    }
-    for (const Object& o : cave_.objects) {
-      if (section == kObjectSection) {
-        count(o.both);
-        count(o.state0);
-        count(o.state1);
-      }
-    }
-    return lines;
   }
 
   void Order(const OrderDirective& o) {
