@@ -279,15 +279,14 @@ class Builder {
     }
   }
 
+  // An entry whose lines the game all prints blank is left out (with its
+  // note): a message, location or object that has nothing else is none.
   void Messages() {
-    std::set<int> numbers;
-    for (int n = 1; n <= kMessages; ++n) {
-      if (t_.msgstart[n] != 0) numbers.insert(n);
-    }
+    std::set<int> worded;  // the messages a word names
     for (const WordRecord& w : cave_.vocabulary) {
       int n = w.code % 1000;
       if (w.code / 1000 == kMessageClass && n >= 1 && n <= kMessages) {
-        numbers.insert(n);
+        worded.insert(n);
       }
     }
     std::set<std::string> taken;
@@ -295,15 +294,16 @@ class Builder {
       if (MessageHasRole(n)) taken.insert(MessageName(n));
     }
     Names names(taken);
-    for (int n : numbers) {
+    for (int n = 1; n <= kMessages; ++n) {
+      TextLines text = Text(t_.msgstart[n], "message " + std::to_string(n));
+      if (text.empty() && worded.count(n) == 0) continue;
       std::string name = MessageName(n);
       if (name.empty()) {
         std::string word = FirstWord(file_, 3000 + n);
         name =
             names.Make(word.empty() ? "msg" + std::to_string(n) : word, true);
       }
-      cave_.messages.push_back(
-          {name, n, Text(t_.msgstart[n], "message " + std::to_string(n))});
+      cave_.messages.push_back({name, n, std::move(text)});
     }
     cave_.message_order = ByLine(cave_.messages.size(), [&](int i) {
       const Message& m = cave_.messages[static_cast<std::size_t>(i)];
@@ -312,11 +312,9 @@ class Builder {
   }
 
   void Locations() {
-    std::set<int> numbers;
+    std::set<int> numbers;  // those with travel entries or that one leads to
     for (int n = 1; n <= kLocations; ++n) {
-      if (t_.roomlong[n] != 0 || t_.roomshort[n] != 0 || db_.trvfirst[n] != 0) {
-        numbers.insert(n);
-      }
+      if (db_.trvfirst[n] != 0) numbers.insert(n);
     }
     for (int place = 1; place <= kTravel; ++place) {
       if (file_.entry_line[static_cast<std::size_t>(place)] == 0) continue;
@@ -328,15 +326,19 @@ class Builder {
       taken.insert(std::string(c.name));
     Names names(taken);
     std::map<int, int> index;
-    for (int n : numbers) {
-      index[n] = static_cast<int>(cave_.locations.size());
+    for (int n = 1; n <= kLocations; ++n) {
       Location loc;
-      loc.name = names.Make("loc" + std::to_string(n), true);
-      loc.number = n;
       std::string what = "location " + std::to_string(n);
       loc.long_text = Text(t_.roomlong[n], "the long description of " + what);
       loc.short_text =
           Text(t_.roomshort[n], "the short description of " + what);
+      if (loc.long_text.empty() && loc.short_text.empty() &&
+          numbers.count(n) == 0) {
+        continue;
+      }
+      index[n] = static_cast<int>(cave_.locations.size());
+      loc.name = names.Make("loc" + std::to_string(n), true);
+      loc.number = n;
       loc.passages = Passages(n);
       cave_.locations.push_back(std::move(loc));
     }
@@ -392,26 +394,16 @@ class Builder {
   }
 
   void Objects() {
-    std::set<int> numbers;
-    for (int n = 1; n <= kObjects; ++n) {
-      if (t_.objtext[n] != 0 ||
-          (n + 100 <= kObjectTexts && t_.objtext[n + 100] != 0)) {
-        numbers.insert(n);
-      }
-    }
+    std::set<int> worded;  // the objects a word names
     for (const WordRecord& w : cave_.vocabulary) {
       int n = w.code % 1000;
       if (w.code / 1000 == kObjectClass && n >= 1 && n <= kObjects) {
-        numbers.insert(n);
+        worded.insert(n);
       }
     }
     Names names({});
-    for (int n : numbers) {
+    for (int n = 1; n <= kObjects; ++n) {
       Object o;
-      o.number = n;
-      std::string word = FirstWord(file_, 1000 + n);
-      o.name =
-          names.Make(word.empty() ? "obj" + std::to_string(n) : word, true);
       int s0 = t_.objtext[n];
       int s1 = n + 100 <= kObjectTexts ? t_.objtext[n + 100] : 0;
       std::string what = "the description of object " + std::to_string(n);
@@ -421,6 +413,14 @@ class Builder {
         o.state0 = Text(s0, what + " in state 0");
         o.state1 = Text(s1, what + " in state 1");
       }
+      if (o.both.empty() && o.state0.empty() && o.state1.empty() &&
+          worded.count(n) == 0) {
+        continue;
+      }
+      o.number = n;
+      std::string word = FirstWord(file_, 1000 + n);
+      o.name =
+          names.Make(word.empty() ? "obj" + std::to_string(n) : word, true);
       cave_.objects.push_back(std::move(o));
     }
     std::vector<std::pair<long, ObjectEntry>> entries;

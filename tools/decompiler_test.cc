@@ -29,7 +29,8 @@ std::string Cave(bool long_after_travel, const std::string& long_end) {
 // length as it was with other bytes in it.  Message 1's second line is then
 // printed blank, or ending in blanks, which a source cannot say: it is left
 // out, or cut, and a note says so.  Where the lines left then still fall on
-// message 1's, the travel section goes last, and a note says that too.
+// message 1's, the travel section goes last, and a note says that too; an
+// entry left with no line is no entry.
 TEST(Decompiler, NotesALineATextAfterTheTravelSectionFallsOn) {
   struct Case {
     const char* what;
@@ -62,6 +63,25 @@ TEST(Decompiler, NotesALineATextAfterTheTravelSectionFallsOn) {
        {"UNO", "XY"},
        {kNote, kTravelLast},
        {6, 1, 3}},
+      // Message 2 is then no message at all.
+      {"an entry of one line printed blank",
+       testing::DataFile()
+           .Section(6)
+           .Text(1, "UNO")
+           .Text(2, "DOS")
+           .End()
+           .Section(3)
+           .Travel(1, 1, {2})
+           .End()
+           .Section(1)
+           .End()
+           .Section(0)
+           .str(),
+       {"UNO"},
+       {"message 2 has a line that the game prints blank or ending in blanks, "
+        "since a text after the travel section falls on it: it is left out, "
+        "or cut, in the source"},
+       {6, 3, 1}},
   };
   for (const Case& c : kCases) {
     Decompiled d = Decompile(c.data);

@@ -254,6 +254,7 @@ TEST(RoundTrip, OtherFilesPlayTheSame) {
     ASSERT_EQ(trip.failure, "");
     EXPECT_TRUE(SameGame(trip.back, f));
     EXPECT_TRUE(SameBytes(trip.back));
+    EXPECT_EQ(Through(trip.back).source, trip.source);
   }
 }
 
