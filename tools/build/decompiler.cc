@@ -7,6 +7,7 @@
 
 #include "database/travel.h"
 #include "engine/roles.h"
+#include "tools/build/source_rules.h"
 #include "tools/lib/cave_file.h"
 #include "tools/lib/code_page.h"
 #include "tools/lib/role_names.h"
@@ -38,11 +39,15 @@ class Recorder final : public LoadListener {
         std::find(sections.begin(), sections.end(), kind) == sections.end()) {
       sections.push_back(kind);
     }
-    if (section == kTravelSection) next_line_ = 1;
+    if (section == kTravelSection) {
+      after_travel_ = true;
+      next_line_ = 1;
+    }
   }
   void TextLine(int /*section*/, int /*entry*/, int store_line,
                 bool /*continues*/, long line) override {
-    text_line[static_cast<std::size_t>(store_line)] = line;
+    Into(store_line, line);
+    if (!after_travel_) before_travel_ = store_line;
     next_line_ = store_line + 1;
   }
   // A text section's end record is read into the next free line of the
@@ -50,7 +55,7 @@ class Recorder final : public LoadListener {
   void SectionEnd(int section, long line) override {
     if (section != kTravelSection && section != kWordSection &&
         next_line_ <= kTextLines) {
-      text_line[static_cast<std::size_t>(next_line_)] = line;
+      Into(next_line_, line);
     }
   }
   void TravelRecord(const int (&/*fields*/)[12], int first, int count,
@@ -60,6 +65,7 @@ class Recorder final : public LoadListener {
   }
   void Problem(LoadProblem problem, const std::string& what,
                long line) override {
+    if (problem == LoadProblem::kTextStoreFull) full_line = line;
     if (problem == LoadProblem::kTextStoreFull ||
         problem == LoadProblem::kVocabularyFull) {
       return;  // loading ends there, as after "go"
@@ -78,9 +84,25 @@ class Recorder final : public LoadListener {
   std::string error;
   // The file line whose bytes each line of the text store holds; 0: none.
   std::array<long, kTextLines + 1> text_line{};
+  // The line of the first record after the travel section read into a line
+  // of the store that texts before it hold; 0: none.
+  long over_earlier_line = 0;
+  // The line whose text filled the store's last line, 0: none.
+  long full_line = 0;
 
  private:
+  // The record on file line `line` is read into line `store_line`.
+  void Into(int store_line, long line) {
+    text_line[static_cast<std::size_t>(store_line)] = line;
+    if (after_travel_ && store_line <= before_travel_ &&
+        over_earlier_line == 0) {
+      over_earlier_line = line;
+    }
+  }
+
   int next_line_ = 1;  // the next free line of the store
+  bool after_travel_ = false;
+  int before_travel_ = 0;  // the last line stored before the travel section
 };
 
 // The lines of the entry at line k of the store, as the game prints them;
@@ -179,7 +201,7 @@ class Builder {
     Locations();
     Objects();
     Motions();
-    cave_.sections = rec_.sections;
+    Sections();
     cave_.padded_travel = Padded();
     return std::move(cave_);
   }
@@ -203,16 +225,49 @@ class Builder {
     return lines;
   }
 
+  // The file's order of sections, but where a text section after the travel
+  // section falls on lines of the store that the texts before it hold: the
+  // texts are as the game prints them, which a source gives only with the
+  // travel section after them.
+  void Sections() {
+    cave_.sections = rec_.sections;
+    long entries = TravelEntries(cave_);
+    StoreFill fill = FillStore(cave_, entries);
+    if (fill.falls_on_earlier) {
+      auto travel = std::find(cave_.sections.begin(), cave_.sections.end(),
+                              kTravelSection);
+      std::rotate(travel, travel + 1, cave_.sections.end());
+      notes.push_back(
+          "a text section after the travel section falls on lines of the "
+          "text store that the texts before it hold: the source puts the "
+          "travel section last, with the texts as the game prints them");
+      fill = FillStore(cave_, entries);
+    }
+    if (fill.lines > kTextLines - 2) {
+      long line = rec_.full_line != 0 ? rec_.full_line : rec_.over_earlier_line;
+      Refuse(line, std::to_string(line) +
+                       ": the texts as the game prints them run to line " +
+                       std::to_string(fill.lines) +
+                       " of the text store, and a source gives " +
+                       std::to_string(kTextLines - 2) + " at most");
+    }
+  }
+
   // A text line or word that ends in a carriage return reads so only where
   // the record goes on after it, and a data file the compiler writes has
   // the line end right there.
   void NoSource(long line, std::string_view what) {
+    Refuse(line, std::to_string(line) + ": " + std::string(what) +
+                     " that ends in a carriage return (\\x0D) has no source: "
+                     "the compiler writes the line end right after it, and "
+                     "the game drops a carriage return there");
+  }
+
+  // Keeps `why` as the error, unless one on an earlier line is kept.
+  void Refuse(long line, std::string why) {
     if (!error.empty() && line >= error_line_) return;
     error_line_ = line;
-    error = std::to_string(line) + ": " + std::string(what) +
-            " that ends in a carriage return (\\x0D) has no source: the "
-            "compiler writes the line end right after it, and the game drops "
-            "a carriage return there";
+    error = std::move(why);
   }
 
   void Vocabulary() {
@@ -224,15 +279,14 @@ class Builder {
     }
   }
 
+  // An entry whose lines the game all prints blank is left out (with its
+  // note): a message, location or object that has nothing else is none.
   void Messages() {
-    std::set<int> numbers;
-    for (int n = 1; n <= kMessages; ++n) {
-      if (t_.msgstart[n] != 0) numbers.insert(n);
-    }
+    std::set<int> worded;  // the messages a word names
     for (const WordRecord& w : cave_.vocabulary) {
       auto [kind, n] = DecodeWordCode(w.code);
       if (kind == kMessageClass && n >= 1 && n <= kMessages) {
-        numbers.insert(n);
+        worded.insert(n);
       }
     }
     std::set<std::string> taken;
@@ -240,15 +294,16 @@ class Builder {
       if (MessageHasRole(n)) taken.insert(MessageName(n));
     }
     Names names(taken);
-    for (int n : numbers) {
+    for (int n = 1; n <= kMessages; ++n) {
+      TextLines text = Text(t_.msgstart[n], "message " + std::to_string(n));
+      if (text.empty() && worded.count(n) == 0) continue;
       std::string name = MessageName(n);
       if (name.empty()) {
         std::string word = FirstWord(file_, EncodeWordCode(kMessageClass, n));
         name =
             names.Make(word.empty() ? "msg" + std::to_string(n) : word, true);
       }
-      cave_.messages.push_back(
-          {name, n, Text(t_.msgstart[n], "message " + std::to_string(n))});
+      cave_.messages.push_back({name, n, std::move(text)});
     }
     cave_.message_order = ByLine(cave_.messages.size(), [&](int i) {
       const Message& m = cave_.messages[static_cast<std::size_t>(i)];
@@ -257,11 +312,9 @@ class Builder {
   }
 
   void Locations() {
-    std::set<int> numbers;
+    std::set<int> numbers;  // those with travel entries or that one leads to
     for (int n = 1; n <= kLocations; ++n) {
-      if (t_.roomlong[n] != 0 || t_.roomshort[n] != 0 || db_.trvfirst[n] != 0) {
-        numbers.insert(n);
-      }
+      if (db_.trvfirst[n] != 0) numbers.insert(n);
     }
     for (int place = 1; place <= kTravel; ++place) {
       if (file_.entry_line[static_cast<std::size_t>(place)] == 0) continue;
@@ -273,15 +326,19 @@ class Builder {
       taken.insert(std::string(c.name));
     Names names(taken);
     std::map<int, int> index;
-    for (int n : numbers) {
-      index[n] = static_cast<int>(cave_.locations.size());
+    for (int n = 1; n <= kLocations; ++n) {
       Location loc;
-      loc.name = names.Make("loc" + std::to_string(n), true);
-      loc.number = n;
       std::string what = "location " + std::to_string(n);
       loc.long_text = Text(t_.roomlong[n], "the long description of " + what);
       loc.short_text =
           Text(t_.roomshort[n], "the short description of " + what);
+      if (loc.long_text.empty() && loc.short_text.empty() &&
+          numbers.count(n) == 0) {
+        continue;
+      }
+      index[n] = static_cast<int>(cave_.locations.size());
+      loc.name = names.Make("loc" + std::to_string(n), true);
+      loc.number = n;
       loc.passages = Passages(n);
       cave_.locations.push_back(std::move(loc));
     }
@@ -337,26 +394,16 @@ class Builder {
   }
 
   void Objects() {
-    std::set<int> numbers;
-    for (int n = 1; n <= kObjects; ++n) {
-      if (t_.objtext[n] != 0 ||
-          (n + 100 <= kObjectTexts && t_.objtext[n + 100] != 0)) {
-        numbers.insert(n);
-      }
-    }
+    std::set<int> worded;  // the objects a word names
     for (const WordRecord& w : cave_.vocabulary) {
       auto [kind, n] = DecodeWordCode(w.code);
       if (kind == kObjectClass && n >= 1 && n <= kObjects) {
-        numbers.insert(n);
+        worded.insert(n);
       }
     }
     Names names({});
-    for (int n : numbers) {
+    for (int n = 1; n <= kObjects; ++n) {
       Object o;
-      o.number = n;
-      std::string word = FirstWord(file_, EncodeWordCode(kObjectClass, n));
-      o.name =
-          names.Make(word.empty() ? "obj" + std::to_string(n) : word, true);
       int s0 = t_.objtext[n];
       int s1 = n + 100 <= kObjectTexts ? t_.objtext[n + 100] : 0;
       std::string what = "the description of object " + std::to_string(n);
@@ -366,6 +413,14 @@ class Builder {
         o.state0 = Text(s0, what + " in state 0");
         o.state1 = Text(s1, what + " in state 1");
       }
+      if (o.both.empty() && o.state0.empty() && o.state1.empty() &&
+          worded.count(n) == 0) {
+        continue;
+      }
+      o.number = n;
+      std::string word = FirstWord(file_, EncodeWordCode(kObjectClass, n));
+      o.name =
+          names.Make(word.empty() ? "obj" + std::to_string(n) : word, true);
       cave_.objects.push_back(std::move(o));
     }
     std::vector<std::pair<long, ObjectEntry>> entries;

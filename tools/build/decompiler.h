@@ -31,10 +31,14 @@ struct Decompiled {
 // game loads as a file that plays the same, but for one thing: where a text
 // section after the travel section falls on lines stored before it, a line
 // the game then prints blank, or with blanks at its end, cannot be written
-// back (the loader stops at a blank line): it is left out, or cut, and a note
-// says so.  A file with a text line or a word that ends in a carriage return
-// has no source: the compiler writes a line end right after it, where the
-// game drops it.
+// back (the loader stops at a blank line): it is left out, or cut (what is
+// left with nothing is no message, location or object), and a note says
+// so; where the texts as the game prints them would still fall on earlier
+// ones, the source puts the travel section after them, and a note says so.
+// Two kinds of file have no source: one with a text line or a word that
+// ends in a carriage return (the compiler writes a line end right after it,
+// where the game drops it), and one whose texts, as the game prints them,
+// run past the lines of the text store that a source gives (kTextLines - 2).
 Decompiled Decompile(const std::string& bytes);
 
 }  // namespace cueva::tools

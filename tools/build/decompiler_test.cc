@@ -28,28 +28,60 @@ std::string Cave(bool long_after_travel, const std::string& long_end) {
 // record, read into the next free line and not stored, leaves that line's
 // length as it was with other bytes in it.  Message 1's second line is then
 // printed blank, or ending in blanks, which a source cannot say: it is left
-// out, or cut, and a note says so.
+// out, or cut, and a note says so.  Where the lines left then still fall on
+// message 1's, the travel section goes last, and a note says that too; an
+// entry left with no line is no entry.
 TEST(Decompiler, NotesALineATextAfterTheTravelSectionFallsOn) {
   struct Case {
     const char* what;
     std::string data;
     std::vector<std::string> text;  // message 1 decompiled
     std::vector<std::string> notes;
+    std::vector<int> sections;  // as the source gives them
   };
   const std::string kNote =
       "message 1 has a line that the game prints blank or ending in blanks, "
       "since a text after the travel section falls on it: it is left out, or "
       "cut, in the source";
+  const std::string kTravelLast =
+      "a text section after the travel section falls on lines of the text "
+      "store that the texts before it hold: the source puts the travel "
+      "section last, with the texts as the game prints them";
   const Case kCases[] = {
       {"no text after the travel section",
        Cave(false, testing::I7(-1)),
        {"UNO", "DOS"},
-       {}},
-      {"a line printed blank", Cave(true, testing::I7(-1)), {"UNO"}, {kNote}},
+       {},
+       {6, 1, 3}},
+      {"a line printed blank",
+       Cave(true, testing::I7(-1)),
+       {"UNO"},
+       {kNote},
+       {6, 3, 1}},
       {"a line printed with a blank at its end",
        Cave(true, testing::I7(-1) + "XY"),
        {"UNO", "XY"},
-       {kNote}},
+       {kNote, kTravelLast},
+       {6, 1, 3}},
+      // Message 2 is then no message at all.
+      {"an entry of one line printed blank",
+       testing::DataText()
+           .Section(6)
+           .Text(1, "UNO")
+           .Text(2, "DOS")
+           .End()
+           .Section(3)
+           .Travel(1, 1, {2})
+           .End()
+           .Section(1)
+           .End()
+           .Section(0)
+           .str(),
+       {"UNO"},
+       {"message 2 has a line that the game prints blank or ending in blanks, "
+        "since a text after the travel section falls on it: it is left out, "
+        "or cut, in the source"},
+       {6, 3, 1}},
   };
   for (const Case& c : kCases) {
     Decompiled d = Decompile(c.data);
@@ -57,7 +89,46 @@ TEST(Decompiler, NotesALineATextAfterTheTravelSectionFallsOn) {
     ASSERT_EQ(d.cave.messages.size(), 1u) << c.what;
     EXPECT_EQ(d.cave.messages[0].text, c.text) << c.what;
     EXPECT_EQ(d.notes, c.notes) << c.what;
+    EXPECT_EQ(d.cave.sections, c.sections) << c.what;
   }
+}
+
+// Texts that the game prints from more lines of the store than a source
+// gives: the store filled to its last line (the game pauses there), or
+// texts after the travel section read over earlier ones that take more
+// lines once it goes last.
+TEST(Decompiler, RefusesTextsOfMoreLinesThanASourceGives) {
+  // `n` lines of entry 1 and the end record.
+  auto lines = [](testing::DataText& data, int n) -> testing::DataText& {
+    for (int i = 0; i < n; ++i) data.Text(1, "L" + std::to_string(i));
+    return data.End();
+  };
+  testing::DataText full, fits, over;
+  lines(full.Section(6), 999).Section(0);
+  lines(fits.Section(6), 998).Section(0);
+  // The short description of location 1 is read over lines 2 to 501 of the
+  // store, which message 1 then prints after its first: 501 lines, and 500.
+  lines(over.Section(6), 600).Section(3).Travel(1, 1, {2}).End();
+  lines(over.Section(2), 500).Section(0);
+  struct Case {
+    const char* what;
+    std::string data;
+    std::string error;
+  };
+  const Case kCases[] = {
+      {"the store full", full.str(),
+       "1000: the texts as the game prints them run to line 999 of the text "
+       "store, and a source gives 998 at most"},
+      {"texts after the travel section", over.str(),
+       "607: the texts as the game prints them run to line 1001 of the text "
+       "store, and a source gives 998 at most"},
+  };
+  for (const Case& c : kCases) {
+    Decompiled d = Decompile(c.data);
+    EXPECT_FALSE(d.ok) << c.what;
+    EXPECT_EQ(d.error, c.error) << c.what;
+  }
+  EXPECT_TRUE(Decompile(fits.str()).ok);
 }
 
 // A text line or a word that ends in a carriage return reads so only where

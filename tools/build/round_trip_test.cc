@@ -199,7 +199,8 @@ std::string FileOf(const char* name) {
 // Files the game loads that are not in the canonical layout: numbers that
 // stand elsewhere in their columns, commas, carriage returns, a travel
 // record that extends another location's list, entries given twice, text
-// past the layout.  They come back as files that play the same, which come
+// past the layout, a text section after the travel section read over
+// earlier texts.  They come back as files that play the same, which come
 // back again byte for byte.
 TEST(RoundTrip, OtherFilesPlayTheSame) {
   using cueva::testing::CleanCave;
@@ -235,6 +236,21 @@ TEST(RoundTrip, OtherFilesPlayTheSame) {
           .Section(0)
           .Raw("not read")
           .str(),
+      // The long descriptions' end record, after the travel section, is read
+      // over message 1's second line, which prints its XY: the source puts
+      // the travel section last.
+      DataText()
+          .Section(6)
+          .Text(1, "UNO")
+          .Text(1, "DOS")
+          .End()
+          .Section(3)
+          .Travel(1, 1, {2})
+          .End()
+          .Section(1)
+          .Raw(I7(-1) + "XY")
+          .Section(0)
+          .str(),
   };
   for (const std::string& f : files) {
     SCOPED_TRACE(f.substr(0, 200));
@@ -242,6 +258,7 @@ TEST(RoundTrip, OtherFilesPlayTheSame) {
     ASSERT_EQ(trip.failure, "");
     EXPECT_TRUE(SameGame(trip.back, f));
     EXPECT_TRUE(SameBytes(trip.back));
+    EXPECT_EQ(Through(trip.back).source, trip.source);
   }
 }
 

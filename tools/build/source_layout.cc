@@ -149,51 +149,31 @@ class Layout {
   }
 
   // What the game's tables hold, with the data file's sections in their
-  // order: the text store is filled from its first line, and again from the
-  // line after the travel table's last entry once the travel section has
-  // been read; every end record is read into the next free line too.
+  // order (FillStore says how the text store is filled).
   void Limits() {
-    long fill = 1, before_travel = 0;
-    bool travel = false;
+    long entries = 0;
     for (int section : cave_.sections) {
-      if (section == kTravelSection) {
-        fill = TravelEntries() + 1;
-        travel = true;
-        continue;
-      }
-      if (section == kWordSection) {
-        Words();
-        continue;
-      }
-      if (n_.texts_full) continue;  // reported already
-      long lines = TextLinesOf(section);
-      if (travel && fill <= before_travel) {
-        Error(b_.WholeCave(),
-              "a text section after the travel section falls on lines of "
-              "the text store that the texts before it hold: put the travel "
-              "section last");
-        return;
-      }
-      fill += lines;
-      if (!travel) before_travel = fill - 1;
-      if (fill - 1 > kTextLines - 2) {
-        Error(b_.WholeCave(), "the cave has " + std::to_string(fill - 1) +
-                                  " lines of text: the game holds " +
-                                  std::to_string(kTextLines - 2));
-        return;
-      }
+      if (section == kTravelSection) entries += TravelTableEntries();
+      if (section == kWordSection) Words();
+    }
+    if (n_.texts_full) return;  // reported already
+    StoreFill fill = FillStore(cave_, entries);
+    if (fill.falls_on_earlier) {
+      Error(b_.WholeCave(),
+            "a text section after the travel section falls on lines of the "
+            "text store that the texts before it hold: put the travel "
+            "section last");
+    } else if (fill.lines > kTextLines - 2) {
+      Error(b_.WholeCave(), "the cave has " + std::to_string(fill.lines) +
+                                " lines of text: the game holds " +
+                                std::to_string(kTextLines - 2));
     }
   }
 
-  // The travel entries of the cave, reported when the game cannot hold
+  // The entries of the travel table, reported when the game cannot hold
   // them all.
-  long TravelEntries() {
-    long entries = 0;
-    for (const Location& l : cave_.locations) {
-      for (const Passage& p : l.passages) {
-        entries += static_cast<long>(p.motions.size());
-      }
-    }
+  long TravelTableEntries() {
+    long entries = TravelEntries(cave_);
     if (b_.motions_seen > kTravel - 1) entries = b_.motions_seen;
     if (entries > kTravel - 2) {
       Error(b_.WholeCave(), "the cave has " + std::to_string(entries) +
@@ -210,28 +190,6 @@ class Layout {
             "the cave has " + std::to_string(cave_.vocabulary.size()) +
                 " words: the game holds " + std::to_string(kVocabulary - 1));
     }
-  }
-
-  long TextLinesOf(int section) const {
-    long lines = 0;
-    auto count = [&](const TextLines& t) {
-      lines += static_cast<long>(t.size());
-    };
-    for (const Message& m : cave_.messages) {
-      if (section == kMessageSection) count(m.text);
-    }
-    for (const Location& l : cave_.locations) {
-      if (section == kLongSection) count(l.long_text);
-      if (section == kShortSection) count(l.short_text);
-    }
-    for (const Object& o : cave_.objects) {
-      if (section == kObjectSection) {
-        count(o.both);
-        count(o.state0);
-        count(o.state1);
-      }
-    }
-    return lines;
   }
 
   const SourceBlocks& b_;

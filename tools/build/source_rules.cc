@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/build/source_rules.h"
 
+#include <algorithm>
 #include <set>
 
 #include "database/loader.h"
@@ -108,6 +109,65 @@ std::vector<int> DefaultSections(const Cave& cave) {
     if (has[s.number]) sections.push_back(s.number);
   }
   return sections;
+}
+
+long TravelEntries(const Cave& cave) {
+  long entries = 0;
+  for (const Location& l : cave.locations) {
+    for (const Passage& p : l.passages) {
+      entries += static_cast<long>(p.motions.size());
+    }
+  }
+  return entries;
+}
+
+namespace {
+
+long TextLinesOf(const Cave& cave, int section) {
+  long lines = 0;
+  auto count = [&](const TextLines& t) {
+    lines += static_cast<long>(t.size());
+  };
+  for (const Message& m : cave.messages) {
+    if (section == kMessageSection) count(m.text);
+  }
+  for (const Location& l : cave.locations) {
+    if (section == kLongSection) count(l.long_text);
+    if (section == kShortSection) count(l.short_text);
+  }
+  for (const Object& o : cave.objects) {
+    if (section == kObjectSection) {
+      count(o.both);
+      count(o.state0);
+      count(o.state1);
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+StoreFill FillStore(const Cave& cave, long entries) {
+  StoreFill out;
+  long fill = 1, before_travel = 0;
+  bool travel = false;
+  for (int section : cave.sections) {
+    if (section == kTravelSection) {
+      travel = true;
+      fill = entries + 1;
+      continue;
+    }
+    if (section == kWordSection) continue;
+    if (travel && fill <= before_travel) {
+      out.falls_on_earlier = true;
+      return out;
+    }
+    fill += TextLinesOf(cave, section);
+    if (!travel) before_travel = fill - 1;
+    out.lines = std::max(out.lines, fill - 1);
+    if (fill - 1 > kTextLines - 2) return out;
+  }
+  return out;
 }
 
 std::vector<ObjectEntry> DefaultObjectOrder(const Cave& cave) {

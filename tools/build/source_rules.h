@@ -46,6 +46,23 @@ std::vector<int> DefaultShortOrder(const Cave& cave);
 std::vector<int> DefaultTravelOrder(const Cave& cave);
 std::vector<int> DefaultMessageOrder(const Cave& cave);
 
+// How many travel entries the cave's passages make: one a motion.
+long TravelEntries(const Cave& cave);
+
+// The cave's data file read into the game's text store, its sections in
+// cave.sections order: texts fill the store from its first line, and again
+// from the line after the travel table's last entry (of `entries`) once the
+// travel section is read; each text section's end record is read into the
+// next free line as well.  The count stops at the first text section after
+// the travel section that falls on lines the texts before it hold (which
+// those would then print), or at the first that takes the store past
+// kTextLines - 2 lines, the most the game holds without a pause.
+struct StoreFill {
+  long lines = 0;  // the highest line taken before the count stops
+  bool falls_on_earlier = false;  // it stopped at such a section
+};
+StoreFill FillStore(const Cave& cave, long entries);
+
 // The width of the source's own lines, and how many characters a line of
 // UTF-8 shows.
 inline constexpr std::size_t kSourceWidth = 78;
