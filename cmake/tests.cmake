@@ -63,16 +63,12 @@ add_test(NAME unit_tests COMMAND unit_tests --gtest_filter=-CaveMap.DotAcceptsTh
 add_test(NAME graphviz_dot COMMAND unit_tests --gtest_filter=CaveMap.DotAcceptsTheMap)
 set_tests_properties(graphviz_dot PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 
-# The tools' tests run the programs too.
 target_compile_definitions(unit_tests PRIVATE
-  CUEVA_CHECK_BINARY="$<TARGET_FILE:cueva-check>"
-  CUEVA_MAP_BINARY="$<TARGET_FILE:cueva-map>"
   CUEVA_VERSION="${PROJECT_VERSION}"
   CUEVA_SHIPPED_CAVE="${CMAKE_SOURCE_DIR}/data/grudat31.dat"
   CUEVA_SHIPPED_SOURCE="${CMAKE_SOURCE_DIR}/data/cueva.cave"
   CUEVA_DOCS="${CMAKE_SOURCE_DIR}/docs"
   CUEVA_LOADER_CORPUS="${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/loader")
-add_dependencies(unit_tests cueva-check cueva-map)
 
 # The manual pages, clean under mandoc's lint; skipped, with the reason,
 # where mandoc is missing.

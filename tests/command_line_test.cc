@@ -18,9 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "testing/clean_cave.h"
 #include "testing/test_util.h"
 #include "tests/child_process.h"
 #include "tests/temp_dir.h"
+#include "tools/check/data_check.h"
+#include "tools/check/diagnostics.h"
+#include "tools/lib/cave_file.h"
+#include "tools/map/cave_map.h"
 
 namespace cueva::e2e {
 namespace {
@@ -106,17 +111,27 @@ std::string Crlf(std::string_view text) {
   return crlf;
 }
 
+// The checker's clean cave, and the same with a message that nothing
+// speaks: a warning, and no error.
+std::string CleanCaveText() { return cueva::testing::CleanCave().Text(); }
+std::string WarnedCaveText() {
+  cueva::testing::CleanCave warned;
+  warned.messages[99] = "SOBRA";
+  return warned.Text();
+}
+
 // What every working directory holds at the start, in the order a listing
 // gives it.  locked.dat cannot be read by the program.
 const std::string kFiles =
     "-dash.dat cave.cave cave.dat caves/ caves/acentos.dat caves/bad.cave "
-    "caves/bad.dat caves/crlf.dat caves/empty.dat locked.dat my cave.dat sub/";
+    "caves/bad.dat caves/clean.dat caves/crlf.dat caves/empty.dat "
+    "caves/warned.dat locked.dat my cave.dat sub/";
 // The same with the grudat31.dat that the game without FILE, and
 // cueva-build without --output, make in the working directory.
 const std::string kFilesAndGrudat =
     "-dash.dat cave.cave cave.dat caves/ caves/acentos.dat caves/bad.cave "
-    "caves/bad.dat caves/crlf.dat caves/empty.dat grudat31.dat locked.dat "
-    "my cave.dat sub/";
+    "caves/bad.dat caves/clean.dat caves/crlf.dat caves/empty.dat "
+    "caves/warned.dat grudat31.dat locked.dat my cave.dat sub/";
 
 // A fresh working directory with the files of kFiles, removed with all it
 // holds.  Its files are readable by everyone (but locked.dat), so that the
@@ -142,6 +157,8 @@ class WorkDir {
     Write("caves/empty.dat", "");
     Write("caves/acentos.dat", Cave(kAccentsCp850));
     Write("caves/crlf.dat", Crlf(Cave("CUEVA CON CRLF")));
+    Write("caves/clean.dat", CleanCaveText());
+    Write("caves/warned.dat", WarnedCaveText());
     Write("cave.cave", kSource);
     Write("caves/bad.cave", kBadSource);
     Write("locked.dat", Cave("CUEVA CERRADA"));
@@ -541,6 +558,52 @@ TEST(CommandLine, Tools) {
       cases.push_back(std::move(c));
     }
   }
+  for (std::string program : {"cueva-check", "cueva-map"}) {
+    std::string binary =
+        program == "cueva-check" ? CUEVA_CHECK_BINARY : CUEVA_MAP_BINARY;
+    cases.push_back({program + " without FILE, and no grudat31.dat",
+                     binary,
+                     {},
+                     2,
+                     "",
+                     "grudat31.dat: error: cannot be read: No such file or "
+                     "directory\n"});
+    cases.push_back({program + " FILE a directory",
+                     binary,
+                     {"sub"},
+                     2,
+                     "",
+                     "sub: error: cannot be read: it is a directory\n"});
+  }
+  // The checker's report, and its status: 1 for errors, 0 for warnings
+  // alone or for nothing.
+  cases.push_back({"cueva-check a clean cave",
+                   CUEVA_CHECK_BINARY,
+                   {"caves/clean.dat"},
+                   0,
+                   "caves/clean.dat: 0 errors, 0 warnings\n",
+                   ""});
+  cases.push_back(
+      {"cueva-check a cave with errors",
+       CUEVA_CHECK_BINARY,
+       {"cave.dat"},
+       1,
+       tools::FormatReport("cave.dat", tools::CheckData(Cave("CUEVA UNO"))),
+       ""});
+  cases.push_back({"cueva-check a cave with warnings",
+                   CUEVA_CHECK_BINARY,
+                   {"caves/warned.dat"},
+                   0,
+                   tools::FormatReport("caves/warned.dat",
+                                       tools::CheckData(WarnedCaveText())),
+                   ""});
+  // The map of the cave on standard output.
+  cases.push_back({"cueva-map a cave",
+                   CUEVA_MAP_BINARY,
+                   {"caves/clean.dat"},
+                   0,
+                   tools::CaveMap(tools::ReadCave(CleanCaveText())),
+                   ""});
   // A FILE with a space, and one after --.
   cases.push_back({"cueva-check FILE with a space",
                    CUEVA_CHECK_BINARY,
