@@ -21,8 +21,13 @@ target_compile_definitions(bench_solve PRIVATE
   CUEVA_CAVE="${CMAKE_SOURCE_DIR}/data/grudat31.dat")
 add_executable(trivial_cpp bench/trivial.cc)
 add_executable(trivial_c bench/trivial.c)
-add_executable(ptyrun bench/ptyrun.c)
-set_target_properties(trivial_c ptyrun PROPERTIES C_STANDARD 11)
+set_target_properties(trivial_c PROPERTIES C_STANDARD 11)
+# The runner of bench/process.sh, over the tools' terminal.  It forks every
+# process it times, and is linked statically so that its fork copies no
+# more than a small C program's would.
+add_executable(ptyrun bench/ptyrun.cc)
+target_link_libraries(ptyrun PRIVATE tools_lib)
+cueva_link(ptyrun static)
 foreach(way static dynamic static_runtime)
   cueva_game(startup_${way})
   cueva_link(startup_${way} ${way})

@@ -8,8 +8,12 @@ add_library(tools_lib STATIC
   tools/lib/cave_model.cc
   tools/lib/code_page.cc
   tools/lib/output_file_posix.cc
+  tools/lib/process_status.cc
+  tools/lib/pseudo_terminal_posix.cc
   tools/lib/reachability.cc
   tools/lib/role_names.cc
+  tools/lib/subprocess_posix.cc
+  tools/lib/temp_dir.cc
 )
 target_link_libraries(tools_lib PUBLIC world database encoding cli console)
 
@@ -43,7 +47,6 @@ add_library(tools_build STATIC
 target_link_libraries(tools_build PUBLIC tools_lib)
 
 add_library(tools_replay STATIC
-  tools/replay/process_status.cc
   tools/replay/replay.cc
   tools/replay/replay_terminal_posix.cc
 )

@@ -21,10 +21,10 @@
 #include "testing/clean_cave.h"
 #include "testing/test_util.h"
 #include "tests/child_process.h"
-#include "tests/temp_dir.h"
 #include "tools/check/data_check.h"
 #include "tools/check/diagnostics.h"
 #include "tools/lib/cave_file.h"
+#include "tools/lib/temp_dir.h"
 #include "tools/map/cave_map.h"
 
 namespace cueva::e2e {

@@ -18,7 +18,7 @@
 
 #include "testing/reports.h"
 #include "tests/child_process.h"
-#include "tests/temp_dir.h"
+#include "tools/lib/temp_dir.h"
 
 namespace cueva::e2e {
 namespace {

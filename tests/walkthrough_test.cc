@@ -33,7 +33,7 @@
 #include "encoding/cp850.h"
 #include "testing/test_util.h"
 #include "tests/child_process.h"
-#include "tests/temp_dir.h"
+#include "tools/lib/temp_dir.h"
 
 namespace cueva::e2e {
 namespace {

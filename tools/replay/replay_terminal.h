@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/lib/subprocess.h"
+
 namespace cueva::tools {
 
 struct TerminalRun {
@@ -25,7 +27,6 @@ struct TerminalRun {
   // The script was used up while the program waited for a line: it was given
   // the end of input (as a console's end-of-input key gives it).
   bool input_ended = false;
-  bool timed_out = false;  // it neither waited nor ended: it was killed
   // The program wrote more than the transcript keeps: it ends at the limit,
   // and what came after was read and dropped.
   bool cut = false;
@@ -33,9 +34,9 @@ struct TerminalRun {
   // takes: it handed over their first kLongestLine bytes and their line
   // end, as a console does, and the transcript shows them so.
   std::vector<std::size_t> long_lines;
-  bool exited = false;  // by exit, with `status`
-  int status = -1;
-  int signal = 0;     // the signal that ended it, when not exited
+  // How the program ended: timed_out when it neither waited nor ended in
+  // time, and was killed.
+  Ending ending;
   std::string error;  // the run itself failed (a terminal, the start): why
 };
 
