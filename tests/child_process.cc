@@ -450,4 +450,11 @@ const std::string& WhyNoPrivilegedChild() {
   return HowItEnded(e);
 }
 
+Played RunToEnd(ChildOptions options) {
+  options.input = Input::kFileNoTerminal;
+  ChildProcess child(options);
+  Ending ending = child.Finish();
+  return {child.out(), child.err(), ending};
+}
+
 }  // namespace cueva::e2e

@@ -175,6 +175,17 @@ class ChildProcess {
   bool never_read_ = false;  // Output::kStuckPipe
 };
 
+// What one run of a program wrote, and how it ended.
+struct Played {
+  std::string out;
+  std::string err;
+  Ending ending;
+};
+
+// Runs the program of `options` to its end as a script runs it: its
+// standard input a file (options.stdin_file), no terminal at all.
+Played RunToEnd(ChildOptions options);
+
 }  // namespace cueva::e2e
 
 #endif  // TESTS_CHILD_PROCESS_H_

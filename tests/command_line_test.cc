@@ -21,6 +21,7 @@
 #include "testing/clean_cave.h"
 #include "testing/test_util.h"
 #include "tests/child_process.h"
+#include "tests/walkthrough.h"
 #include "tools/check/data_check.h"
 #include "tools/check/diagnostics.h"
 #include "tools/lib/cave_file.h"
@@ -34,7 +35,7 @@ namespace fs = std::filesystem;
 using cueva::testing::DataText;
 
 // A cave whose first location says which cave it is.
-std::string Cave(std::string_view name) {
+std::string CaveNamed(std::string_view name) {
   return DataText()
       .Section(6)
       .Text(65, "QUIERES INSTRUCCIONES?")
@@ -136,17 +137,17 @@ const std::string kFilesAndGrudat =
 // A fresh working directory with the files of kFiles, removed with all it
 // holds.  Its files are readable by everyone (but locked.dat), so that the
 // program may also run as the unprivileged user.
-class WorkDir {
+class FilesDir {
  public:
-  WorkDir() : temp_("cueva-args"), dir_(temp_.path()) {
+  FilesDir() : temp_("cueva-args"), dir_(temp_.path()) {
     fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);
     fs::create_directory(dir_ / "caves");
     fs::create_directory(dir_ / "sub");
-    Write("cave.dat", Cave("CUEVA UNO"));
-    Write("my cave.dat", Cave("CUEVA CON ESPACIO"));
-    Write("-dash.dat", Cave("CUEVA CON GUION"));
+    Write("cave.dat", CaveNamed("CUEVA UNO"));
+    Write("my cave.dat", CaveNamed("CUEVA CON ESPACIO"));
+    Write("-dash.dat", CaveNamed("CUEVA CON GUION"));
     Write("caves/bad.dat", DataText()
                                .Section(6)
                                .Text(65, "QUIERES INSTRUCCIONES?")
@@ -155,13 +156,13 @@ class WorkDir {
                                .Section(0)
                                .str());
     Write("caves/empty.dat", "");
-    Write("caves/acentos.dat", Cave(kAccentsCp850));
-    Write("caves/crlf.dat", Crlf(Cave("CUEVA CON CRLF")));
+    Write("caves/acentos.dat", CaveNamed(kAccentsCp850));
+    Write("caves/crlf.dat", Crlf(CaveNamed("CUEVA CON CRLF")));
     Write("caves/clean.dat", CleanCaveText());
     Write("caves/warned.dat", WarnedCaveText());
     Write("cave.cave", kSource);
     Write("caves/bad.cave", kBadSource);
-    Write("locked.dat", Cave("CUEVA CERRADA"));
+    Write("locked.dat", CaveNamed("CUEVA CERRADA"));
     if (::geteuid() == 0 && WhyNoUnprivilegedChild().empty() &&
         ::chown((dir_ / "locked.dat").c_str(), kNobody, kNobody) != 0) {
       throw std::runtime_error("chown");
@@ -196,7 +197,7 @@ class WorkDir {
 };
 
 // Every "{dir}" in `text` replaced by the working directory.
-std::string InDir(std::string text, const WorkDir& dir) {
+std::string InDir(std::string text, const FilesDir& dir) {
   const std::string kMark = "{dir}";
   for (std::size_t at; (at = text.find(kMark)) != std::string::npos;) {
     text.replace(at, kMark.size(), dir.path().string());
@@ -221,7 +222,7 @@ struct Case {
 
 void Check(const Case& c) {
   SCOPED_TRACE(c.name);
-  WorkDir dir;
+  FilesDir dir;
   ChildOptions options;
   options.program = c.program;
   for (const std::string& arg : c.args) {
@@ -583,13 +584,13 @@ TEST(CommandLine, Tools) {
                    0,
                    "caves/clean.dat: 0 errors, 0 warnings\n",
                    ""});
-  cases.push_back(
-      {"cueva-check a cave with errors",
-       CUEVA_CHECK_BINARY,
-       {"cave.dat"},
-       1,
-       tools::FormatReport("cave.dat", tools::CheckData(Cave("CUEVA UNO"))),
-       ""});
+  cases.push_back({"cueva-check a cave with errors",
+                   CUEVA_CHECK_BINARY,
+                   {"cave.dat"},
+                   1,
+                   tools::FormatReport(
+                       "cave.dat", tools::CheckData(CaveNamed("CUEVA UNO"))),
+                   ""});
   cases.push_back({"cueva-check a cave with warnings",
                    CUEVA_CHECK_BINARY,
                    {"caves/warned.dat"},
@@ -758,26 +759,14 @@ TEST(CommandLine, BuildAndReplay) {
   }
 }
 
-struct ToolRun {
-  Ending ending;
-  std::string out, err;
-};
-
-ToolRun RunIn(const WorkDir& dir, const std::string& program,
-              std::vector<std::string> args) {
+// The program run in the directory, to its end.
+Played RunIn(const FilesDir& dir, const std::string& program,
+             std::vector<std::string> args) {
   ChildOptions options;
   options.program = program;
   options.args = std::move(args);
   options.directory = dir.path().string();
-  options.input = Input::kFileNoTerminal;
-  ChildProcess child(options);
-  Ending ending = child.Finish();
-  return {ending, child.out(), child.err()};
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return RunToEnd(options);
 }
 
 // Where the tools write: standard output for "-", a device or a FIFO in
@@ -787,11 +776,11 @@ std::string ReadAll(const fs::path& path) {
 TEST(CommandLine, WhereTheToolsWrite) {
   const std::string kBuild = CUEVA_BUILD_BINARY;
   const std::string kReplay = CUEVA_REPLAY_BINARY;
-  WorkDir dir;
+  FilesDir dir;
   const fs::path& d = dir.path();
   ASSERT_TRUE(ExitedWith(
       RunIn(dir, kBuild, {"cave.cave", "-o", "built.dat"}).ending, 0));
-  const std::string data = ReadAll(d / "built.dat");
+  const std::string data = ReadFile(d / "built.dat");
   ASSERT_TRUE(data.starts_with("      6\n")) << data;
 
   // Standard output, as "-" and through a link such as /dev/stdout.  (Never
@@ -800,25 +789,25 @@ TEST(CommandLine, WhereTheToolsWrite) {
   fs::create_symlink("/proc/self/fd/1", d / "stdout");
   for (std::string name : {"-", "stdout"}) {
     SCOPED_TRACE(name);
-    ToolRun run = RunIn(dir, kBuild, {"cave.cave", "-o", name});
+    Played run = RunIn(dir, kBuild, {"cave.cave", "-o", name});
     EXPECT_TRUE(ExitedWith(run.ending, 0));
     EXPECT_EQ(run.out, data);
     EXPECT_EQ(run.err, "");
   }
   EXPECT_TRUE(fs::is_symlink(d / "stdout"));
   {
-    ToolRun run = RunIn(dir, kBuild, {"-d", "cave.dat", "--output=-"});
+    Played run = RunIn(dir, kBuild, {"-d", "cave.dat", "--output=-"});
     EXPECT_TRUE(ExitedWith(run.ending, 0));
     EXPECT_TRUE(run.out.starts_with("# The cave of cave.dat")) << run.out;
   }
   {
     // cueva-replay's record on standard output is the file it would write.
     std::ofstream(d / "script.txt") << "go\nno\nfin\n";
-    ToolRun file = RunIn(dir, kReplay, {"cave.dat", "script.txt", "-r", "t"});
-    ToolRun shown = RunIn(dir, kReplay, {"cave.dat", "script.txt", "-r", "-"});
+    Played file = RunIn(dir, kReplay, {"cave.dat", "script.txt", "-r", "t"});
+    Played shown = RunIn(dir, kReplay, {"cave.dat", "script.txt", "-r", "-"});
     EXPECT_EQ(file.ending.status, shown.ending.status);
     EXPECT_NE(shown.out, "");
-    EXPECT_EQ(shown.out, ReadAll(d / "t"));
+    EXPECT_EQ(shown.out, ReadFile(d / "t"));
   }
   {
     // A character device, here a terminal of the test's own: written in
@@ -834,7 +823,7 @@ TEST(CommandLine, WhereTheToolsWrite) {
     ASSERT_EQ(::tcgetattr(slave, &raw), 0);
     ::cfmakeraw(&raw);
     ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
-    ToolRun run = RunIn(dir, kBuild, {"cave.cave", "-o", device});
+    Played run = RunIn(dir, kBuild, {"cave.cave", "-o", device});
     EXPECT_TRUE(ExitedWith(run.ending, 0));
     EXPECT_EQ(run.out + run.err, "");
     EXPECT_TRUE(fs::is_character_file(device));
@@ -855,7 +844,7 @@ TEST(CommandLine, WhereTheToolsWrite) {
     ASSERT_EQ(::mkfifo((d / "pipe").c_str(), 0600), 0);
     int fifo = ::open((d / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(fifo, 0);
-    ToolRun run = RunIn(dir, kBuild, {"cave.cave", "-o", "pipe"});
+    Played run = RunIn(dir, kBuild, {"cave.cave", "-o", "pipe"});
     std::string got;
     char buffer[4096];
     for (ssize_t n; (n = ::read(fifo, buffer, sizeof buffer)) > 0;) {
@@ -876,18 +865,18 @@ TEST(CommandLine, WhereTheToolsWrite) {
     fs::create_symlink("sub/target.dat", d / "link.dat");
     fs::create_symlink("sub/new.dat", d / "new-link.dat");
     for (std::string name : {"link.dat", "new-link.dat"}) {
-      ToolRun run = RunIn(dir, kBuild, {"cave.cave", "-o", name});
+      Played run = RunIn(dir, kBuild, {"cave.cave", "-o", name});
       EXPECT_TRUE(ExitedWith(run.ending, 0)) << name;
       EXPECT_TRUE(fs::is_symlink(d / name)) << name;
-      EXPECT_EQ(ReadAll(d / name), data) << name;
+      EXPECT_EQ(ReadFile(d / name), data) << name;
     }
     EXPECT_EQ(
         fs::status(d / "sub" / "target.dat").permissions(),
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   }
   fs::create_symlink("cave.cave", d / "source-link.cave");
-  const std::string source = ReadAll(d / "cave.cave");
-  const std::string cave = ReadAll(d / "cave.dat");
+  const std::string source = ReadFile(d / "cave.cave");
+  const std::string cave = ReadFile(d / "cave.dat");
   struct Refused {
     std::string program;
     std::vector<std::string> args;
@@ -925,13 +914,13 @@ TEST(CommandLine, WhereTheToolsWrite) {
   };
   for (const Refused& r : refused) {
     SCOPED_TRACE(r.err);
-    ToolRun run = RunIn(dir, r.program, r.args);
+    Played run = RunIn(dir, r.program, r.args);
     EXPECT_TRUE(ExitedWith(run.ending, 2));
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, r.err);
   }
-  EXPECT_EQ(ReadAll(d / "cave.cave"), source);
-  EXPECT_EQ(ReadAll(d / "cave.dat"), cave);
+  EXPECT_EQ(ReadFile(d / "cave.cave"), source);
+  EXPECT_EQ(ReadFile(d / "cave.dat"), cave);
   EXPECT_TRUE(fs::is_symlink(d / "source-link.cave"));
 }
 

@@ -195,7 +195,7 @@ Played ResumedAfter(std::size_t k, const std::string& out,
 // The journal of the session's first k lines.
 std::string JournalOf(std::size_t k) {
   std::vector<std::string> lines = LineCopies(Whole().journal);
-  return Join(lines, 0, k + 1);
+  return LineRange(lines, 0, k + 1);
 }
 
 // The line (from 1) of the walkthrough's n-th "go": the answer to its n-th
@@ -312,8 +312,8 @@ TEST(Save, ResumesAtThePauseThatEndedIt) {
     EXPECT_TRUE(SameBytes(resumed.err, expected.err));
     std::vector<std::string> journal = LineCopies(whole.journal);
     EXPECT_EQ(ReadFile(dir / "game.jnl"),
-              Join(journal, 0, c.k + 1) + c.kept +
-                  Join(journal, c.k + 1, journal.size()));
+              LineRange(journal, 0, c.k + 1) + c.kept +
+                  LineRange(journal, c.k + 1, journal.size()));
   }
 }
 
@@ -691,7 +691,7 @@ TEST(Save, ANamedCaveResumesItsOwnJournal) {
   Played first = PlayLines(options, kStarted, Whole().lines, 0, 2, "\x04");
   EXPECT_TRUE(KilledBy(first.ending, SIGABRT));
   const std::string kept = ReadFile(journal);
-  EXPECT_EQ(kept, Join(LineCopies(Whole().journal), 0, 3));
+  EXPECT_EQ(kept, LineRange(LineCopies(Whole().journal), 0, 3));
 
   ChildProcess second(options);
   ASSERT_TRUE(second.WaitUntilBlocked(kStarted));
@@ -738,7 +738,7 @@ TEST(Save, NewNeverReplacesAFile) {
     EXPECT_EQ(ReadFile(dir / name), "taken\n");
   }
   EXPECT_EQ(ReadFile(dir / "game.jnl"),
-            Join(LineCopies(Whole().journal), 0, 3));
+            LineRange(LineCopies(Whole().journal), 0, 3));
 }
 
 // After a look around and a command that only fails, the resumed game still

@@ -33,20 +33,13 @@ std::vector<std::string> LineCopies(std::string_view text);
 // Lines [from, to) of `lines`, one after the other.  A range past the end
 // of the list is a failure of the test, which then gets what the list holds
 // of it.
-std::string Join(const std::vector<std::string>& lines, std::size_t from,
-                 std::size_t to);
+std::string LineRange(const std::vector<std::string>& lines, std::size_t from,
+                      std::size_t to);
 
 // Equal bytes, or the number and both versions of the first line that
 // differs, which is where a reader of the record wants to look.
 ::testing::AssertionResult SameBytes(const std::string& actual,
                                      const std::string& expected);
-
-// What one game run wrote and how it ended.
-struct Played {
-  std::string out;
-  std::string err;
-  Ending ending;
-};
 
 // Lines typed at once: far fewer bytes than the terminal's input queue holds.
 inline constexpr std::size_t kLinesPerChunk = 16;

@@ -84,16 +84,16 @@ Played PlayShipped(const std::string& input,
   return Play(input, options);
 }
 
-// A journal shorter than the walkthrough's asks Join for lines it lacks:
+// A journal shorter than the walkthrough's asks LineRange for lines it lacks:
 // that fails the one test, and the rest of the binary still runs.
-TEST(Walkthrough, JoinPastTheEndIsAFailure) {
+TEST(Walkthrough, LineRangePastTheEndIsAFailure) {
   const std::vector<std::string> lines = {"go\n", "no\n"};
-  EXPECT_EQ(Join(lines, 0, 2), "go\nno\n");
+  EXPECT_EQ(LineRange(lines, 0, 2), "go\nno\n");
   std::string joined;
-  EXPECT_NONFATAL_FAILURE(joined = Join(lines, 1, 40),
+  EXPECT_NONFATAL_FAILURE(joined = LineRange(lines, 1, 40),
                           "lines 1 to 40 asked of a list of 2");
   EXPECT_EQ(joined, "no\n");
-  EXPECT_NONFATAL_FAILURE(joined = Join(lines, 3, 2), "a list of 2");
+  EXPECT_NONFATAL_FAILURE(joined = LineRange(lines, 3, 2), "a list of 2");
   EXPECT_EQ(joined, "");
 }
 

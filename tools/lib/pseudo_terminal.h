@@ -17,10 +17,10 @@ namespace cueva::tools {
 // The terminal's end-of-input key (VEOF): typed at the start of a line it
 // gives the program the end of input; after some bytes it hands those over
 // without a line end.
-inline constexpr char kEndOfInput = 0x04;
+inline constexpr char kEndOfInputKey = 0x04;
 
 // How the terminal treats what is typed and what the program writes.  Every
-// terminal reads lines as a console does (ICANON, kEndOfInput) and never
+// terminal reads lines as a console does (ICANON, kEndOfInputKey) and never
 // echoes: what is typed belongs to the one who types it.
 struct TerminalModes {
   // Ctrl-C, Ctrl-\ and Ctrl-Z typed send their signals, and Ctrl-V quotes

@@ -18,7 +18,7 @@ namespace {
 void SetModes(const TerminalModes& modes, struct termios& t) {
   t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
   t.c_lflag |= ICANON;
-  t.c_cc[VEOF] = kEndOfInput;
+  t.c_cc[VEOF] = kEndOfInputKey;
   if (!modes.signal_keys) t.c_lflag &= ~static_cast<tcflag_t>(ISIG | IEXTEN);
   if (modes.output_as_written) t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   if (modes.input_as_typed) {

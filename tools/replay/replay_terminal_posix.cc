@@ -199,7 +199,7 @@ std::optional<long> TypeLine(Terminal& t, std::string line,
   std::string delivered = DeliveredPart(line);
   // The terminal drops the bytes of a line past its buffer's room: the
   // transcript shows what it took.
-  if (std::count(line.begin(), line.end(), kEndOfInput) + delivered.size() <
+  if (std::count(line.begin(), line.end(), kEndOfInputKey) + delivered.size() <
       line.size()) {
     run.long_lines.push_back(run.lines_typed);
     if (!t.cut()) run.transcript += delivered;
@@ -208,7 +208,7 @@ std::optional<long> TypeLine(Terminal& t, std::string line,
   }
   // A last line without its line end is handed over by the end-of-input
   // key, as a console does.
-  if (!line.ends_with('\n')) line += kEndOfInput;
+  if (!line.ends_with('\n')) line += kEndOfInputKey;
   if (!t.Type(line, Clock::now() + timeout)) return std::nullopt;
   return before + static_cast<long>(delivered.size());
 }
@@ -219,7 +219,7 @@ std::optional<long> TypeLine(Terminal& t, std::string line,
 bool EndInput(Terminal& t, std::chrono::milliseconds timeout,
               TerminalRun& run) {
   run.input_ended = true;
-  if (!t.Type(std::string(1, kEndOfInput), Clock::now() + timeout) ||
+  if (!t.Type(std::string(1, kEndOfInputKey), Clock::now() + timeout) ||
       !t.WaitForEnd(Clock::now() + timeout)) {
     return false;
   }
@@ -233,7 +233,7 @@ std::string DeliveredPart(std::string_view line) {
   std::string part;
   std::size_t held = 0;  // bytes the line buffer holds, the line end aside
   for (char c : line) {
-    if (c == kEndOfInput) continue;
+    if (c == kEndOfInputKey) continue;
     if (c == '\n' || held < kLongestLine) part += c;
     held += c != '\n';
   }
