@@ -96,10 +96,13 @@ add_library(e2e_support STATIC
 target_link_libraries(e2e_support PUBLIC GTest::gtest tools_replay)
 
 add_executable(e2e_tests
+  tests/command_line.cc
   tests/command_line_test.cc
   tests/e2e_test.cc
   tests/replay_test.cc
+  tests/save.cc
   tests/save_test.cc
+  tests/tools_output_test.cc
   tests/utf8_test.cc
   tests/walkthrough_test.cc
 )

@@ -24,6 +24,9 @@ namespace cueva::e2e {
 // The whole file; throws when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
+// Writes `bytes` as the whole file; throws when it cannot.
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
 // The lines of `text`, each with its line end, as the tools cut them.
 using tools::LinesOf;
 

@@ -43,12 +43,6 @@ using cueva::testing::ToUtf8;
 
 const fs::path kRecord = CUEVA_WALKTHROUGH;
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
-}
-
 // Set by `make walkthrough-record`: the run rewrites the record.
 bool Recording() {
   const char* record = std::getenv("CUEVA_WALKTHROUGH_RECORD");
