@@ -6,7 +6,8 @@
 // way to play it: input.txt is what the player types, one line per command
 // or pause answer; expected-stdout.txt and expected-stderr.txt are what the
 // game must write; transcript.txt is what the terminal shows, as
-// cueva-replay writes it.
+// cueva-replay writes it.  Every whole-program test reads, writes, cuts and
+// compares its files with the helpers here.
 
 #include <gtest/gtest.h>
 
