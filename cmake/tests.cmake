@@ -121,7 +121,7 @@ add_test(NAME e2e_tests COMMAND e2e_tests ${CUEVA_TEST_REPORT}e2e_tests.xml)
 
 # The page in a real browser, and journals moved between it and the game.
 # The tests play the page that make web built, in web/ of this build folder
-# (make test builds it there first when emcc is on PATH), and build nothing;
+# (make test builds it there first where they can run), and build nothing;
 # they are skipped, with the reason, where there is no page, where node,
 # chromium or the pinned Playwright are missing, or where the loopback
 # network or the browser cannot be used.
