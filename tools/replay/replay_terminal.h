@@ -2,11 +2,12 @@
 #ifndef TOOLS_REPLAY_REPLAY_TERMINAL_H_
 #define TOOLS_REPLAY_REPLAY_TERMINAL_H_
 
-// A program played at a pseudo-terminal of its own, as a player plays it at
-// a console: its standard input, output and error all on the terminal, and
-// a script's lines typed one by one, each when the program waits for it.
-// What the terminal shows is kept as the transcript, each typed line
-// echoed where it was typed.
+// A script played to a program at a pseudo-terminal of its own
+// (tools/lib/pseudo_terminal.h), as a player plays it at a console: its
+// standard input, output and error all on the terminal, and the script's
+// lines typed one by one, each when the program waits for it.  What the
+// terminal shows is kept as the transcript, each typed line echoed where it
+// was typed.
 
 #include <chrono>
 #include <cstddef>
@@ -18,6 +19,7 @@
 
 namespace cueva::tools {
 
+// What a play gave.
 struct TerminalRun {
   // What the terminal shows: the program's output as it wrote it (no line
   // end is turned into a carriage return and a line feed), and after each
