@@ -44,8 +44,10 @@ add_executable(unit_tests
   tools/check/record_checks_test.cc
   tools/check/shipped_cave_test.cc
   tools/check/world_checks_test.cc
+  tools/lib/pseudo_terminal_test.cc
   tools/lib/reachability_test.cc
   tools/lib/role_names_test.cc
+  tools/lib/subprocess_test.cc
   tools/map/cave_map_test.cc
   tools/replay/replay_test.cc
   tools/solve/search_test.cc
