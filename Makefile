@@ -60,10 +60,16 @@ $(BUILD)/CMakeCache.txt: $(TOP)/Makefile
 build: $(BUILD)/CMakeCache.txt
 	$(CMAKE_BUILD) $(BUILD) -j $(JOBS)
 
-# CTest names a skipped test but not why, nor a test skipped within a
-# GoogleTest binary that passed; the reports say, and the reasons follow the
-# summary.
+# The browser tests play the page that `make web` builds, built first here
+# in the build folder, never in the source tree, where emcc can build it
+# and the pinned Playwright (npm ci in tests/web) can play it; elsewhere
+# CTest lists them as skipped.  CTest names a skipped test but not why, nor
+# a test skipped within a GoogleTest binary that passed; the reports say,
+# and the reasons follow the summary.
 test: build
+	@if command -v emcc >/dev/null 2>&1 && \
+	  [ -d $(WEB_TESTS)/node_modules/playwright-core ]; then \
+	  $(MAKE) --no-print-directory web WEB_BUILD=$(BUILD)/web JOBS=$(JOBS); fi
 	@cd $(BUILD) && rm -rf ctest.xml test-reports && \
 	ctest --output-on-failure -j $(JOBS) --output-junit $(BUILD)/ctest.xml; status=$$?; \
 	! command -v python3 >/dev/null || python3 $(TOP)/tests/skip_reasons.py ctest.xml; \

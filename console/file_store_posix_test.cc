@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/platform_posix.h"
-#include "tests/temp_dir.h"
+#include "tools/lib/temp_dir.h"
 
 namespace cueva {
 namespace {
@@ -69,7 +69,7 @@ TEST(JournalFile, TwoGamesStartingAtOnce) {
   for (const Case& c : cases) {
     for (bool named_temporary : {false, true}) {
       SCOPED_TRACE(c.name + (named_temporary ? ", a temporary name" : ""));
-      e2e::TempDir dir("cueva-journal-race");
+      tools::TempDir dir("cueva-journal-race");
       const fs::path path = dir.path() / "game.jnl";
       Start second;
       JournalFileSeam seam;
@@ -120,7 +120,7 @@ TEST(JournalFile, ManyGamesStartingAtOnce) {
   constexpr int kGames = 8;
   constexpr int kRounds = 25;
   for (int round = 0; round < kRounds; ++round) {
-    e2e::TempDir dir("cueva-journal-race");
+    tools::TempDir dir("cueva-journal-race");
     const fs::path path = dir.path() / "game.jnl";
     int go[2];     // closed by the test: all start at once
     int tried[2];  // a byte from each game refused
@@ -177,7 +177,7 @@ TEST(JournalFile, ManyGamesStartingAtOnce) {
 // Every line kept reaches the disk before the game acts on it: each append
 // and each cut of the journal is followed by a sync of its file.
 TEST(JournalFile, SyncsEachLineKept) {
-  e2e::TempDir dir("cueva-journal-sync");
+  tools::TempDir dir("cueva-journal-sync");
   const fs::path path = dir.path() / "game.jnl";
   std::vector<std::string> synced;  // what the file held at each sync
   JournalFileSeam seam;
@@ -209,7 +209,7 @@ TEST(JournalFile, SyncsEachLineKept) {
 // The transcript's file is checked before anything is made: the name of
 // one that is not there yet is compared where it would be made.
 TEST(TranscriptFile, SameFileAndCanAppend) {
-  e2e::TempDir dir("cueva-transcript");
+  tools::TempDir dir("cueva-transcript");
   const fs::path d = dir.path();
   std::ofstream(d / "cave.dat") << "cave";
   fs::create_directory(d / "sub");

@@ -6,10 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,8 +17,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "tests/temp_dir.h"
-#include "tools/replay/process_status.h"
+#include "tools/lib/process_status.h"
 
 namespace cueva::e2e {
 
@@ -32,6 +28,9 @@ using Clock = std::chrono::steady_clock;
 // A failure of the harness itself, not of the program under test.
 void Check(bool ok, const char* what) {
   if (!ok) throw std::system_error(errno, std::generic_category(), what);
+}
+void Check(bool ok, const std::string& error) {
+  if (!ok) throw std::runtime_error(error);
 }
 
 void CloseFd(int& fd) {
@@ -75,6 +74,17 @@ int UnlinkedFile(const std::string& directory, const std::string& bytes) {
   return fd;
 }
 
+// Makes the pipe as large as kFullPipeFill, and fills it with '#'.
+void FillPipe(int fd) {
+  Check(::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(kFullPipeFill)) ==
+            static_cast<int>(kFullPipeFill),
+        "F_SETPIPE_SZ");
+  std::string fill(kFullPipeFill, '#');
+  Check(::write(fd, fill.data(), fill.size()) ==
+            static_cast<ssize_t>(fill.size()),
+        "fill pipe");
+}
+
 // What the file holds, from its start.
 std::string FileBytes(int fd) {
   std::string bytes;
@@ -102,58 +112,14 @@ bool IsWithheld(std::string_view entry) {
 std::vector<std::string> ChildEnvironment(const ChildOptions& options,
                                           const std::string& home) {
   std::vector<std::string> entries;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!IsWithheld(*entry)) entries.emplace_back(*entry);
+  for (std::string& entry : tools::ProcessEnvironment()) {
+    if (!IsWithheld(entry)) entries.push_back(std::move(entry));
   }
   entries.insert(entries.end(), options.locale.begin(), options.locale.end());
   entries.push_back("HOME=" + home);
   entries.insert(entries.end(), options.environment.begin(),
                  options.environment.end());
   return entries;
-}
-
-// Pointers to the strings, ended by a null pointer, as exec takes them.
-std::vector<char*> ExecList(std::vector<std::string>& words) {
-  std::vector<char*> list;
-  for (std::string& word : words) list.push_back(word.data());
-  list.push_back(nullptr);
-  return list;
-}
-
-// In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void RunChild(const ChildOptions& options, char* const* argv,
-                           char* const* envp, int stdin_fd, int slave,
-                           int out_fd, int err_write) {
-  ::setsid();
-  if (options.input != Input::kFileNoTerminal) {
-    if (::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(126);
-  }
-  if (::dup2(stdin_fd, 0) < 0 || ::dup2(out_fd, 1) < 0 ||
-      ::dup2(err_write, 2) < 0) {
-    ::_exit(126);
-  }
-  for (int fd : options.closed_streams) ::close(fd);
-  if (options.unprivileged && ::geteuid() == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
-        ::setuid(kNobody) != 0) {
-      ::_exit(126);
-    }
-  }
-  if (::chdir(options.directory.c_str()) != 0) ::_exit(126);
-  struct rlimit no_core = {0, 0};
-  ::setrlimit(RLIMIT_CORE, &no_core);
-  if (options.max_file_size >= 0) {
-    rlim_t size = static_cast<rlim_t>(options.max_file_size);
-    struct rlimit file_size = {size, size};
-    if (::setrlimit(RLIMIT_FSIZE, &file_size) != 0) ::_exit(126);
-  }
-  for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
-  if (options.ignore_interrupt) ::signal(SIGINT, SIG_IGN);
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  ::execve(argv[0], argv, envp);
-  ::_exit(127);
 }
 
 namespace fs = std::filesystem;
@@ -192,6 +158,48 @@ struct Probe {
   std::string no_privileged_child;
 };
 
+// How the probe's child ends, in a folder that every user may enter that
+// holds `locked`, a file whose mode lets no one read it: dropping its
+// privileges as an unprivileged child of root does, it enters the folder
+// and opens the file.  -1 when it did not end by exit.
+int ProbeChildEnd(const fs::path& folder) {
+  pid_t pid = ::fork();
+  Check(pid >= 0, "fork");
+  if (pid == 0) {  // only async-signal-safe calls from here
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+         ::setuid(kNobody) != 0)) {
+      ::_exit(kProbeNoNobody);
+    }
+    if (::chdir(folder.c_str()) != 0) ::_exit(kProbeNoEntry);
+    int child_fd = ::open("locked", O_RDONLY);
+    ::_exit(child_fd >= 0 ? kProbeReadsLocked : kProbeMade);
+  }
+  int status = 0;
+  Check(::waitpid(pid, &status, 0) == pid, "waitpid");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Why the probe's child that ended so shows that an unprivileged child is
+// not held to a file's mode here; empty when it is.
+std::string UnprivilegedProblem(int end) {
+  const std::string who = ::geteuid() == 0
+                              ? "nobody (uid 65534)"
+                              : "uid " + std::to_string(::geteuid());
+  switch (end) {
+    case kProbeMade: return "";
+    case kProbeNoNobody:
+      return "these tests run as root, and a child cannot become nobody (uid "
+             "65534)";
+    case kProbeNoEntry:
+      return who + " cannot enter a folder of the temporary directory " +
+             fs::temp_directory_path().string() +
+             " (TMPDIR may name one that every user enters)";
+    case kProbeReadsLocked: return who + " reads a file whose mode forbids it";
+    default: return "the probe of file modes did not end";
+  }
+}
+
 // Tries, once, what the tests that hang on a file's mode need: a file whose
 // mode lets no one read it, in a folder of the temporary directory that
 // every user may enter, opened by this process, and by a child that drops
@@ -204,7 +212,6 @@ Probe RunProbe() {
   fs::permissions(locked, fs::perms::none);
 
   Probe probe;
-  const std::string uid = std::to_string(::geteuid());
   int fd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     ::close(fd);
@@ -212,50 +219,36 @@ Probe RunProbe() {
     probe.no_privileged_child =
         "only root reads a file whose mode forbids it, and these tests run as "
         "uid " +
-        uid;
+        std::to_string(::geteuid());
   }
-
-  pid_t pid = ::fork();
-  Check(pid >= 0, "fork");
-  if (pid == 0) {  // only async-signal-safe calls from here
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
-         ::setuid(kNobody) != 0)) {
-      ::_exit(kProbeNoNobody);
-    }
-    if (::chdir(dir.path().c_str()) != 0) ::_exit(kProbeNoEntry);
-    int child_fd = ::open("locked", O_RDONLY);
-    ::_exit(child_fd >= 0 ? kProbeReadsLocked : kProbeMade);
-  }
-  int status = 0;
-  Check(::waitpid(pid, &status, 0) == pid, "waitpid");
-  const std::string who =
-      ::geteuid() == 0 ? "nobody (uid 65534)" : "uid " + uid;
-  switch (WIFEXITED(status) ? WEXITSTATUS(status) : -1) {
-    case kProbeMade: break;
-    case kProbeNoNobody:
-      probe.no_unprivileged_child =
-          "these tests run as root, and a child cannot become nobody (uid "
-          "65534)";
-      break;
-    case kProbeNoEntry:
-      probe.no_unprivileged_child =
-          who + " cannot enter a folder of the temporary directory " +
-          fs::temp_directory_path().string() +
-          " (TMPDIR may name one that every user enters)";
-      break;
-    case kProbeReadsLocked:
-      probe.no_unprivileged_child = who + " reads a file whose mode forbids it";
-      break;
-    default:
-      probe.no_unprivileged_child = "the probe of file modes did not end";
-  }
+  probe.no_unprivileged_child = UnprivilegedProblem(ProbeChildEnd(dir.path()));
   return probe;
 }
 
 const Probe& Probed() {
   static const Probe probe = RunProbe();
   return probe;
+}
+
+// What the child of `options` is started with, but for its terminal and
+// its streams.  A child that `drops` its privileges becomes nobody, and
+// runs a copy of the program that it can reach.
+tools::Launch LaunchOf(const ChildOptions& options, const std::string& home,
+                       bool drops) {
+  tools::Launch launch;
+  launch.command = options.wrapper;
+  launch.command.push_back(drops ? ReachableCopy(options.program)
+                                 : options.program);
+  launch.command.insert(launch.command.end(), options.args.begin(),
+                        options.args.end());
+  launch.environment = ChildEnvironment(options, home);
+  launch.directory = options.directory;
+  launch.closed_streams = options.closed_streams;
+  launch.ignore_interrupt = options.ignore_interrupt;
+  launch.no_core_file = true;
+  launch.max_file_size = options.max_file_size;
+  if (drops) launch.user = kNobody;
+  return launch;
 }
 
 ::testing::AssertionResult HowItEnded(const Ending& e) {
@@ -268,113 +261,92 @@ const Probe& Probed() {
 
 ChildProcess::ChildProcess(const ChildOptions& options)
     : timeout_(options.timeout.count() > 0 ? options.timeout : kTimeout) {
-  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  Check(master_ >= 0, "posix_openpt");
-  Check(::grantpt(master_) == 0 && ::unlockpt(master_) == 0, "grantpt");
-  const char* name = ::ptsname(master_);
-  Check(name != nullptr, "ptsname");
-  slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  Check(slave_ >= 0, "open slave");
-  struct termios mode;
-  Check(::tcgetattr(slave_, &mode) == 0, "tcgetattr");
-  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
-  if (options.output == Output::kTerminal) {
-    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  }
-  Check(::tcsetattr(slave_, TCSANOW, &mode) == 0, "tcsetattr");
-
-  int out_pipe[2];
-  int err_pipe[2];
-  Check(::pipe2(out_pipe, O_CLOEXEC) == 0, "pipe");
-  Check(::pipe2(err_pipe, O_CLOEXEC) == 0, "pipe");
-  int stdin_fd = options.input == Input::kTerminal
-                     ? slave_
-                     : UnlinkedFile(options.directory, options.stdin_file);
-  int child_out = out_pipe[1];
-  if (options.output == Output::kTerminal) child_out = slave_;
-  if (options.output == Output::kFile) {
-    out_file_ = UnlinkedFile(options.directory, "");
-    child_out = out_file_;
-  }
-
-  if (options.output == Output::kFullPipe ||
-      options.output == Output::kStuckPipe) {
-    Check(::fcntl(out_pipe[1], F_SETPIPE_SZ, static_cast<int>(kFullPipeFill)) ==
-              static_cast<int>(kFullPipeFill),
-          "F_SETPIPE_SZ");
-    std::string fill(kFullPipeFill, '#');
-    Check(::write(out_pipe[1], fill.data(), fill.size()) ==
-              static_cast<ssize_t>(fill.size()),
-          "fill pipe");
-  }
-
-  // The command line and the environment are built before the fork: the
-  // child may only make async-signal-safe calls.
-  std::vector<std::string> words = options.wrapper;
-  words.push_back(options.unprivileged && ::geteuid() == 0
-                      ? ReachableCopy(options.program)
-                      : options.program);
-  words.insert(words.end(), options.args.begin(), options.args.end());
-  std::vector<char*> argv = ExecList(words);
+  tools::TerminalModes modes;
+  modes.output_as_written = options.output == Output::kTerminal;
+  std::string error;
+  Check(terminal_.Open(modes, &error), error);
+  const bool drops = options.unprivileged && ::geteuid() == 0;
   std::string home = options.home;
   if (home.empty()) {
     home_.emplace("cueva-home");
     home = home_->path().string();
     // A child that drops its privileges owns its home all the same.
-    if (options.unprivileged && ::geteuid() == 0) {
-      Check(::chown(home.c_str(), kNobody, kNobody) == 0, "chown home");
-    }
+    if (drops) Check(::chown(home.c_str(), kNobody, kNobody) == 0, "chown");
   }
-  std::vector<std::string> environment = ChildEnvironment(options, home);
-  std::vector<char*> envp = ExecList(environment);
-
-  pid_ = ::fork();
-  Check(pid_ >= 0, "fork");
-  if (pid_ == 0) {
-    RunChild(options, argv.data(), envp.data(), stdin_fd, slave_, child_out,
-             err_pipe[1]);
+  tools::Launch launch = LaunchOf(options, home, drops);
+  if (options.input != Input::kFileNoTerminal) {
+    launch.terminal = terminal_.slave();
   }
-  ::close(out_pipe[1]);
-  ::close(err_pipe[1]);
-  if (stdin_fd != slave_) ::close(stdin_fd);
-  out_fd_ = out_pipe[0];
-  err_fd_ = err_pipe[0];
-  // A closed pipe has no reader from the start, so the child's first write
-  // meets it closed; a child writing to the terminal or a file does not write
-  // to the pipe at all.
-  if (options.output == Output::kClosedPipe ||
-      options.output == Output::kTerminal || options.output == Output::kFile) {
-    CloseFd(out_fd_);
+  MakeStreams(options, launch);
+  bool started = child_.Start(launch, &error);
+  // The child has its own copies of its ends of the streams.
+  if (launch.in != terminal_.slave()) ::close(launch.in);
+  if (launch.err >= 0) ::close(launch.err);
+  if (launch.out != terminal_.slave() && launch.out != out_file_) {
+    ::close(launch.out);
   }
-  never_read_ = options.output == Output::kStuckPipe;
-  hold_out_ = options.output == Output::kFullPipe || never_read_;
+  Check(started, error);
   if (out_fd_ >= 0) SetNonBlocking(out_fd_);
   SetNonBlocking(err_fd_);
-  SetNonBlocking(master_);
+}
+
+void ChildProcess::MakeStreams(const ChildOptions& options,
+                               tools::Launch& launch) {
+  int out_pipe[2];
+  int err_pipe[2];
+  Check(::pipe2(out_pipe, O_CLOEXEC) == 0, "pipe");
+  Check(::pipe2(err_pipe, O_CLOEXEC) == 0, "pipe");
+  launch.in = options.input == Input::kTerminal
+                  ? terminal_.slave()
+                  : UnlinkedFile(options.directory, options.stdin_file);
+  launch.out = out_pipe[1];
+  launch.err = err_pipe[1];
+  out_fd_ = out_pipe[0];
+  err_fd_ = err_pipe[0];
+  switch (options.output) {
+    case Output::kPipe: break;
+    // A closed pipe has no reader from the start, so the child's first
+    // write meets it closed.
+    case Output::kClosedPipe: CloseFd(out_fd_); break;
+    case Output::kTerminal:
+      launch.out = terminal_.slave();
+      ::close(out_pipe[1]);
+      CloseFd(out_fd_);
+      break;
+    case Output::kFile:
+      out_file_ = UnlinkedFile(options.directory, "");
+      launch.out = out_file_;
+      ::close(out_pipe[1]);
+      CloseFd(out_fd_);
+      break;
+    case Output::kFullPipe:
+    case Output::kStuckPipe:
+      FillPipe(out_pipe[1]);
+      never_read_ = options.output == Output::kStuckPipe;
+      hold_out_ = true;
+      break;
+  }
 }
 
 ChildProcess::~ChildProcess() {
-  if (!reaped_) Kill();
+  child_.Abandon();
   CloseFd(out_fd_);
   CloseFd(out_file_);
   CloseFd(err_fd_);
-  CloseFd(slave_);
-  CloseFd(master_);
 }
 
 void ChildProcess::Type(std::string_view bytes) {
-  Check(::write(master_, bytes.data(), bytes.size()) ==
-            static_cast<ssize_t>(bytes.size()),
+  Check(terminal_.TypeSome(bytes) == static_cast<long>(bytes.size()),
         "write to terminal");
 }
 
 bool ChildProcess::TypeAndWait(std::string_view bytes) {
-  long before = BytesRead();
+  long before = tools::BytesReadBy(pid());
   Type(bytes);
   Clock::time_point deadline = Clock::now() + timeout_;
   while (Clock::now() < deadline) {
     Pump(1);
-    if (BytesRead() >= before + static_cast<long>(bytes.size()) &&
+    if (tools::BytesReadBy(pid()) >= before + static_cast<long>(bytes.size()) &&
         State() == 'S') {
       Pump(0);  // a pipe holds at once what was written to it
       return true;
@@ -383,7 +355,7 @@ bool ChildProcess::TypeAndWait(std::string_view bytes) {
   return false;
 }
 
-void ChildProcess::Signal(int sig) { Check(::kill(pid_, sig) == 0, "kill"); }
+void ChildProcess::Signal(int sig) { Check(::kill(pid(), sig) == 0, "kill"); }
 
 void ChildProcess::Pump(int timeout_ms) {
   struct pollfd fds[3];
@@ -397,16 +369,17 @@ void ChildProcess::Pump(int timeout_ms) {
     sinks[n] = &sink;
     ++n;
   };
+  int master = terminal_.master();
   if (!hold_out_) add(out_fd_, out_);
   add(err_fd_, err_);
-  add(master_, terminal_);
+  add(master, shown_);
   if (::poll(fds, n, timeout_ms) <= 0) return;
   for (nfds_t i = 0; i < n; ++i) {
     if (fds[i].revents != 0) Drain(*owners[i], *sinks[i]);
   }
 }
 
-char ChildProcess::State() const { return tools::SchedulerState(pid_); }
+char ChildProcess::State() const { return tools::SchedulerState(pid()); }
 
 bool ChildProcess::WaitUntilBlocked(std::string_view text) {
   Clock::time_point deadline = Clock::now() + timeout_;
@@ -420,26 +393,13 @@ bool ChildProcess::WaitUntilBlocked(std::string_view text) {
   return false;
 }
 
-bool ChildProcess::SignalPending() const {
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
-      if (line.find_first_not_of("0\t ", 7) != std::string::npos) return true;
-    }
-  }
-  return false;
-}
-
-long ChildProcess::BytesRead() const { return tools::BytesReadBy(pid_); }
-
 bool ChildProcess::WaitUntilSignalTaken() {
   Clock::time_point deadline = Clock::now() + timeout_;
   while (Clock::now() < deadline) {
     Pump(1);
     // Once nothing is pending the child has run its handler, so a sleep seen
     // after that is a new one.
-    if (!SignalPending() && State() == 'S') return true;
+    if (!tools::SignalPending(pid()) && State() == 'S') return true;
   }
   return false;
 }
@@ -448,7 +408,7 @@ bool ChildProcess::WaitForTerminal(std::string_view text) {
   Clock::time_point deadline = Clock::now() + timeout_;
   while (Clock::now() < deadline) {
     Pump(5);
-    if (terminal_.find(text) != std::string::npos) return true;
+    if (shown_.find(text) != std::string::npos) return true;
   }
   return false;
 }
@@ -456,36 +416,16 @@ bool ChildProcess::WaitForTerminal(std::string_view text) {
 Ending ChildProcess::Finish() {
   hold_out_ = never_read_;
   Clock::time_point deadline = Clock::now() + timeout_;
-  while (!reaped_ || (out_fd_ >= 0 && !never_read_) || err_fd_ >= 0) {
+  while (!child_.Ended() || (out_fd_ >= 0 && !never_read_) || err_fd_ >= 0) {
     if (Clock::now() >= deadline) {
-      Kill();
-      ending_ = Ending{};
-      ending_.timed_out = true;
-      return ending_;
+      child_.Abandon();
+      return child_.ending();
     }
     Pump(5);
-    if (!reaped_) {
-      int status;
-      pid_t done = ::waitpid(pid_, &status, WNOHANG);
-      if (done == pid_) {
-        reaped_ = true;
-        ending_.exited = WIFEXITED(status);
-        ending_.status = ending_.exited ? WEXITSTATUS(status) : -1;
-        ending_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-      }
-    }
   }
   Pump(0);  // what the terminal still holds
   if (out_file_ >= 0) out_ = FileBytes(out_file_);
-  return ending_;
-}
-
-void ChildProcess::Kill() {
-  if (reaped_ || pid_ <= 0) return;
-  ::kill(pid_, SIGKILL);
-  int status;
-  ::waitpid(pid_, &status, 0);
-  reaped_ = true;
+  return child_.ending();
 }
 
 const std::string& WhyNoUnprivilegedChild() {
@@ -508,6 +448,13 @@ const std::string& WhyNoPrivilegedChild() {
     return ::testing::AssertionSuccess();
   }
   return HowItEnded(e);
+}
+
+Played RunToEnd(ChildOptions options) {
+  options.input = Input::kFileNoTerminal;
+  ChildProcess child(options);
+  Ending ending = child.Finish();
+  return {child.out(), child.err(), ending};
 }
 
 }  // namespace cueva::e2e

@@ -5,7 +5,9 @@
 // Runs a program as a child process the way a player's shell would, with
 // its standard streams and its terminal under the test's control: standard
 // output and standard error are pipes the test reads, and a pseudo-terminal
-// (echo off) stands for the console the player types at.
+// (echo off) stands for the console the player types at.  The terminal and
+// the child are the tools' own (tools/lib/pseudo_terminal.h,
+// tools/lib/subprocess.h), which cueva-replay plays its games with.
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -17,9 +19,14 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/temp_dir.h"
+#include "tools/lib/pseudo_terminal.h"
+#include "tools/lib/subprocess.h"
+#include "tools/lib/temp_dir.h"
 
 namespace cueva::e2e {
+
+using tools::Ending;
+using tools::TempDir;
 
 // Where standard input comes from, and whether the child has a console.
 enum class Input {
@@ -96,14 +103,6 @@ const std::string& WhyNoUnprivilegedChild();
 // forbids it, as root's child does; empty when it does.
 const std::string& WhyNoPrivilegedChild();
 
-// How the child ended.
-struct Ending {
-  bool exited = false;  // by exit, with `status`
-  int status = -1;
-  int signal = 0;  // the signal that ended it, when not exited
-  bool timed_out = false;
-};
-
 // Whether the child exited with `status`; else a failure that says how it
 // ended.
 ::testing::AssertionResult ExitedWith(const Ending& e, int status);
@@ -121,7 +120,7 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return child_.pid(); }
 
   // Types the bytes at the terminal.
   void Type(std::string_view bytes);
@@ -151,35 +150,41 @@ class ChildProcess {
   const std::string& out() const { return out_; }
   const std::string& err() const { return err_; }
   // What the child wrote on the terminal (only with Output::kTerminal).
-  const std::string& terminal() const { return terminal_; }
+  const std::string& terminal() const { return shown_; }
 
  private:
+  // The child's standard streams, made ready before it starts: where its
+  // input comes from and where its output goes, as ChildOptions asks.
+  void MakeStreams(const ChildOptions& options, tools::Launch& launch);
   // Reads what the streams hold, waiting at most `timeout_ms` for something.
   void Pump(int timeout_ms);
   // The state letter of /proc/PID/stat ('S' while sleeping), or 0.
   char State() const;
-  // Whether /proc/PID/status shows a signal not yet taken.
-  bool SignalPending() const;
-  // How many bytes the child has read so far (rchar of /proc/PID/io).
-  long BytesRead() const;
-  void Kill();
 
   std::chrono::seconds timeout_;
   std::optional<TempDir> home_;  // the fresh home, when ChildOptions has none
-  pid_t pid_ = -1;
-  int master_ = -1;  // the terminal's master side
-  int slave_ = -1;   // kept open so that typed input waits in the terminal
+  tools::PseudoTerminal terminal_;
+  tools::Subprocess child_;
   int out_fd_ = -1;
   int err_fd_ = -1;
   std::string out_;
   std::string err_;
-  std::string terminal_;
+  std::string shown_;      // what the terminal showed
   int out_file_ = -1;      // Output::kFile
   bool hold_out_ = false;  // Output::kFullPipe until Finish; kStuckPipe always
   bool never_read_ = false;  // Output::kStuckPipe
-  bool reaped_ = false;
-  Ending ending_;
 };
+
+// What one run of a program wrote, and how it ended.
+struct Played {
+  std::string out;
+  std::string err;
+  Ending ending;
+};
+
+// Runs the program of `options` to its end as a script runs it: its
+// standard input a file (options.stdin_file), no terminal at all.
+Played RunToEnd(ChildOptions options);
 
 }  // namespace cueva::e2e
 

@@ -4,42 +4,24 @@
 // in each case the exit status, both outputs, and the files the directory
 // holds afterwards.
 
-#include <fcntl.h>
+#include "tests/command_line.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "testing/test_util.h"
 #include "tests/child_process.h"
-#include "tests/temp_dir.h"
+#include "tools/check/data_check.h"
+#include "tools/check/diagnostics.h"
+#include "tools/lib/cave_file.h"
+#include "tools/map/cave_map.h"
 
 namespace cueva::e2e {
 namespace {
-
-namespace fs = std::filesystem;
-using cueva::testing::DataText;
-
-// A cave whose first location says which cave it is.
-std::string Cave(std::string_view name) {
-  return DataText()
-      .Section(6)
-      .Text(65, "QUIERES INSTRUCCIONES?")
-      .End()
-      .Section(1)
-      .Text(1, name)
-      .End()
-      .Section(0)
-      .str();
-}
 
 // What the game writes up to its first command line, instructions declined.
 std::string UpToCommand(std::string_view name) {
@@ -80,106 +62,8 @@ std::string Refusal(std::string_view program, std::string_view what) {
          std::string(program) + " --help' for more information.\n";
 }
 
-// The first location of caves/acentos.dat, in code page 850 as the data
-// file holds it, and in UTF-8.
-const std::string kAccentsCp850 =
-    "\xA8"
-    "D\xE0"
-    "NDE EST\xB5S?";
-const std::string kAccentsUtf8 = "¿DÓNDE ESTÁS?";
-
-// A cave source, and one with an error at line 3, column 3: a motion that
-// the vocabulary does not declare.
-const std::string kSource =
-    "message INSTRUCTIONS_QUESTION: QUIERES INSTRUCCIONES?\n"
-    "location entrada = 1\n  long: CUEVA DE FUENTE\n";
-const std::string kBadSource =
-    "location entrada = 1\n  long: CUEVA DE FUENTE\n  N -> entrada\n";
-
-// `text` with a carriage return before each line feed.
-std::string Crlf(std::string_view text) {
-  std::string crlf;
-  for (char c : text) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  return crlf;
-}
-
-// What every working directory holds at the start, in the order a listing
-// gives it.  locked.dat cannot be read by the program.
-const std::string kFiles =
-    "-dash.dat cave.cave cave.dat caves/ caves/acentos.dat caves/bad.cave "
-    "caves/bad.dat caves/crlf.dat caves/empty.dat locked.dat my cave.dat sub/";
-// The same with the grudat31.dat that the game without FILE, and
-// cueva-build without --output, make in the working directory.
-const std::string kFilesAndGrudat =
-    "-dash.dat cave.cave cave.dat caves/ caves/acentos.dat caves/bad.cave "
-    "caves/bad.dat caves/crlf.dat caves/empty.dat grudat31.dat locked.dat "
-    "my cave.dat sub/";
-
-// A fresh working directory with the files of kFiles, removed with all it
-// holds.  Its files are readable by everyone (but locked.dat), so that the
-// program may also run as the unprivileged user.
-class WorkDir {
- public:
-  WorkDir() : temp_("cueva-args"), dir_(temp_.path()) {
-    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read |
-                              fs::perms::others_exec);
-    fs::create_directory(dir_ / "caves");
-    fs::create_directory(dir_ / "sub");
-    Write("cave.dat", Cave("CUEVA UNO"));
-    Write("my cave.dat", Cave("CUEVA CON ESPACIO"));
-    Write("-dash.dat", Cave("CUEVA CON GUION"));
-    Write("caves/bad.dat", DataText()
-                               .Section(6)
-                               .Text(65, "QUIERES INSTRUCCIONES?")
-                               .Text(101, "FUERA")
-                               .End()
-                               .Section(0)
-                               .str());
-    Write("caves/empty.dat", "");
-    Write("caves/acentos.dat", Cave(kAccentsCp850));
-    Write("caves/crlf.dat", Crlf(Cave("CUEVA CON CRLF")));
-    Write("cave.cave", kSource);
-    Write("caves/bad.cave", kBadSource);
-    Write("locked.dat", Cave("CUEVA CERRADA"));
-    if (::geteuid() == 0 && WhyNoUnprivilegedChild().empty() &&
-        ::chown((dir_ / "locked.dat").c_str(), kNobody, kNobody) != 0) {
-      throw std::runtime_error("chown");
-    }
-    fs::permissions(dir_ / "locked.dat", fs::perms::owner_write);
-  }
-  const fs::path& path() const { return dir_; }
-
-  // Every file and folder in it (folders with a slash), sorted, separated
-  // by blanks.
-  std::string Files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
-      std::string name = fs::relative(entry.path(), dir_).string();
-      names.push_back(entry.is_directory() ? name + "/" : name);
-    }
-    std::sort(names.begin(), names.end());
-    std::string all;
-    for (const std::string& name : names) {
-      all += (all.empty() ? "" : " ") + name;
-    }
-    return all;
-  }
-
- private:
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-
-  TempDir temp_;
-  const fs::path& dir_;
-};
-
 // Every "{dir}" in `text` replaced by the working directory.
-std::string InDir(std::string text, const WorkDir& dir) {
+std::string InDir(std::string text, const FilesDir& dir) {
   const std::string kMark = "{dir}";
   for (std::size_t at; (at = text.find(kMark)) != std::string::npos;) {
     text.replace(at, kMark.size(), dir.path().string());
@@ -204,7 +88,7 @@ struct Case {
 
 void Check(const Case& c) {
   SCOPED_TRACE(c.name);
-  WorkDir dir;
+  FilesDir dir;
   ChildOptions options;
   options.program = c.program;
   for (const std::string& arg : c.args) {
@@ -541,6 +425,52 @@ TEST(CommandLine, Tools) {
       cases.push_back(std::move(c));
     }
   }
+  for (std::string program : {"cueva-check", "cueva-map"}) {
+    std::string binary =
+        program == "cueva-check" ? CUEVA_CHECK_BINARY : CUEVA_MAP_BINARY;
+    cases.push_back({program + " without FILE, and no grudat31.dat",
+                     binary,
+                     {},
+                     2,
+                     "",
+                     "grudat31.dat: error: cannot be read: No such file or "
+                     "directory\n"});
+    cases.push_back({program + " FILE a directory",
+                     binary,
+                     {"sub"},
+                     2,
+                     "",
+                     "sub: error: cannot be read: it is a directory\n"});
+  }
+  // The checker's report, and its status: 1 for errors, 0 for warnings
+  // alone or for nothing.
+  cases.push_back({"cueva-check a clean cave",
+                   CUEVA_CHECK_BINARY,
+                   {"caves/clean.dat"},
+                   0,
+                   "caves/clean.dat: 0 errors, 0 warnings\n",
+                   ""});
+  cases.push_back({"cueva-check a cave with errors",
+                   CUEVA_CHECK_BINARY,
+                   {"cave.dat"},
+                   1,
+                   tools::FormatReport(
+                       "cave.dat", tools::CheckData(CaveNamed("CUEVA UNO"))),
+                   ""});
+  cases.push_back({"cueva-check a cave with warnings",
+                   CUEVA_CHECK_BINARY,
+                   {"caves/warned.dat"},
+                   0,
+                   tools::FormatReport("caves/warned.dat",
+                                       tools::CheckData(WarnedCaveText())),
+                   ""});
+  // The map of the cave on standard output.
+  cases.push_back({"cueva-map a cave",
+                   CUEVA_MAP_BINARY,
+                   {"caves/clean.dat"},
+                   0,
+                   tools::CaveMap(tools::ReadCave(CleanCaveText())),
+                   ""});
   // A FILE with a space, and one after --.
   cases.push_back({"cueva-check FILE with a space",
                    CUEVA_CHECK_BINARY,
@@ -693,183 +623,6 @@ TEST(CommandLine, BuildAndReplay) {
   if (std::string unmade = CheckAll(cases); !unmade.empty()) {
     GTEST_SKIP() << unmade;
   }
-}
-
-struct ToolRun {
-  Ending ending;
-  std::string out, err;
-};
-
-ToolRun RunIn(const WorkDir& dir, const std::string& program,
-              std::vector<std::string> args) {
-  ChildOptions options;
-  options.program = program;
-  options.args = std::move(args);
-  options.directory = dir.path().string();
-  options.input = Input::kFileNoTerminal;
-  ChildProcess child(options);
-  Ending ending = child.Finish();
-  return {ending, child.out(), child.err()};
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Where the tools write: standard output for "-", a device or a FIFO in
-// place, a regular file (also through a link, which is kept) replaced in
-// one step with its permissions; never over one of their inputs, nor into a
-// folder.
-TEST(CommandLine, WhereTheToolsWrite) {
-  const std::string kBuild = CUEVA_BUILD_BINARY;
-  const std::string kReplay = CUEVA_REPLAY_BINARY;
-  WorkDir dir;
-  const fs::path& d = dir.path();
-  ASSERT_TRUE(ExitedWith(
-      RunIn(dir, kBuild, {"cave.cave", "-o", "built.dat"}).ending, 0));
-  const std::string data = ReadAll(d / "built.dat");
-  ASSERT_TRUE(data.starts_with("      6\n")) << data;
-
-  // Standard output, as "-" and through a link such as /dev/stdout.  (Never
-  // the system's own /dev names: a tool that replaced them would replace
-  // them for the whole machine.)
-  fs::create_symlink("/proc/self/fd/1", d / "stdout");
-  for (std::string name : {"-", "stdout"}) {
-    SCOPED_TRACE(name);
-    ToolRun run = RunIn(dir, kBuild, {"cave.cave", "-o", name});
-    EXPECT_TRUE(ExitedWith(run.ending, 0));
-    EXPECT_EQ(run.out, data);
-    EXPECT_EQ(run.err, "");
-  }
-  EXPECT_TRUE(fs::is_symlink(d / "stdout"));
-  {
-    ToolRun run = RunIn(dir, kBuild, {"-d", "cave.dat", "--output=-"});
-    EXPECT_TRUE(ExitedWith(run.ending, 0));
-    EXPECT_TRUE(run.out.starts_with("# The cave of cave.dat")) << run.out;
-  }
-  {
-    // cueva-replay's record on standard output is the file it would write.
-    std::ofstream(d / "script.txt") << "go\nno\nfin\n";
-    ToolRun file = RunIn(dir, kReplay, {"cave.dat", "script.txt", "-r", "t"});
-    ToolRun shown = RunIn(dir, kReplay, {"cave.dat", "script.txt", "-r", "-"});
-    EXPECT_EQ(file.ending.status, shown.ending.status);
-    EXPECT_NE(shown.out, "");
-    EXPECT_EQ(shown.out, ReadAll(d / "t"));
-  }
-  {
-    // A character device, here a terminal of the test's own: written in
-    // place, and what is written comes out of the terminal.
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const std::string device = ::ptsname(master);
-    int slave = ::open(device.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
-    struct termios raw;
-    ASSERT_EQ(::tcgetattr(slave, &raw), 0);
-    ::cfmakeraw(&raw);
-    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
-    ToolRun run = RunIn(dir, kBuild, {"cave.cave", "-o", device});
-    EXPECT_TRUE(ExitedWith(run.ending, 0));
-    EXPECT_EQ(run.out + run.err, "");
-    EXPECT_TRUE(fs::is_character_file(device));
-    std::string shown;
-    ::fcntl(master, F_SETFL, O_NONBLOCK);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) {
-      shown.append(buffer, static_cast<std::size_t>(n));
-    }
-    EXPECT_EQ(shown, data);
-    ::close(slave);
-    ::close(master);
-  }
-  {
-    // A FIFO is written, not replaced: its reader gets the data file.
-    // (The reader opens it first, so that a tool that never opens it
-    // leaves the test waiting for nothing.)
-    ASSERT_EQ(::mkfifo((d / "pipe").c_str(), 0600), 0);
-    int fifo = ::open((d / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(fifo, 0);
-    ToolRun run = RunIn(dir, kBuild, {"cave.cave", "-o", "pipe"});
-    std::string got;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fifo, buffer, sizeof buffer)) > 0;) {
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fifo);
-    EXPECT_TRUE(ExitedWith(run.ending, 0));
-    EXPECT_EQ(got, data);
-    EXPECT_TRUE(fs::is_fifo(d / "pipe"));
-  }
-  {
-    // Through a link: the file it leads to is replaced, with its
-    // permissions, and the link kept; a link to no file yet makes it.
-    std::ofstream(d / "sub" / "target.dat") << "old\n";
-    fs::permissions(d / "sub" / "target.dat", fs::perms::owner_read |
-                                                  fs::perms::owner_write |
-                                                  fs::perms::group_read);
-    fs::create_symlink("sub/target.dat", d / "link.dat");
-    fs::create_symlink("sub/new.dat", d / "new-link.dat");
-    for (std::string name : {"link.dat", "new-link.dat"}) {
-      ToolRun run = RunIn(dir, kBuild, {"cave.cave", "-o", name});
-      EXPECT_TRUE(ExitedWith(run.ending, 0)) << name;
-      EXPECT_TRUE(fs::is_symlink(d / name)) << name;
-      EXPECT_EQ(ReadAll(d / name), data) << name;
-    }
-    EXPECT_EQ(
-        fs::status(d / "sub" / "target.dat").permissions(),
-        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  }
-  fs::create_symlink("cave.cave", d / "source-link.cave");
-  const std::string source = ReadAll(d / "cave.cave");
-  const std::string cave = ReadAll(d / "cave.dat");
-  struct Refused {
-    std::string program;
-    std::vector<std::string> args;
-    std::string err;
-  } refused[] = {
-      {kBuild,
-       {"cave.cave", "-o", "cave.cave"},
-       "cave.cave: error: cannot be written: it is also the input "
-       "cave.cave\n"},
-      {kBuild,
-       {"cave.cave", "-o", "source-link.cave"},
-       "source-link.cave: error: cannot be written: it is also the input "
-       "cave.cave\n"},
-      {kBuild,
-       {"source-link.cave", "-o", "./cave.cave"},
-       "./cave.cave: error: cannot be written: it is also the input "
-       "source-link.cave\n"},
-      {kBuild,
-       {"-d", "cave.dat", "-o", "cave.dat"},
-       "cave.dat: error: cannot be written: it is also the input cave.dat\n"},
-      {kBuild,
-       {"cave.cave", "-o", "sub"},
-       "sub: error: cannot be written: it is a directory\n"},
-      {kReplay,
-       {"cave.dat", "cave.cave", "--record", "cave.cave"},
-       "cave.cave: error: cannot be written: it is also the input "
-       "cave.cave\n"},
-      {kReplay,
-       {"cave.dat", "cave.cave", "--record", "cave.dat"},
-       "cave.dat: error: cannot be written: it is also the input cave.dat\n"},
-      {kReplay,
-       {"cave.cave", "cave.dat", "-r", "source-link.cave"},
-       "source-link.cave: error: cannot be written: it is also the input "
-       "cave.cave\n"},
-  };
-  for (const Refused& r : refused) {
-    SCOPED_TRACE(r.err);
-    ToolRun run = RunIn(dir, r.program, r.args);
-    EXPECT_TRUE(ExitedWith(run.ending, 2));
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, r.err);
-  }
-  EXPECT_EQ(ReadAll(d / "cave.cave"), source);
-  EXPECT_EQ(ReadAll(d / "cave.dat"), cave);
-  EXPECT_TRUE(fs::is_symlink(d / "source-link.cave"));
 }
 
 }  // namespace

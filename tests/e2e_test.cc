@@ -18,7 +18,8 @@
 
 #include "testing/reports.h"
 #include "tests/child_process.h"
-#include "tests/temp_dir.h"
+#include "tests/walkthrough.h"
+#include "tools/lib/temp_dir.h"
 
 namespace cueva::e2e {
 namespace {
@@ -53,8 +54,8 @@ const std::string kQuestion = "QUIERES INSTRUCCIONES?";
 const std::string kInstructions = "ESCRIBE UNA O DOS PALABRAS.";
 const std::string kEntrance = "ESTAS ANTE LA BOCA DE UNA CUEVA.";
 
-std::string Cave(const std::vector<std::string>& instructions = {
-                     kInstructions}) {
+std::string EntranceCave(const std::vector<std::string>& instructions = {
+                             kInstructions}) {
   std::string data = Record(6) + Record(65, kQuestion);
   for (const std::string& line : instructions) data += Record(1, line);
   return data + Record(-1) + Record(1) + Record(1, kEntrance) + Record(-1) +
@@ -87,12 +88,7 @@ std::vector<std::string> NumberedLines(int count) {
 const std::string kUpToCommand = kQuestion + "\n\n\n" + kEntrance + "\n\n\n";
 
 // Typed at the terminal: the end of input at the start of a line.
-constexpr std::string_view kEndOfInput = "\x04";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+constexpr std::string_view kEndOfInputKey = "\x04";
 
 // A fresh working directory for one run of the program, removed with all
 // it holds.
@@ -144,20 +140,20 @@ TEST(Cueva, PauseAnswersOnTerminal) {
     std::string err;
     std::string out;
   } cases[] = {
-      {"go\nno\n" + std::string(kEndOfInput), kAfterGo, kUpToCommand},
-      {"go\nsi\n" + std::string(kEndOfInput), kAfterGo,
+      {"go\nno\n" + std::string(kEndOfInputKey), kAfterGo, kUpToCommand},
+      {"go\nsi\n" + std::string(kEndOfInputKey), kAfterGo,
        kQuestion + "\n\n\n" + kInstructions + "\n\n\n" + kEntrance + "\n\n\n"},
       {"GO\n", kStartNotice + kPrompt + kStop, ""},
       {"go \n", kStartNotice + kPrompt + kStop, ""},
       {" go\n", kStartNotice + kPrompt + kStop, ""},
       {"gox\n", kStartNotice + kPrompt + kStop, ""},
       {"\n", kStartNotice + kPrompt + kStop, ""},
-      {std::string(kEndOfInput), kStartNotice + kPrompt + kStop, ""},
+      {std::string(kEndOfInputKey), kStartNotice + kPrompt + kStop, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.typed));
     WorkDir dir;
-    dir.WriteData(Cave({kInstructions}));
+    dir.WriteData(EntranceCave({kInstructions}));
     ChildProcess child(dir.Options());
     child.Type(c.typed);
     Ending ending = child.Finish();
@@ -186,13 +182,13 @@ TEST(Cueva, PauseAnswersOnConsoleWhenStdinIsFile) {
            ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"),
        kUpToCommand, false},
       {"go\nno\n", "x\n", kStartNotice + kPrompt + kStop, "", true},
-      {"go\nno\n", std::string(kEndOfInput), kStartNotice + kPrompt + kStop, "",
-       true},
+      {"go\nno\n", std::string(kEndOfInputKey), kStartNotice + kPrompt + kStop,
+       "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.typed));
     WorkDir dir;
-    dir.WriteData(Cave());
+    dir.WriteData(EntranceCave());
     ChildProcess child(dir.Options(Input::kFileWithConsole, c.file));
     child.Type(c.typed);
     Ending ending = child.Finish();
@@ -229,7 +225,7 @@ TEST(Cueva, EveryPauseAnswersOnConsole) {
 // be answered.
 TEST(Cueva, PauseWithoutConsole) {
   WorkDir dir;
-  dir.WriteData(Cave());
+  dir.WriteData(EntranceCave());
   ChildProcess child(dir.Options(Input::kFileNoTerminal, "go\nno\n"));
   Ending ending = child.Finish();
   EXPECT_TRUE(ExitedWith(ending, 1));
@@ -260,7 +256,7 @@ TEST(Cueva, ClosedStandardStreams) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WorkDir dir;
-    dir.WriteData(Cave());
+    dir.WriteData(EntranceCave());
     ChildOptions options = dir.Options();
     options.closed_streams = c.closed;
     ChildProcess child(options);
@@ -269,7 +265,7 @@ TEST(Cueva, ClosedStandardStreams) {
     EXPECT_TRUE(KilledBy(ending, SIGABRT));
     EXPECT_EQ(child.err(), c.err);
     EXPECT_EQ(child.out(), c.out);
-    EXPECT_EQ(ReadFile(dir.DataPath()), Cave());
+    EXPECT_EQ(ReadFile(dir.DataPath()), EntranceCave());
   }
 }
 
@@ -300,17 +296,17 @@ TEST(Cueva, FatalReports) {
        ReadReport("fmt: read unexpected character", kDataUnitName,
                   "(1I7,100A)"),
        ""},
-      {"end of typed input", Cave(), Input::kTerminal, "",
-       "go\nno\n" + std::string(kEndOfInput),
+      {"end of typed input", EntranceCave(), Input::kTerminal, "",
+       "go\nno\n" + std::string(kEndOfInputKey),
        kStartNotice + kPrompt + kResumed +
            ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"),
        kUpToCommand},
-      {"input file ends inside a line", Cave(), Input::kFileWithConsole,
+      {"input file ends inside a line", EntranceCave(), Input::kFileWithConsole,
        "no\nmira", "go\n",
        kStartNotice + kPrompt + kResumed +
            ReadReport("fmt: end of file", kStdinUnitName, "(4A5)"),
        kUpToCommand},
-      {"last input line of 20 columns without line end", Cave(),
+      {"last input line of 20 columns without line end", EntranceCave(),
        Input::kFileWithConsole, "no" + std::string(18, ' '), "go\n",
        kStartNotice + kPrompt + kResumed +
            ReadReport("read start: end of file", kStdinUnitName, "(4A5)"),
@@ -450,7 +446,7 @@ TEST(Cueva, UnreadableDataFile) {
       continue;
     }
     WorkDir dir;
-    dir.WriteData(Cave());
+    dir.WriteData(EntranceCave());
     if (c.unprivileged) {
       dir.GiveToChild(fs::perms::owner_all, c.perms);
     } else {
@@ -459,13 +455,13 @@ TEST(Cueva, UnreadableDataFile) {
     ChildOptions options = dir.Options();
     options.unprivileged = c.unprivileged;
     ChildProcess child(options);
-    child.Type("go\nno\n" + std::string(kEndOfInput));
+    child.Type("go\nno\n" + std::string(kEndOfInputKey));
     Ending ending = child.Finish();
     EXPECT_TRUE(KilledBy(ending, SIGABRT));
     EXPECT_EQ(child.err(), c.err);
     EXPECT_EQ(child.out(), c.out);
     fs::permissions(dir.DataPath(), fs::perms::owner_read);
-    EXPECT_EQ(ReadFile(dir.DataPath()), Cave());
+    EXPECT_EQ(ReadFile(dir.DataPath()), EntranceCave());
   }
   if (!unmade.empty()) GTEST_SKIP() << "not made: " << unmade;
 }
@@ -553,7 +549,7 @@ TEST(Cueva, SignalsWhileWaiting) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WorkDir dir;
-    dir.WriteData(Cave());
+    dir.WriteData(EntranceCave());
     ChildProcess child(dir.Options(c.input, "no\n"));
     std::string before = kStartNotice + kPrompt;
     ASSERT_TRUE(child.WaitUntilBlocked(before));
@@ -580,7 +576,7 @@ TEST(Cueva, SignalsWhileWaiting) {
 // Started with interrupts ignored, the program keeps ignoring them.
 TEST(Cueva, IgnoredInterruptStaysIgnored) {
   WorkDir dir;
-  dir.WriteData(Cave());
+  dir.WriteData(EntranceCave());
   ChildOptions options = dir.Options();
   options.ignore_interrupt = true;
   ChildProcess child(options);
@@ -616,12 +612,12 @@ TEST(Cueva, StdoutRefusesWrites) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WorkDir dir;
-    dir.WriteData(Cave(lines));
+    dir.WriteData(EntranceCave(lines));
     ChildOptions options = dir.Options();
     options.output = c.output;
     options.max_file_size = c.max_file_size;
     ChildProcess child(options);
-    child.Type("go\nsi\n" + std::string(kEndOfInput));
+    child.Type("go\nsi\n" + std::string(kEndOfInputKey));
     Ending ending = child.Finish();
     EXPECT_TRUE(KilledBy(ending, SIGABRT));
     EXPECT_EQ(child.err(),
@@ -654,7 +650,7 @@ TEST(Cueva, SignalWhileWriteBlocked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WorkDir dir;
-    dir.WriteData(Cave(lines));
+    dir.WriteData(EntranceCave(lines));
     ChildOptions options = dir.Options(Input::kFileWithConsole, "si\n");
     options.output = c.output;
     ChildProcess child(options);
@@ -720,7 +716,7 @@ TEST(Cueva, KilledWhileWaitingLosesNoOutput) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WorkDir dir;
-    dir.WriteData(Cave());
+    dir.WriteData(EntranceCave());
     ChildOptions options = dir.Options();
     options.output = Output::kFile;
     ChildProcess child(options);
@@ -741,7 +737,7 @@ TEST(Cueva, KilledWhileWaitingLosesNoOutput) {
 // waits for the next line.
 TEST(Cueva, StdoutTerminalShowsEachRecord) {
   WorkDir dir;
-  dir.WriteData(Cave());
+  dir.WriteData(EntranceCave());
   ChildOptions options = dir.Options();
   options.output = Output::kTerminal;
   ChildProcess child(options);

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "tests/child_process.h"
-#include "tests/temp_dir.h"
 #include "tests/walkthrough.h"
+#include "tools/lib/temp_dir.h"
 
 namespace cueva::e2e {
 namespace {
@@ -204,7 +204,7 @@ TEST(Install, DebianLayout) {
   ChildOptions options = Typed(usr / "games/cueva", player.path(), home.path());
   options.environment = {"XDG_DATA_HOME=" + (home.path() / "data").string()};
   const Walkthrough w;
-  Played run = Play(Join(w.lines, 0, w.lines.size()), options);
+  Played run = Play(LineRange(w.lines, 0, w.lines.size()), options);
   EXPECT_TRUE(ExitedWith(run.ending, 0));
   EXPECT_TRUE(SameBytes(run.out, w.out));
   EXPECT_TRUE(SameBytes(run.err, w.err));
@@ -238,12 +238,12 @@ class Installed : public ::testing::Test {
   ChildOptions Run(const std::string& program) const {
     ChildOptions options;
     options.program = (prefix_.path() / kConfigured.bin / program).string();
-    options.args = {Cave()};
+    options.args = {InstalledCave()};
     options.directory = player_.path().string();
     return options;
   }
   fs::path Game() const { return prefix_.path() / kConfigured.games / "cueva"; }
-  std::string Cave() const { return Shared("grudat31.dat"); }
+  std::string InstalledCave() const { return Shared("grudat31.dat"); }
   std::string Shared(const std::string& name) const {
     return (prefix_.path() / kConfigured.data / name).string();
   }
@@ -299,7 +299,7 @@ TEST_F(Installed, TypedFromAnEmptyHomeKeepsAndResumes) {
   EXPECT_EQ(LinesOf(kept).size(), w.lines.size() + 1);
 
   options.args = {"--new"};
-  Played fresh = Play(Join(w.lines, 0, w.lines.size()), options);
+  Played fresh = Play(LineRange(w.lines, 0, w.lines.size()), options);
   EXPECT_TRUE(ExitedWith(fresh.ending, 0));
   EXPECT_TRUE(SameBytes(fresh.out, w.out));
   std::smatch aside;
@@ -319,7 +319,7 @@ TEST_F(Installed, CheckerPassesTheInstalledCave) {
   ChildProcess child(Run("cueva-check"));
   Ending ending = child.Finish();
   EXPECT_TRUE(ExitedWith(ending, 0));
-  EXPECT_EQ(child.out(), Cave() + ": 0 errors, 0 warnings\n");
+  EXPECT_EQ(child.out(), InstalledCave() + ": 0 errors, 0 warnings\n");
   EXPECT_EQ(child.err(), "");
 }
 
@@ -327,7 +327,7 @@ TEST_F(Installed, CheckerPassesTheInstalledCave) {
 // the walkthrough's transcript.
 TEST_F(Installed, ReplayPlaysTheWalkthrough) {
   ChildOptions options = Run("cueva-replay");
-  options.args = {Cave(), (kRecord / "input.txt").string(), "--expect",
+  options.args = {InstalledCave(), (kRecord / "input.txt").string(), "--expect",
                   (kRecord / "transcript.txt").string()};
   options.input = Input::kFileNoTerminal;
   options.timeout = std::chrono::seconds(60);
@@ -347,7 +347,7 @@ TEST_F(Installed, BuildMakesTheCaveFromItsSource) {
   Ending ending = child.Finish();
   EXPECT_TRUE(ExitedWith(ending, 0));
   EXPECT_EQ(child.err(), "");
-  EXPECT_EQ(ReadFile(player_.path() / "built.dat"), ReadFile(Cave()));
+  EXPECT_EQ(ReadFile(player_.path() / "built.dat"), ReadFile(InstalledCave()));
 }
 
 }  // namespace

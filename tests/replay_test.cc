@@ -14,8 +14,8 @@
 
 #include "testing/test_util.h"
 #include "tests/child_process.h"
-#include "tests/temp_dir.h"
 #include "tests/walkthrough.h"
+#include "tools/lib/temp_dir.h"
 
 namespace cueva::e2e {
 namespace {
@@ -63,11 +63,6 @@ std::string Transcript() {
          Pause(" INICIO  ", "go\n") + turn + Pause("FIN DE JUEGO", "fin\n");
 }
 
-struct ToolRun {
-  Ending ending;
-  std::string out, err;
-};
-
 class ReplayDir {
  public:
   ReplayDir() : temp_("cueva-replay-test") {
@@ -80,20 +75,17 @@ class ReplayDir {
   std::string Read(const std::string& name) const {
     return ReadFile(temp_.path() / name);
   }
-  ToolRun Replay(std::vector<std::string> args) const {
+  Played Replay(std::vector<std::string> args) const {
     return RunTool(CUEVA_REPLAY_BINARY, std::move(args));
   }
-  ToolRun RunTool(const std::string& program,
-                  std::vector<std::string> args) const {
+  Played RunTool(const std::string& program,
+                 std::vector<std::string> args) const {
     ChildOptions options;
     options.program = program;
     options.args = std::move(args);
-    options.input = Input::kFileNoTerminal;
     options.directory = temp_.path().string();
     options.timeout = std::chrono::seconds(60);
-    ChildProcess child(options);
-    Ending ending = child.Finish();
-    return {ending, child.out(), child.err()};
+    return RunToEnd(options);
   }
   const fs::path& path() const { return temp_.path(); }
 
@@ -103,18 +95,17 @@ class ReplayDir {
 
 TEST(Replay, ShowsRecordsAndExpectsTheTranscript) {
   ReplayDir dir;
-  ToolRun shown = dir.Replay({"cave.dat", "script.txt"});
+  Played shown = dir.Replay({"cave.dat", "script.txt"});
   EXPECT_EQ(shown.ending.status, 0);
   EXPECT_EQ(shown.out, Transcript());
   EXPECT_EQ(shown.err, "");
 
-  ToolRun recorded =
-      dir.Replay({"cave.dat", "script.txt", "--record", "t.txt"});
+  Played recorded = dir.Replay({"cave.dat", "script.txt", "--record", "t.txt"});
   EXPECT_EQ(recorded.ending.status, 0);
   EXPECT_EQ(recorded.out, "");
   EXPECT_EQ(dir.Read("t.txt"), Transcript());
 
-  ToolRun same = dir.Replay({"--expect=t.txt", "cave.dat", "script.txt"});
+  Played same = dir.Replay({"--expect=t.txt", "cave.dat", "script.txt"});
   EXPECT_EQ(same.ending.status, 0);
   EXPECT_EQ(same.out, "");
   EXPECT_EQ(same.err, "");
@@ -127,7 +118,7 @@ TEST(Replay, ShowsTheDifferences) {
   std::string other = Transcript();
   other.replace(other.find("\nENTRADA\n"), 9, "\nSALIDA\n");
   dir.Write("t.txt", other);
-  ToolRun run = dir.Replay({"cave.dat", "script.txt", "-e", "t.txt"});
+  Played run = dir.Replay({"cave.dat", "script.txt", "-e", "t.txt"});
   EXPECT_EQ(run.ending.status, 1);
   EXPECT_EQ(run.out,
             "--- t.txt\n+++ this replay\n"
@@ -143,7 +134,7 @@ TEST(Replay, AScriptThatMissesALine) {
   ReplayDir dir;
   dir.Write("t.txt", Transcript());
   dir.Write("short.txt", "go\nN\n");  // the instructions question unanswered
-  ToolRun run = dir.Replay({"cave.dat", "short.txt", "--expect", "t.txt"});
+  Played run = dir.Replay({"cave.dat", "short.txt", "--expect", "t.txt"});
   EXPECT_EQ(run.ending.status, 1);
   EXPECT_TRUE(
       run.out.starts_with("--- t.txt\n+++ this replay\n@@ -4,31 +4,11 "
@@ -161,7 +152,7 @@ TEST(Replay, AScriptThatMissesALine) {
 TEST(Replay, AScriptLongerThanTheGame) {
   ReplayDir dir;
   dir.Write("long.txt", kScript + "N\nN\n");
-  ToolRun run = dir.Replay({"cave.dat", "long.txt"});
+  Played run = dir.Replay({"cave.dat", "long.txt"});
   EXPECT_EQ(run.ending.status, 0);
   EXPECT_EQ(run.out, Transcript());
   EXPECT_EQ(run.err,
@@ -176,7 +167,7 @@ TEST(Replay, PlaysACaveSource) {
             "vocabulary\n  motion N: N\n"
             "location entrada = 1\n  long: Entrada\n  N -> fin\n"
             "location fin = 79\n  long: Fin\n  ANY -> NEW_GAME\n");
-  ToolRun run = dir.Replay({"cave.cave", "script.txt"});
+  Played run = dir.Replay({"cave.cave", "script.txt"});
   EXPECT_EQ(run.ending.status, 0);
   std::string expected = Transcript();
   expected.replace(expected.find("QUIERES"), 7, "\xA8QUIERES");
@@ -184,7 +175,7 @@ TEST(Replay, PlaysACaveSource) {
   EXPECT_EQ(run.out, expected);
 
   // Played in UTF-8: the script typed, and the transcript shown, in UTF-8.
-  ToolRun utf8 = dir.Replay({"cave.cave", "script.txt", "--encoding=utf-8"});
+  Played utf8 = dir.Replay({"cave.cave", "script.txt", "--encoding=utf-8"});
   EXPECT_EQ(utf8.ending.status, 0);
   std::string inverted = Transcript();
   inverted.replace(inverted.find("QUIERES"), 7, "\xC2\xBFQUIERES");
@@ -192,7 +183,7 @@ TEST(Replay, PlaysACaveSource) {
   EXPECT_EQ(utf8.out, inverted);
 
   dir.Write("bad.cave", "location entrada = 1\n  N -> fin\n");
-  ToolRun bad = dir.Replay({"bad.cave", "script.txt"});
+  Played bad = dir.Replay({"bad.cave", "script.txt"});
   EXPECT_EQ(bad.ending.status, 2);
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err,
@@ -230,7 +221,7 @@ TEST(Replay, CommandLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
-    ToolRun run = dir.Replay(c.args);
+    Played run = dir.Replay(c.args);
     EXPECT_EQ(run.ending.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err);
@@ -240,7 +231,7 @@ TEST(Replay, CommandLine) {
 // The game that --game names plays the script.
 TEST(Replay, PlaysTheGameItIsGiven) {
   ReplayDir dir;
-  ToolRun run = dir.Replay({"--game=" CUEVA_BINARY, "cave.dat", "script.txt"});
+  Played run = dir.Replay({"--game=" CUEVA_BINARY, "cave.dat", "script.txt"});
   EXPECT_EQ(run.ending.status, 0);
   EXPECT_EQ(run.out, Transcript());
   EXPECT_EQ(run.err, "");
@@ -257,7 +248,7 @@ TEST(Replay, ReportsTheStatusOfAGameThatRejectsTheCave) {
                            .End()
                            .Section(0)
                            .str());
-  ToolRun run = dir.Replay({"bad.dat", "script.txt"});
+  Played run = dir.Replay({"bad.dat", "script.txt"});
   EXPECT_EQ(run.ending.status, 0);
   EXPECT_EQ(run.out, "bad.dat:3: message number 101 outside 1 to 100\n");
   EXPECT_EQ(run.err,
@@ -270,9 +261,9 @@ TEST(Replay, ReportsTheStatusOfAGameThatRejectsTheCave) {
 // stops.
 TEST(Replay, SkeletonPlaysToItsEnding) {
   ReplayDir dir;
-  ToolRun made = dir.RunTool(CUEVA_BUILD_BINARY, {"--new", "micueva"});
+  Played made = dir.RunTool(CUEVA_BUILD_BINARY, {"--new", "micueva"});
   ASSERT_EQ(made.ending.status, 0) << made.err;
-  ToolRun run = dir.Replay({"micueva/cueva.cave", "micueva/walkthrough.txt"});
+  Played run = dir.Replay({"micueva/cueva.cave", "micueva/walkthrough.txt"});
   EXPECT_EQ(run.ending.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("SALES A LA LUZ DEL D\xD6"

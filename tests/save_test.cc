@@ -9,6 +9,8 @@
 // output and typed lines before line k make it (ViewAt), then write exactly
 // what the whole session wrote after line k, and leave the same journal.
 
+#include "tests/save.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -33,180 +35,19 @@
 #include "keeping/sha256.h"
 #include "testing/test_util.h"
 #include "tests/child_process.h"
-#include "tests/temp_dir.h"
 #include "tests/walkthrough.h"
+#include "tools/lib/temp_dir.h"
 
 namespace cueva::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kRecord = CUEVA_WALKTHROUGH;
-
 using cueva::testing::DataText;
 using cueva::testing::kEndOfInput;
 using cueva::testing::kPausePrompt;
 using cueva::testing::kPauseResumed;
 using cueva::testing::PauseNotice;
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
-}
-
-// A fresh working directory with the shipped cave, removed with all it
-// holds; the journal and the transcript go in it too.
-class Dir {
- public:
-  // The cave's bytes, not a copy of the file, which would keep the mode of
-  // a read-only source tree.
-  Dir() : temp_("cueva-save") {
-    WriteFile(temp_.path() / "grudat31.dat", ReadFile(CUEVA_CAVE));
-  }
-
-  fs::path operator/(std::string_view name) const {
-    return temp_.path() / name;
-  }
-  std::string path() const { return temp_.path().string(); }
-
-  // The player's terminal for standard input, standard output a pipe.
-  ChildOptions Options(std::vector<std::string> args,
-                       Output output = Output::kPipe) const {
-    ChildOptions options;
-    options.program = CUEVA_BINARY;
-    options.args = std::move(args);
-    options.directory = path();
-    options.input = Input::kTerminal;
-    options.output = output;
-    return options;
-  }
-
- private:
-  TempDir temp_;
-};
-
-// What PlayLines waits for on standard error before it types: nothing in
-// particular, only the game waiting for input, wherever a resumed game
-// stands.
-constexpr std::string_view kStarted = "";
-
-// The walkthrough, its outputs, and the journal of the whole session.
-struct Walkthrough {
-  std::vector<std::string> lines = LineCopies(ReadFile(kRecord / "input.txt"));
-  std::string out = ReadFile(kRecord / "expected-stdout.txt");
-  std::string err = ReadFile(kRecord / "expected-stderr.txt");
-  std::string journal;
-};
-
-const Walkthrough& Whole() {
-  static const Walkthrough* whole = [] {
-    auto* w = new Walkthrough;
-    Dir dir;
-    Played run = PlayLines(dir.Options({"--save", "game.jnl"}), kStarted,
-                           w->lines, 0, w->lines.size());
-    // Keeping the game changes nothing of what the game writes.
-    EXPECT_TRUE(ExitedWith(run.ending, 0));
-    EXPECT_TRUE(SameBytes(run.out, w->out)) << "standard output";
-    EXPECT_TRUE(SameBytes(run.err, w->err)) << "standard error";
-    w->journal = ReadFile(dir / "game.jnl");
-    return w;
-  }();
-  return *whole;
-}
-
-// How much of the session's outputs was written when the game waited for
-// line j + 1 (counted from 1), having read j lines.
-struct Point {
-  std::size_t out = 0;
-  std::size_t err = 0;
-};
-
-Point Waiting(std::size_t j) {
-  static std::map<std::size_t, Point> known;
-  if (auto it = known.find(j); it != known.end()) return it->second;
-  // The session's first j lines, then the end of input where line j + 1
-  // would be: the fatal report of a command line, or STOP at a pause.
-  Dir dir;
-  Played run =
-      PlayLines(dir.Options({}), kStarted, Whole().lines, 0, j, "\x04");
-  std::string err = run.err;
-  if (err.ends_with(kEndOfInput)) {
-    err.resize(err.size() - kEndOfInput.size());
-  } else {
-    EXPECT_TRUE(err.ends_with("STOP\n")) << err;
-    err.resize(err.size() - 5);
-  }
-  return known[j] = Point{run.out.size(), err.size()};
-}
-
-// At the least, the lines of the game's text on standard output that a
-// resumed game shows of where it stands.
-constexpr long kShownLines = 20;
-
-// What a game resumed after k lines of the walkthrough shows of where it
-// stands, as the terminal showed it, when the whole session wrote `out`:
-// the last lines it read, each typed line followed by what it made the game
-// write (line j, from 1, what lies between Waiting(j - 1) and Waiting(j)),
-// beginning at the latest line from which on that text holds kShownLines
-// lines and which is no pause's answer (the pause is shown with it), else
-// at the start, with what the game wrote before line 1.
-struct View {
-  std::size_t first = 0;  // the first line shown; 0: from the start
-  std::string out;        // what it shows on standard output
-  Point from;             // where in the session's outputs it begins
-};
-
-View ViewAt(std::size_t k, const std::string& out, const std::string& err) {
-  const std::vector<std::string>& lines = Whole().lines;
-  View view;
-  if (k == 0) return view;  // nothing replayed, nothing shown
-  // What line j made the game write; line 0: what it wrote before line 1.
-  auto wrote = [&](std::size_t j) {
-    std::size_t from = j == 0 ? 0 : Waiting(j - 1).out;
-    return out.substr(from, Waiting(j).out - from);
-  };
-  auto answers_pause = [&](std::size_t j) {
-    return err.substr(0, Waiting(j - 1).err).ends_with(kPausePrompt);
-  };
-  view.first = k;
-  long shown = 0;
-  for (std::size_t j = k;; --j) {
-    std::string text = wrote(j);
-    shown += static_cast<long>(std::count(text.begin(), text.end(), '\n'));
-    view.out.insert(0, (j == 0 ? "" : lines[j - 1]) + text);
-    view.first = j;
-    if (j == 0 || (shown >= kShownLines && !answers_pause(j))) break;
-  }
-  if (view.first > 0) view.from = Waiting(view.first - 1);
-  return view;
-}
-
-// What a game resumed after k lines writes, when the whole session wrote
-// `out` and `err`: where it stands, then what the session wrote after it
-// read line k.
-Played ResumedAfter(std::size_t k, const std::string& out,
-                    const std::string& err) {
-  View view = ViewAt(k, out, err);
-  std::size_t rest = k == 0 ? 0 : Waiting(k).out;
-  return Played{view.out + out.substr(rest), err.substr(view.from.err), {}};
-}
-
-// The journal of the session's first k lines.
-std::string JournalOf(std::size_t k) {
-  std::vector<std::string> lines = LineCopies(Whole().journal);
-  return Join(lines, 0, k + 1);
-}
-
-// The line (from 1) of the walkthrough's n-th "go": the answer to its n-th
-// pause.
-std::size_t Go(std::size_t n) {
-  const std::vector<std::string>& lines = Whole().lines;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] == "go\n" && --n == 0) return i + 1;
-  }
-  throw std::runtime_error("the walkthrough has fewer pauses");
-}
 
 TEST(Save, KeepsTheGameThroughAKill) {
   const Walkthrough& whole = Whole();
@@ -312,8 +153,8 @@ TEST(Save, ResumesAtThePauseThatEndedIt) {
     EXPECT_TRUE(SameBytes(resumed.err, expected.err));
     std::vector<std::string> journal = LineCopies(whole.journal);
     EXPECT_EQ(ReadFile(dir / "game.jnl"),
-              Join(journal, 0, c.k + 1) + c.kept +
-                  Join(journal, c.k + 1, journal.size()));
+              LineRange(journal, 0, c.k + 1) + c.kept +
+                  LineRange(journal, c.k + 1, journal.size()));
   }
 }
 
@@ -691,7 +532,7 @@ TEST(Save, ANamedCaveResumesItsOwnJournal) {
   Played first = PlayLines(options, kStarted, Whole().lines, 0, 2, "\x04");
   EXPECT_TRUE(KilledBy(first.ending, SIGABRT));
   const std::string kept = ReadFile(journal);
-  EXPECT_EQ(kept, Join(LineCopies(Whole().journal), 0, 3));
+  EXPECT_EQ(kept, LineRange(LineCopies(Whole().journal), 0, 3));
 
   ChildProcess second(options);
   ASSERT_TRUE(second.WaitUntilBlocked(kStarted));
@@ -738,7 +579,7 @@ TEST(Save, NewNeverReplacesAFile) {
     EXPECT_EQ(ReadFile(dir / name), "taken\n");
   }
   EXPECT_EQ(ReadFile(dir / "game.jnl"),
-            Join(LineCopies(Whole().journal), 0, 3));
+            LineRange(LineCopies(Whole().journal), 0, 3));
 }
 
 // After a look around and a command that only fails, the resumed game still

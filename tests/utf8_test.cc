@@ -16,8 +16,8 @@
 #include "testing/reports.h"
 #include "testing/test_util.h"
 #include "tests/child_process.h"
-#include "tests/temp_dir.h"
 #include "tests/walkthrough.h"
+#include "tools/lib/temp_dir.h"
 
 namespace cueva::e2e {
 namespace {
@@ -41,7 +41,7 @@ const std::string kEntrance = "ESTÁS ENTRE PEÑAS, ANTE LA BOCA DE LA CUEVA.";
 const std::string kNotUnderstood = "NO TE ENTIENDO.";
 const std::string kKnife = "¡EL PUÑAL BRILLA!";
 
-std::string Cave() {
+std::string AccentedCave() {
   return DataText()
       .Section(6)
       .Text(65, ToCp850(kQuestion))
@@ -159,7 +159,8 @@ TEST(PlayerEncoding, Utf8AtAUtf8TerminalAndTodaysBytesElsewhere) {
        Entry(kNotUnderstood), kEndsInLine, kEndsInLine},
   };
   TempDir dir("cueva-utf8");
-  std::ofstream(dir.path() / "grudat31.dat", std::ios::binary) << Cave();
+  std::ofstream(dir.path() / "grudat31.dat", std::ios::binary)
+      << AccentedCave();
   for (const Mode& mode : modes) {
     for (const Case& c : cases) {
       SCOPED_TRACE(mode.name + ": " + c.name);
@@ -199,7 +200,8 @@ TEST(PlayerEncoding, Utf8AtAUtf8TerminalAndTodaysBytesElsewhere) {
 // page 850.
 TEST(PlayerEncoding, JournalKeepsTheGamesCharactersTranscriptThePlayers) {
   TempDir dir("cueva-utf8");
-  std::ofstream(dir.path() / "grudat31.dat", std::ios::binary) << Cave();
+  std::ofstream(dir.path() / "grudat31.dat", std::ios::binary)
+      << AccentedCave();
   ChildOptions options;
   options.program = CUEVA_BINARY;
   options.directory = dir.path().string();

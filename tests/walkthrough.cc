@@ -26,6 +26,12 @@ std::string ReadFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
 ::testing::AssertionResult SameBytes(const std::string& actual,
                                      const std::string& expected) {
   if (actual == expected) return ::testing::AssertionSuccess();
@@ -49,8 +55,8 @@ std::vector<std::string> LineCopies(std::string_view text) {
   return lines;
 }
 
-std::string Join(const std::vector<std::string>& lines, std::size_t from,
-                 std::size_t to) {
+std::string LineRange(const std::vector<std::string>& lines, std::size_t from,
+                      std::size_t to) {
   if (from > to || to > lines.size()) {
     ADD_FAILURE() << "lines " << from << " to " << to << " asked of a list of "
                   << lines.size();
@@ -66,7 +72,7 @@ bool TypeLines(ChildProcess& child, const std::vector<std::string>& lines,
                std::size_t from, std::size_t to) {
   for (std::size_t at = from; at < to; at += kLinesPerChunk) {
     std::size_t end = std::min(to, at + kLinesPerChunk);
-    if (!child.TypeAndWait(Join(lines, at, end))) {
+    if (!child.TypeAndWait(LineRange(lines, at, end))) {
       ADD_FAILURE() << "the game did not read input lines " << at + 1 << " to "
                     << end;
       return false;
@@ -85,7 +91,7 @@ Played PlayLines(ChildOptions options, std::string_view first,
   // last one may hold what ends it.
   std::size_t chunked = to - std::min(to - from, kLinesPerChunk);
   TypeLines(child, lines, from, chunked);
-  child.Type(Join(lines, chunked, to) + std::string(last));
+  child.Type(LineRange(lines, chunked, to) + std::string(last));
   Ending ending = child.Finish();
   return Played{child.out(), child.err(), ending};
 }

@@ -6,7 +6,8 @@
 // way to play it: input.txt is what the player types, one line per command
 // or pause answer; expected-stdout.txt and expected-stderr.txt are what the
 // game must write; transcript.txt is what the terminal shows, as
-// cueva-replay writes it.
+// cueva-replay writes it.  Every whole-program test reads, writes, cuts and
+// compares its files with the helpers here.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,9 @@ namespace cueva::e2e {
 // The whole file; throws when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
+// Writes `bytes` as the whole file; throws when it cannot.
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
 // The lines of `text`, each with its line end, as the tools cut them.
 using tools::LinesOf;
 
@@ -33,20 +37,13 @@ std::vector<std::string> LineCopies(std::string_view text);
 // Lines [from, to) of `lines`, one after the other.  A range past the end
 // of the list is a failure of the test, which then gets what the list holds
 // of it.
-std::string Join(const std::vector<std::string>& lines, std::size_t from,
-                 std::size_t to);
+std::string LineRange(const std::vector<std::string>& lines, std::size_t from,
+                      std::size_t to);
 
 // Equal bytes, or the number and both versions of the first line that
 // differs, which is where a reader of the record wants to look.
 ::testing::AssertionResult SameBytes(const std::string& actual,
                                      const std::string& expected);
-
-// What one game run wrote and how it ended.
-struct Played {
-  std::string out;
-  std::string err;
-  Ending ending;
-};
 
 // Lines typed at once: far fewer bytes than the terminal's input queue holds.
 inline constexpr std::size_t kLinesPerChunk = 16;

@@ -33,7 +33,7 @@
 #include "encoding/cp850.h"
 #include "testing/test_util.h"
 #include "tests/child_process.h"
-#include "tests/temp_dir.h"
+#include "tools/lib/temp_dir.h"
 
 namespace cueva::e2e {
 namespace {
@@ -42,12 +42,6 @@ namespace fs = std::filesystem;
 using cueva::testing::ToUtf8;
 
 const fs::path kRecord = CUEVA_WALKTHROUGH;
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
-}
 
 // Set by `make walkthrough-record`: the run rewrites the record.
 bool Recording() {
@@ -84,16 +78,16 @@ Played PlayShipped(const std::string& input,
   return Play(input, options);
 }
 
-// A journal shorter than the walkthrough's asks Join for lines it lacks:
+// A journal shorter than the walkthrough's asks LineRange for lines it lacks:
 // that fails the one test, and the rest of the binary still runs.
-TEST(Walkthrough, JoinPastTheEndIsAFailure) {
+TEST(Walkthrough, LineRangePastTheEndIsAFailure) {
   const std::vector<std::string> lines = {"go\n", "no\n"};
-  EXPECT_EQ(Join(lines, 0, 2), "go\nno\n");
+  EXPECT_EQ(LineRange(lines, 0, 2), "go\nno\n");
   std::string joined;
-  EXPECT_NONFATAL_FAILURE(joined = Join(lines, 1, 40),
+  EXPECT_NONFATAL_FAILURE(joined = LineRange(lines, 1, 40),
                           "lines 1 to 40 asked of a list of 2");
   EXPECT_EQ(joined, "no\n");
-  EXPECT_NONFATAL_FAILURE(joined = Join(lines, 3, 2), "a list of 2");
+  EXPECT_NONFATAL_FAILURE(joined = LineRange(lines, 3, 2), "a list of 2");
   EXPECT_EQ(joined, "");
 }
 

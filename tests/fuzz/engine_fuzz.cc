@@ -19,7 +19,7 @@
 
 namespace {
 
-const cueva::Database& Cave() {
+const cueva::Database& ShippedDatabase() {
   static const auto cave = [] {
     std::ifstream in(CUEVA_CAVE, std::ios::binary);
     std::stringstream s;
@@ -44,7 +44,7 @@ const cueva::Database& Cave() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace cueva;
-  static const Database& cave = Cave();
+  static const Database& cave = ShippedDatabase();
   FakePlatform platform;
   platform.stdin_bytes.assign(reinterpret_cast<const char*>(data), size);
   platform.console = "go\n";

@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The browser tests as CTest runs them: builds the page (make web) in
-# BUILD_DIR, never in the source tree, and plays it in headless Chromium.
-# Without emcc, node, chromium or the pinned Playwright (npm ci in
-# tests/web), or where the loopback network or the browser cannot be used,
-# it says why and exits 77, which CTest counts as skipped; with
-# CUEVA_WEB_REQUIRED set (as CI sets it) that fails instead.
-# Usage: run.sh BUILD_DIR
+# The browser tests as CTest runs them: plays PAGE_DIR, the page that make
+# web built, in headless Chromium; it builds nothing.  Without the page,
+# node, chromium or the pinned Playwright (npm ci in tests/web), or where
+# the loopback network or the browser cannot be used, it says why and exits
+# 77, which CTest counts as skipped; with CUEVA_WEB_REQUIRED set (as CI sets
+# it) that fails instead.
+# Usage: run.sh PAGE_DIR
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-top="$(cd "$here/../.." && pwd)"
-build=$1
+page=$1
 
 # Says why the tests cannot run, and ends.
 cannot() {
@@ -23,7 +22,13 @@ cannot() {
 }
 
 missing=()
-command -v emcc >/dev/null 2>&1 || missing+=("emcc (Debian package emscripten)")
+if [ ! -f "$page/index.html" ] || [ ! -f "$page/cueva.wasm" ]; then
+  if command -v emcc >/dev/null 2>&1; then
+    missing+=("page in $page (make web builds it)")
+  else
+    missing+=("page in $page (make web builds it with emcc: Debian package emscripten)")
+  fi
+fi
 command -v node >/dev/null 2>&1 || missing+=("node")
 if [ -z "${CUEVA_CHROMIUM:-}" ] && ! command -v chromium >/dev/null 2>&1 &&
    ! command -v chromium-browser >/dev/null 2>&1; then
@@ -37,5 +42,4 @@ fi
 cd "$here"
 why=$(node probe.mjs) || cannot "$why"
 
-make -C "$top" --no-print-directory web WEB_BUILD="$build" >/dev/null
-CUEVA_WEB_PAGE="$build/page" exec node --test
+CUEVA_WEB_PAGE="$page" exec node --test

@@ -124,25 +124,5 @@ TEST(CaveMap, DotAcceptsTheMap) {
   }
 }
 
-// The program writes the same text on standard output; a file it cannot
-// read gives status 2.
-TEST(CaveMap, Program) {
-  std::string cave = TempName("cueva_map_program");
-  std::ofstream(cave) << MapCave();
-  std::string command = "'" CUEVA_MAP_BINARY "' '" + cave + "' > '" + cave +
-                        ".dot' && '" CUEVA_MAP_BINARY "' '" + cave +
-                        ".missing' 2>/dev/null; echo $? > '" + cave +
-                        ".status'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::stringstream dot, status;
-  dot << std::ifstream(cave + ".dot").rdbuf();
-  status << std::ifstream(cave + ".status").rdbuf();
-  EXPECT_EQ(dot.str(), CaveMap(ReadCave(MapCave())));
-  EXPECT_EQ(status.str(), "2\n");
-  for (const char* suffix : {"", ".dot", ".status"}) {
-    std::remove((cave + suffix).c_str());
-  }
-}
-
 }  // namespace
 }  // namespace cueva::tools

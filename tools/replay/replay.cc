@@ -4,11 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <sstream>
 
 #include "cli/options.h"
@@ -20,6 +17,7 @@
 #include "tools/lib/cave_file.h"
 #include "tools/lib/code_page.h"
 #include "tools/lib/output_file.h"
+#include "tools/lib/temp_dir.h"
 #include "tools/replay/replay_terminal.h"
 
 #ifndef CUEVA_GAME_FROM_TOOLS
@@ -199,39 +197,6 @@ std::string DefaultGame() {
   return "cueva";
 }
 
-// A directory of this run's own, removed with what it holds.  When it
-// cannot be made, path() is empty and error() says so and why.
-class TempDir {
- public:
-  TempDir() {
-    std::error_code ec;
-    fs::path parent = fs::temp_directory_path(ec);
-    if (ec) {
-      error_ = "cannot make a temporary directory: " + ec.message();
-      return;
-    }
-    std::string pattern = (parent / "cueva-replay-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      error_ = "cannot make a temporary directory in " + parent.string() +
-               ": " + std::strerror(errno);
-      return;
-    }
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-  const std::string& error() const { return error_; }
-
- private:
-  fs::path path_;
-  std::string error_;
-};
-
 // A transcript in code page 850 shown on a terminal that speaks UTF-8 as
 // UTF-8, as the game shows itself.
 std::string ForDisplay(const std::string& bytes, const std::string& encoding) {
@@ -327,9 +292,9 @@ bool Prepare(const Request& r, std::ostream& out, std::ostream& err,
   }
   // The replay compiles a source into a directory of its own, never over a
   // file of the user's.
-  files->temp.emplace();
+  files->temp.emplace(kName, &error);
   if (files->temp->path().empty()) {
-    err << kName << ": error: " << files->temp->error() << "\n";
+    err << kName << ": error: " << error << "\n";
     return false;
   }
   files->data = (files->temp->path() / kDataFileName).string();
@@ -373,10 +338,12 @@ int ReportPlay(TerminalRun& run, const Request& r, const std::string& script,
     err << kName << ": the game ended before line " << run.lines_typed + 1
         << " of " << r.script_name << "\n";
   }
-  if (!run.exited) {
-    err << kName << ": the game was ended by signal " << run.signal << "\n";
-  } else if (run.status != 0) {
-    err << kName << ": the game ended with status " << run.status << "\n";
+  if (!run.ending.exited) {
+    err << kName << ": the game was ended by signal " << run.ending.signal
+        << "\n";
+  } else if (run.ending.status != 0) {
+    err << kName << ": the game ended with status " << run.ending.status
+        << "\n";
   }
   if (!run.cut) return 0;
   err << kName << ": error: the game wrote more than " << limits.most_bytes
@@ -432,7 +399,7 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     err << kName << ": error: " << run.error << "\n";
     return kUsageStatus;
   }
-  if (run.timed_out) {
+  if (run.ending.timed_out) {
     err << kName << ": error: the game neither waited for a line nor ended "
         << "within " << Seconds(limits.wait) << " seconds, after line "
         << run.lines_typed << " of " << r->script_name << "\n";

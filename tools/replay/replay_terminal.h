@@ -2,11 +2,12 @@
 #ifndef TOOLS_REPLAY_REPLAY_TERMINAL_H_
 #define TOOLS_REPLAY_REPLAY_TERMINAL_H_
 
-// A program played at a pseudo-terminal of its own, as a player plays it at
-// a console: its standard input, output and error all on the terminal, and
-// a script's lines typed one by one, each when the program waits for it.
-// What the terminal shows is kept as the transcript, each typed line
-// echoed where it was typed.
+// A script played to a program at a pseudo-terminal of its own
+// (tools/lib/pseudo_terminal.h), as a player plays it at a console: its
+// standard input, output and error all on the terminal, and the script's
+// lines typed one by one, each when the program waits for it.  What the
+// terminal shows is kept as the transcript, each typed line echoed where it
+// was typed.
 
 #include <chrono>
 #include <cstddef>
@@ -14,8 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/lib/subprocess.h"
+
 namespace cueva::tools {
 
+// What a play gave.
 struct TerminalRun {
   // What the terminal shows: the program's output as it wrote it (no line
   // end is turned into a carriage return and a line feed), and after each
@@ -25,7 +29,6 @@ struct TerminalRun {
   // The script was used up while the program waited for a line: it was given
   // the end of input (as a console's end-of-input key gives it).
   bool input_ended = false;
-  bool timed_out = false;  // it neither waited nor ended: it was killed
   // The program wrote more than the transcript keeps: it ends at the limit,
   // and what came after was read and dropped.
   bool cut = false;
@@ -33,9 +36,9 @@ struct TerminalRun {
   // takes: it handed over their first kLongestLine bytes and their line
   // end, as a console does, and the transcript shows them so.
   std::vector<std::size_t> long_lines;
-  bool exited = false;  // by exit, with `status`
-  int status = -1;
-  int signal = 0;     // the signal that ended it, when not exited
+  // How the program ended: timed_out when it neither waited nor ended in
+  // time, and was killed.
+  Ending ending;
   std::string error;  // the run itself failed (a terminal, the start): why
 };
 

@@ -1,25 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <thread>
+#include <optional>
 
 #include "tools/lib/cave_file.h"
-#include "tools/replay/process_status.h"
+#include "tools/lib/process_status.h"
+#include "tools/lib/pseudo_terminal.h"
 #include "tools/replay/replay_terminal.h"
-
-extern char** environ;
 
 namespace cueva::tools {
 
@@ -32,136 +24,66 @@ using Clock = std::chrono::steady_clock;
 // come out too, whatever the terminal's own delays.
 constexpr std::string_view kSync = "\x01\x02cueva-replay\x02\x01";
 
-constexpr char kEndOfInput = 0x04;  // the terminal's VEOF
+// Lines as a console reads them, but nothing else: no signal keys, no flow
+// control, no carriage returns made or taken.
+constexpr TerminalModes kModes = {
+    .signal_keys = false, .output_as_written = true, .input_as_typed = true};
 
+// This process's environment with the variables of `environment` set in it,
+// in place of any of the same names.
+std::vector<std::string> EnvironmentWith(
+    const std::vector<std::string>& environment) {
+  std::vector<std::string> variables;
+  for (std::string& entry : ProcessEnvironment()) {
+    bool replaced = false;
+    for (const std::string& mine : environment) {
+      replaced |= entry.starts_with(mine.substr(0, mine.find('=') + 1));
+    }
+    if (!replaced) variables.push_back(std::move(entry));
+  }
+  variables.insert(variables.end(), environment.begin(), environment.end());
+  return variables;
+}
+
+// The program at its terminal: what is typed, what it shows (up to a limit),
+// and how long the program takes to read.
 class Terminal {
  public:
+  explicit Terminal(std::size_t most_bytes) : most_bytes_(most_bytes) {}
   ~Terminal() {
-    if (pid_ > 0 && !reaped_) {
-      ::kill(pid_, SIGKILL);
-      int status;
-      ::waitpid(pid_, &status, 0);
-    }
-    if (master_ >= 0) ::close(master_);
-    if (slave_ >= 0) ::close(slave_);
     if (mark_ >= 0) ::close(mark_);
   }
 
-  explicit Terminal(std::size_t most_bytes) : most_bytes_(most_bytes) {}
-
-  bool Open(std::string* error) {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-      *error = std::string("no pseudo-terminal: ") + std::strerror(errno);
-      return false;
-    }
-    const char* name = ::ptsname(master_);
-    slave_ = name == nullptr ? -1 : ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    // The sync mark is written without waiting: a program that floods the
-    // terminal fills it, and only this process empties it.
-    mark_ = name == nullptr
-                ? -1
-                : ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    struct termios mode;
-    if (slave_ < 0 || mark_ < 0 || ::tcgetattr(slave_, &mode) != 0) {
-      *error = std::string("no pseudo-terminal: ") + std::strerror(errno);
-      return false;
-    }
-    // Lines as a console reads them, but nothing else: no echo, no signal
-    // keys, no flow control, no carriage returns made or taken.
-    mode.c_lflag &=
-        ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ISIG | IEXTEN);
-    mode.c_lflag |= ICANON;
-    mode.c_iflag &=
-        ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP);
-    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    mode.c_cc[VEOF] = kEndOfInput;
-    if (::tcsetattr(slave_, TCSANOW, &mode) != 0) {
-      *error = std::string("the terminal's modes: ") + std::strerror(errno);
-      return false;
-    }
-    int flags = ::fcntl(master_, F_GETFL);
-    ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
-    return true;
-  }
-
+  // Opens the terminal and starts `command` on it, with `environment` set;
+  // false, with *error saying why, when either fails.
   bool Start(const std::vector<std::string>& command,
              const std::vector<std::string>& environment, std::string* error) {
-    // Everything the child needs is made before the fork.
-    std::vector<std::string> words = command;
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env_words;
-    for (char** e = environ; *e != nullptr; ++e) {
-      std::string_view entry(*e);
-      bool replaced = false;
-      for (const std::string& mine : environment) {
-        std::string_view key =
-            std::string_view(mine).substr(0, mine.find('=') + 1);
-        replaced |= entry.starts_with(key);
-      }
-      if (!replaced) env_words.emplace_back(entry);
-    }
-    env_words.insert(env_words.end(), environment.begin(), environment.end());
-    std::vector<char*> envp;
-    for (std::string& e : env_words) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) {
-      *error = std::strerror(errno);
+    if (!pty_.Open(kModes, error)) return false;
+    // The sync mark is written without waiting: a program that floods the
+    // terminal fills it, and only this process empties it.
+    mark_ = ::open(pty_.name().c_str(),
+                   O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (mark_ < 0) {
+      *error = std::string("no pseudo-terminal: ") + std::strerror(errno);
       return false;
     }
-    pid_ = ::fork();
-    if (pid_ < 0) {
-      *error = std::string("cannot start: ") + std::strerror(errno);
-      return false;
-    }
-    if (pid_ == 0) {
-      ::close(report[0]);
-      ::setsid();
-      if (::ioctl(slave_, TIOCSCTTY, 0) != 0 || ::dup2(slave_, 0) < 0 ||
-          ::dup2(slave_, 1) < 0 || ::dup2(slave_, 2) < 0) {
-        ::_exit(126);
-      }
-      for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
-      sigset_t none;
-      sigemptyset(&none);
-      ::sigprocmask(SIG_SETMASK, &none, nullptr);
-      ::execvpe(argv[0], argv.data(), envp.data());
-      int e = errno;
-      ssize_t ignored = ::write(report[1], &e, sizeof e);
-      (void)ignored;
-      ::_exit(127);
-    }
-    ::close(report[1]);
-    int e = 0;
-    ssize_t n = ::read(report[0], &e, sizeof e);
-    ::close(report[0]);
-    if (n == static_cast<ssize_t>(sizeof e)) {
-      *error = command[0] + ": " + std::strerror(e);
-      int status;
-      ::waitpid(pid_, &status, 0);
-      reaped_ = true;
-      return false;
-    }
-    return true;
+    Launch launch;
+    launch.command = command;
+    launch.environment = EnvironmentWith(environment);
+    launch.in = launch.out = launch.err = launch.terminal = pty_.slave();
+    return child_.Start(launch, error);
   }
 
   // Types the bytes, reading what the program writes meanwhile.  False when
   // the terminal still had not taken them all by the deadline.
   bool Type(std::string_view bytes, Clock::time_point deadline) {
     while (!bytes.empty()) {
-      ssize_t n = ::write(master_, bytes.data(), bytes.size());
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-      } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-        return true;
-      } else if (Clock::now() >= deadline) {
-        return false;
-      } else {
-        Drain(1);
-      }
+      long n = pty_.TypeSome(bytes);
+      if (n < 0) return true;  // a terminal that takes nothing more
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      if (n > 0) continue;
+      if (Clock::now() >= deadline) return false;
+      Drain(1);
     }
     return true;
   }
@@ -171,11 +93,11 @@ class Terminal {
   // comes back to its clock however fast the program writes.  Past the
   // limit, what is read is dropped.
   void Drain(int timeout_ms) {
-    struct pollfd fd = {master_, POLLIN, 0};
+    struct pollfd fd = {pty_.master(), POLLIN, 0};
     if (::poll(&fd, 1, timeout_ms) <= 0) return;
     char buffer[4096];
     for (int chunks = 0; chunks < 16; ++chunks) {
-      ssize_t n = ::read(master_, buffer, sizeof buffer);
+      ssize_t n = ::read(pty_.master(), buffer, sizeof buffer);
       if (n <= 0) return;
       auto got = static_cast<std::size_t>(n);
       std::size_t room = most_bytes_ - kept_;
@@ -209,15 +131,16 @@ class Terminal {
     return out;
   }
 
-  // Waits until the program sleeps having read at least `read` bytes, or
-  // ends; or sleeps a while with nothing left for it at the terminal, in
-  // case the terminal handed over less than foreseen.  False on timeout.
+  // Waits until the program sleeps waiting for input having read at least
+  // `read` bytes, or ends; or sleeps a while with nothing left for it at
+  // the terminal, in case the terminal handed over less than foreseen.
+  // False on timeout.
   bool Wait(long read, Clock::time_point deadline) {
     Clock::time_point starved{};
     while (Clock::now() < deadline) {
       Drain(2);
       if (Ended()) return true;
-      if (!Waiting()) {
+      if (!WaitsForInput(child_.pid())) {
         starved = {};
         continue;
       }
@@ -225,8 +148,10 @@ class Terminal {
         // Asleep and quiet for a moment: waiting for input, not for the
         // terminal to take what it writes.
         Drain(5);
-        if (BytesRead() >= read && Waiting() && !Ended()) return true;
-      } else if (Queued() == 0) {
+        if (BytesRead() >= read && WaitsForInput(child_.pid()) && !Ended()) {
+          return true;
+        }
+      } else if (pty_.Queued() == 0) {
         if (starved == Clock::time_point{}) starved = Clock::now();
         if (Clock::now() - starved > std::chrono::milliseconds(200)) {
           return true;
@@ -247,68 +172,60 @@ class Terminal {
     return false;
   }
 
-  bool Ended() {
-    if (reaped_) return true;
-    int status;
-    if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
-    reaped_ = true;
-    exited_ = WIFEXITED(status);
-    status_ = exited_ ? WEXITSTATUS(status) : -1;
-    signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    return true;
-  }
-
-  void Kill() {
-    if (reaped_) return;
-    ::kill(pid_, SIGKILL);
-    int status;
-    ::waitpid(pid_, &status, 0);
-    reaped_ = true;
-  }
-
-  long BytesRead() const { return BytesReadBy(pid_); }
-
+  bool Ended() { return child_.Ended(); }
+  void Abandon() { child_.Abandon(); }
+  long BytesRead() const { return BytesReadBy(child_.pid()); }
+  const Ending& ending() const { return child_.ending(); }
   bool cut() const { return cut_; }
 
-  bool exited() const { return exited_; }
-  int status() const { return status_; }
-  int signal() const { return signal_; }
-
  private:
-  // Sleeping, and (where the system tells) in a wait for input.
-  // The bytes the terminal holds for the program to read.
-  int Queued() const {
-    int n = 0;
-    return ::ioctl(slave_, FIONREAD, &n) == 0 ? n : 0;
-  }
-
-  bool Waiting() const {
-    if (SchedulerState(pid_) != 'S') return false;
-    std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
-    std::string where;
-    wchan >> where;
-    // A terminal's own wait serves its reads and its writes alike: only a
-    // read is a wait for input (a shell's `read` waits so).
-    if (where == "wait_woken") return BlockedInCall(pid_) == SYS_read;
-    return where.empty() || where == "0" ||
-           where.find("poll") != std::string::npos ||
-           where.find("read") != std::string::npos ||
-           where.find("select") != std::string::npos;
-  }
-
-  int master_ = -1;
-  int slave_ = -1;  // kept open past the child's end
-  int mark_ = -1;   // the slave again, not blocking: for the sync mark
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-  bool exited_ = false;
-  int status_ = -1;
-  int signal_ = 0;
+  PseudoTerminal pty_;
+  int mark_ = -1;  // the slave side again, not blocking: for the sync mark
+  Subprocess child_;
   std::string pending_;
   std::size_t most_bytes_;
   std::size_t kept_ = 0;  // bytes of output kept: pending_ and collected
   bool cut_ = false;
 };
+
+// Types the script's next line, `line`, and shows it in the transcript as
+// the terminal takes it.  Returns how many bytes the program will have read
+// once it has read the line; nullopt when the terminal did not take it in
+// time.
+std::optional<long> TypeLine(Terminal& t, std::string line,
+                             std::chrono::milliseconds timeout,
+                             TerminalRun& run) {
+  long before = t.BytesRead();
+  std::string delivered = DeliveredPart(line);
+  // The terminal drops the bytes of a line past its buffer's room: the
+  // transcript shows what it took.
+  if (std::count(line.begin(), line.end(), kEndOfInputKey) + delivered.size() <
+      line.size()) {
+    run.long_lines.push_back(run.lines_typed);
+    if (!t.cut()) run.transcript += delivered;
+  } else if (!t.cut()) {
+    run.transcript += line;  // past the cut, nothing more is kept
+  }
+  // A last line without its line end is handed over by the end-of-input
+  // key, as a console does.
+  if (!line.ends_with('\n')) line += kEndOfInputKey;
+  if (!t.Type(line, Clock::now() + timeout)) return std::nullopt;
+  return before + static_cast<long>(delivered.size());
+}
+
+// The script used up while the program waits: gives it the end of input,
+// which ends the game (its next read of a line fails), and waits for its
+// end.  False when it did not end in time.
+bool EndInput(Terminal& t, std::chrono::milliseconds timeout,
+              TerminalRun& run) {
+  run.input_ended = true;
+  if (!t.Type(std::string(1, kEndOfInputKey), Clock::now() + timeout) ||
+      !t.WaitForEnd(Clock::now() + timeout)) {
+    return false;
+  }
+  run.transcript += t.Collect();
+  return true;
+}
 
 }  // namespace
 
@@ -316,13 +233,18 @@ std::string DeliveredPart(std::string_view line) {
   std::string part;
   std::size_t held = 0;  // bytes the line buffer holds, the line end aside
   for (char c : line) {
-    if (c == kEndOfInput) continue;
+    if (c == kEndOfInputKey) continue;
     if (c == '\n' || held < kLongestLine) part += c;
     held += c != '\n';
   }
   return part;
 }
 
+// A play goes like this: the program starts at a terminal of its own; each
+// time it waits for input, what it wrote is collected, and the script's
+// next line is typed, or the end of input once the script is used up; it
+// goes on until the program ends.  A program that neither waits nor ends in
+// time is killed, what it wrote kept.
 TerminalRun PlayAtTerminal(const std::vector<std::string>& command,
                            const std::vector<std::string>& environment,
                            const std::string& script,
@@ -330,54 +252,29 @@ TerminalRun PlayAtTerminal(const std::vector<std::string>& command,
                            std::size_t most_bytes) {
   TerminalRun run;
   Terminal t(most_bytes);
-  if (!t.Open(&run.error) || !t.Start(command, environment, &run.error)) {
-    return run;
-  }
+  if (!t.Start(command, environment, &run.error)) return run;
   std::vector<std::string_view> lines = LinesOf(script);
-  long read = 0;
-  auto give_up = [&] {
-    run.transcript += t.Collect();
-    t.Kill();
-    run.timed_out = true;
-    run.cut = t.cut();
-    return run;
-  };
-  for (;;) {
-    if (!t.Wait(read, Clock::now() + timeout)) return give_up();
+  bool in_time = true;
+  for (long read = 0;;) {
+    in_time = t.Wait(read, Clock::now() + timeout);
+    if (!in_time) break;
     run.transcript += t.Collect();
     if (t.Ended()) break;
-    long before = t.BytesRead();
-    if (run.lines_typed < lines.size()) {
-      std::string line(lines[run.lines_typed++]);
-      std::string delivered = DeliveredPart(line);
-      // The terminal drops the bytes of a line past its buffer's room: the
-      // transcript shows what it took.
-      if (std::count(line.begin(), line.end(), kEndOfInput) + delivered.size() <
-          line.size()) {
-        run.long_lines.push_back(run.lines_typed);
-        if (!t.cut()) run.transcript += delivered;
-      } else if (!t.cut()) {
-        run.transcript += line;  // past the cut, nothing more is kept
-      }
-      // A last line without its line end is handed over by the end-of-input
-      // key, as a console does.
-      if (!line.ends_with('\n')) line += kEndOfInput;
-      if (!t.Type(line, Clock::now() + timeout)) return give_up();
-      read = before + static_cast<long>(delivered.size());
-    } else {
-      // The end of input ends the game: its next read of a line fails.
-      run.input_ended = true;
-      if (!t.Type(std::string(1, kEndOfInput), Clock::now() + timeout) ||
-          !t.WaitForEnd(Clock::now() + timeout)) {
-        return give_up();
-      }
-      run.transcript += t.Collect();
+    if (run.lines_typed == lines.size()) {
+      in_time = EndInput(t, timeout, run);
       break;
     }
+    std::string line(lines[run.lines_typed++]);
+    std::optional<long> typed = TypeLine(t, line, timeout, run);
+    in_time = typed.has_value();
+    if (!in_time) break;
+    read = *typed;
   }
-  run.exited = t.exited();
-  run.status = t.status();
-  run.signal = t.signal();
+  if (!in_time) {
+    run.transcript += t.Collect();
+    t.Abandon();
+  }
+  run.ending = t.ending();
   run.cut = t.cut();
   return run;
 }

@@ -14,6 +14,7 @@
 #include "tools/build/build_command.h"
 #include "tools/build/skeleton.h"
 #include "tools/lib/cave_file.h"
+#include "tools/lib/temp_dir.h"
 #include "tools/replay/replay_terminal.h"
 
 namespace cueva::tools {
@@ -25,21 +26,14 @@ namespace fs = std::filesystem;
 // before a test changes TMPDIR, and left again with what it holds.
 class WorkingDir {
  public:
-  WorkingDir() : before_(fs::current_path()) {
-    std::string pattern =
-        (fs::temp_directory_path() / "cueva-replay-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp";
-    path_ = pattern;
-    fs::current_path(path_);
+  WorkingDir() : before_(fs::current_path()), dir_("cueva-replay-test") {
+    fs::current_path(dir_.path());
   }
-  ~WorkingDir() {
-    fs::current_path(before_);
-    fs::remove_all(path_);
-  }
+  ~WorkingDir() { fs::current_path(before_); }
 
  private:
   fs::path before_;
-  fs::path path_;
+  TempDir dir_;
 };
 
 // TMPDIR set for the test's length, and then as it was.

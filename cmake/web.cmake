@@ -2,12 +2,11 @@
 # The game in a web page (make web): the program as cueva.js and cueva.wasm,
 # beside the page's own files and the shipped cave, all in a folder of their
 # own, page/ in the build folder, which any static web server can serve as
-# it is and which holds nothing else.  It is the console program, main.cc
-# and all, over the browser's platform; the page gives it its command line.
+# it is and which holds nothing else.  It is the console program, the game
+# target of CMakeLists.txt, over the browser's platform; the page gives it
+# its command line.
 
 set(CUEVA_WEB_PAGE ${CMAKE_BINARY_DIR}/page)
-add_executable(cueva main.cc)
-target_link_libraries(cueva PRIVATE engine keeping cli)
 set_target_properties(cueva PROPERTIES SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${CUEVA_WEB_PAGE})
 # Asyncify lets a read of standard input wait for the page.  Each game is a
