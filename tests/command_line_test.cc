@@ -90,7 +90,25 @@ const std::string kAccentsUtf8 = "¿DÓNDE ESTÁS?";
 
 // A cave source, and one with an error at line 3, column 3: a motion that
 // the vocabulary does not declare.
+// A source that compiles and checks clean: cueva-build writes its data
+// file without a word.
 const std::string kSource =
+    "message INSTRUCTIONS_QUESTION: QUIERES INSTRUCCIONES?\n"
+    "message INSTRUCTIONS: UNA CUEVA.\n"
+    "message WEST: DI O.\n"
+    "message ENTER_STREAM: NO HAY AGUA.\n"
+    "message NOT_UNDERSTOOD: NO TE ENTIENDO.\n"
+    "message REPHRASE: DILO DE OTRO MODO.\n"
+    "message NO_WAY: NO SE COMO.\n"
+    "message CANNOT_GO: NO PUEDES.\n"
+    "vocabulary\n  motion N: NORTE\n"
+    "location entrada = 1\n  long: CUEVA DE FUENTE\n  N -> here\n";
+// The same with a message that no word speaks: the checks warn.
+const std::string kWarnedSource = kSource + "message ayuda: NADIE LA DICE.\n";
+const std::string kWarning =
+    "caves/warn.cave:14:9: warning: message ayuda (14) is never spoken\n";
+// A source that compiles, and in which the checks find errors.
+const std::string kOpenSource =
     "message INSTRUCTIONS_QUESTION: QUIERES INSTRUCCIONES?\n"
     "location entrada = 1\n  long: CUEVA DE FUENTE\n";
 const std::string kBadSource =
@@ -110,13 +128,14 @@ std::string Crlf(std::string_view text) {
 // gives it.  locked.dat cannot be read by the program.
 const std::string kFiles =
     "-dash.dat cave.cave cave.dat caves/ caves/acentos.dat caves/bad.cave "
-    "caves/bad.dat caves/crlf.dat caves/empty.dat locked.dat my cave.dat sub/";
+    "caves/bad.dat caves/crlf.dat caves/empty.dat caves/open.cave "
+    "caves/warn.cave locked.dat my cave.dat sub/";
 // The same with the grudat31.dat that the game without FILE, and
 // cueva-build without --output, make in the working directory.
 const std::string kFilesAndGrudat =
     "-dash.dat cave.cave cave.dat caves/ caves/acentos.dat caves/bad.cave "
-    "caves/bad.dat caves/crlf.dat caves/empty.dat grudat31.dat locked.dat "
-    "my cave.dat sub/";
+    "caves/bad.dat caves/crlf.dat caves/empty.dat caves/open.cave "
+    "caves/warn.cave grudat31.dat locked.dat my cave.dat sub/";
 
 // A fresh working directory with the files of kFiles, removed with all it
 // holds.  Its files are readable by everyone (but locked.dat), so that the
@@ -144,6 +163,8 @@ class WorkDir {
     Write("caves/crlf.dat", Crlf(Cave("CUEVA CON CRLF")));
     Write("cave.cave", kSource);
     Write("caves/bad.cave", kBadSource);
+    Write("caves/warn.cave", kWarnedSource);
+    Write("caves/open.cave", kOpenSource);
     Write("locked.dat", Cave("CUEVA CERRADA"));
     if (::geteuid() == 0 && WhyNoUnprivilegedChild().empty() &&
         ::chown((dir_ / "locked.dat").c_str(), kNobody, kNobody) != 0) {
@@ -550,6 +571,13 @@ TEST(CommandLine, Tools) {
                    "",
                    kFiles,
                    true});
+  // A source is compiled in memory, and checked in its own terms.
+  cases.push_back({"cueva-check a cave source",
+                   CUEVA_CHECK_BINARY,
+                   {"caves/warn.cave"},
+                   0,
+                   kWarning + "caves/warn.cave: 0 errors, 1 warning\n",
+                   ""});
   cases.push_back({"cueva-map FILE after --",
                    CUEVA_MAP_BINARY,
                    {"--", "-dash.dat"},
@@ -612,6 +640,50 @@ TEST(CommandLine, BuildAndReplay) {
        "",
        "caves/bad.cave:3:3: error: no motion named N: the vocabulary declares "
        "motions (motion N: WORDS)\n"},
+      // What the checks of the compiled cave find: a warning is said and
+      // the file written, unless --Werror; an error writes nothing.
+      {"build a source the checks warn of",
+       kBuild,
+       {"caves/warn.cave", "-o", "sub/w.dat"},
+       0,
+       "",
+       kWarning,
+       kFiles + " sub/w.dat"},
+      {"build with --Werror a source the checks warn of",
+       kBuild,
+       {"--Werror", "caves/warn.cave", "-o", "sub/w.dat"},
+       1,
+       "",
+       kWarning},
+      {"build a source in which the checks find errors",
+       kBuild,
+       {"caves/open.cave"},
+       1,
+       "",
+       "caves/open.cave:3:3: warning: location entrada (1) has no travel "
+       "entries: a player who comes there cannot leave\n"
+       "caves/open.cave: error: the file has no vocabulary: every command "
+       "pauses the game with ERROR 6\n"
+       "caves/open.cave: error: message INSTRUCTIONS (1), which the game "
+       "speaks as the instructions, on a yes to INSTRUCTIONS_QUESTION, is not "
+       "defined\n"
+       "caves/open.cave: error: message ENTER_STREAM (70), which the game "
+       "speaks for ENTER STREAM and ENTER WATER, is not defined\n"
+       "caves/open.cave: error: message WEST (17), which the game speaks when "
+       "WEST begins a tenth command line, is not defined\n"
+       "caves/open.cave: error: message NOT_UNDERSTOOD (60), which the game "
+       "speaks to a command it cannot use, is not defined\n"
+       "caves/open.cave: error: message REPHRASE (61), which the game speaks "
+       "to a command it cannot use, is not defined\n"
+       "caves/open.cave: error: message NO_WAY (13), which the game speaks to "
+       "a command it cannot use, and at a location without travel entries, "
+       "is not defined\n"},
+      {"--Werror with --decompile",
+       kBuild,
+       {"--Werror", "-d", "cave.dat"},
+       2,
+       "",
+       Refusal("cueva-build", "--Werror is for compiling a source")},
       {"build a missing source",
        kBuild,
        {"nada.cave"},

@@ -217,7 +217,7 @@ class Builder {
 
   void Vocabulary() {
     for (int i = 1; i <= file_.words; ++i) {
-      cave_.vocabulary.push_back({db_.vcode[i], Trimmed(db_.vword[i])});
+      cave_.vocabulary.push_back({db_.vcode[i], Trimmed(db_.vword[i]), {}});
       if (cave_.vocabulary.back().word.ends_with('\r')) {
         NoSource(file_.word_line[static_cast<std::size_t>(i)], "a word");
       }
@@ -248,7 +248,7 @@ class Builder {
             names.Make(word.empty() ? "msg" + std::to_string(n) : word, true);
       }
       cave_.messages.push_back(
-          {name, n, Text(t_.msgstart[n], "message " + std::to_string(n))});
+          {name, n, Text(t_.msgstart[n], "message " + std::to_string(n)), {}});
     }
     cave_.message_order = ByLine(cave_.messages.size(), [&](int i) {
       const Message& m = cave_.messages[static_cast<std::size_t>(i)];
@@ -328,7 +328,7 @@ class Builder {
         bool joins =
             !passages.empty() && passages.back().destination == e.destination &&
             passages.back().motions.size() % 10 == 0 && r == record + 1;
-        if (!joins) passages.push_back({{}, e.destination});
+        if (!joins) passages.push_back({{}, e.destination, {}});
         record = r;
       }
       passages.back().motions.push_back(e.motion);
@@ -410,7 +410,7 @@ class Builder {
         name = names.Make(word.empty() ? "MOTION" + std::to_string(n) : word,
                           false);
       }
-      cave_.motions.push_back({name, n});
+      cave_.motions.push_back({name, n, {}});
     }
   }
 

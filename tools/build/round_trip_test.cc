@@ -267,7 +267,7 @@ class RandomCave {
     std::set<int> used;
     for (int i = 0; i < messages; ++i) {
       int n = Fresh(used, 1, kMessages);
-      cave.messages.push_back({"m", n, Chance(0.8) ? Text() : TextLines{}});
+      cave.messages.push_back({"m", n, Chance(0.8) ? Text() : TextLines{}, {}});
     }
     used.clear();
     int locations = Number(0, 15);
@@ -309,8 +309,10 @@ class RandomCave {
       // writes it, its plain spelling.
       bool accent = Chance(0.3);
       if (accent) word[0] = '\xA5';
-      cave.vocabulary.push_back({code, word});
-      if (accent && Chance(0.6)) cave.vocabulary.push_back({code, Plain(word)});
+      cave.vocabulary.push_back({code, word, {}});
+      if (accent && Chance(0.6)) {
+        cave.vocabulary.push_back({code, Plain(word), {}});
+      }
     }
     Layout(cave);
     return cave;

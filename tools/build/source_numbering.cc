@@ -83,7 +83,7 @@ class Numbering {
   void NumberMessages() {
     Number(b_.messages, Numbered::kMessage, "message",
            [&](const MessageSource& m, int n) {
-             cave().messages.push_back({m.name.name, n, {}});
+             cave().messages.push_back({m.name.name, n, {}, m.name.pos});
              out_.message_of[m.name.name] =
                  static_cast<int>(cave().messages.size() - 1);
              message_source_.push_back(&m);
@@ -96,6 +96,9 @@ class Numbering {
              Location out;
              out.name = loc.name.name;
              out.number = n;
+             out.pos = loc.name.pos;
+             out.long_pos = loc.long_text.pos;
+             out.short_pos = loc.short_text.pos;
              cave().locations.push_back(std::move(out));
              out_.location_of[loc.name.name] =
                  static_cast<int>(cave().locations.size() - 1);
@@ -106,7 +109,7 @@ class Numbering {
   void NumberMotions() {
     Number(b_.motions, Numbered::kMotion, "motion",
            [&](const MotionSource& m, int n) {
-             cave().motions.push_back({m.name.name, n});
+             cave().motions.push_back({m.name.name, n, m.name.pos});
              motion_of_[m.name.name] = n;
            });
   }
@@ -116,7 +119,15 @@ class Numbering {
     std::map<int, const ObjectSource*> by_number;
     for (const ObjectSource& o : b_.objects) {
       if (!Unique(by_number, o.number, o, "object")) continue;
-      cave().objects.push_back({o.name.name, o.number, {}, {}, {}});
+      cave().objects.push_back({o.name.name,
+                                o.number,
+                                {},
+                                {},
+                                {},
+                                o.name.pos,
+                                o.both.pos,
+                                o.state0.pos,
+                                o.state1.pos});
       out_.object_of[o.name.name] = static_cast<int>(cave().objects.size() - 1);
       object_source_.push_back(&o);
     }
@@ -151,12 +162,12 @@ class Numbering {
       std::optional<int> code = CodeOf(v);
       if (!code) continue;
       for (const WordToken& w : v.words) {
-        cave().vocabulary.push_back({*code, w.bytes});
+        cave().vocabulary.push_back({*code, w.bytes, w.pos});
         written.insert({*code, w.bytes});
         if (w.quoted || !HasAccent(w.bytes)) continue;
         std::string plain = PlainSpelling(w.bytes);
         if (written.insert({*code, plain}).second) {
-          cave().vocabulary.push_back({*code, plain});
+          cave().vocabulary.push_back({*code, plain, w.pos});
         }
       }
     }
@@ -234,7 +245,7 @@ class Numbering {
         }
       }
       if (b_.attack_here && !loc.passages.empty() && !IsForced(loc.number)) {
-        loc.passages.push_back({{kAttackMotion}, loc.number});
+        loc.passages.push_back({{kAttackMotion}, loc.number, b_.attack_pos});
       }
     }
   }
@@ -263,6 +274,7 @@ class Numbering {
       return std::nullopt;
     }
     out.destination = *dest;
+    out.pos = p.pos;
     return out;
   }
 

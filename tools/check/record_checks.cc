@@ -87,8 +87,9 @@ class Lines {
 
 class RecordChecker final : public RecordChecks {
  public:
-  RecordChecker(DiagnosticList& report, const std::string& bytes)
-      : report_(report), lines_(bytes) {}
+  RecordChecker(DiagnosticList& report, const std::string& bytes,
+                const CaveNames& names)
+      : report_(report), lines_(bytes), names_(names) {}
 
   bool vocabulary_seen() const override { return vocabulary_line_ != 0; }
   bool broken() const override { return broken_; }
@@ -257,7 +258,7 @@ class RecordChecker final : public RecordChecks {
       words_[word] = {code, line};
       return;
     }
-    std::string first = "the word on line " + Num(found->second.line);
+    std::string first = "the word on " + names_.Line(found->second.line);
     std::string read_as = Shown(word, line) == Trimmed(word)
                               ? ""
                               : " (read as \"" + Trimmed(word) + "\")";
@@ -468,6 +469,7 @@ class RecordChecker final : public RecordChecks {
 
   DiagnosticList& report_;
   const Lines lines_;
+  const CaveNames& names_;
   std::optional<int> current_;  // the section being read; none between them
   long vocabulary_line_ = 0;
   std::map<Word, Seen> words_;  // of the vocabulary section being read
@@ -495,8 +497,9 @@ class RecordChecker final : public RecordChecks {
 }  // namespace
 
 std::unique_ptr<RecordChecks> RecordChecks::Make(DiagnosticList& report,
-                                                 const std::string& bytes) {
-  return std::make_unique<RecordChecker>(report, bytes);
+                                                 const std::string& bytes,
+                                                 const CaveNames& names) {
+  return std::make_unique<RecordChecker>(report, bytes, names);
 }
 
 }  // namespace cueva::tools

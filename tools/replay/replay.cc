@@ -333,7 +333,7 @@ bool Prepare(const Request& r, std::ostream& out, std::ostream& err,
     return false;
   }
   files->data = (files->temp->path() / kDataFileName).string();
-  return BuildCave(r.cave, files->data, out, err) == 0;
+  return BuildCave(r.cave, files->data, out, err, BuildChecks::kNone) == 0;
 }
 
 // The game played afresh, kept nowhere, in the encoding asked for.

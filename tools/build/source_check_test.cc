@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+#include "tools/build/source_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/build/skeleton.h"
+#include "tools/check/diagnostics.h"
+#include "tools/lib/cave_file.h"
+#include "tools/lib/cave_names.h"
+
+namespace cueva::tools {
+namespace {
+
+// A small cave that checks clean, to which each case adds a line or two.
+const std::string kClean =
+    "message INSTRUCTIONS_QUESTION: ¿Quieres instrucciones?\n"
+    "message INSTRUCTIONS: Una cueva.\n"
+    "message WEST: Di O.\n"
+    "message ENTER_STREAM: No hay agua.\n"
+    "message NOT_UNDERSTOOD: No te entiendo.\n"
+    "message REPHRASE: Dilo de otro modo.\n"
+    "message NO_WAY: No sé cómo.\n"
+    "message CANNOT_GO: No puedes.\n"
+    "vocabulary\n"
+    "  motion N: NORTE\n"
+    "location entrada = 1\n"
+    "  long: Estás en la entrada.\n"
+    "  N -> here\n";
+
+std::string Report(const std::string& source) {
+  SourceCheck check = CheckSource(source);
+  return FormatDiagnostics("cueva.cave", check.diagnostics) +
+         SummaryLine("cueva.cave", check.errors, check.warnings);
+}
+
+TEST(SourceCheck, FindingsStandAtTheirBlocksInTheSourcesNames) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"clean", kClean, "cueva.cave: 0 errors, 0 warnings\n"},
+      {"a message no word speaks, at its name",
+       kClean + "message ayuda: Busca la salida.\n",
+       "cueva.cave:14:9: warning: message ayuda (14) is never spoken\n"
+       "cueva.cave: 0 errors, 1 warning\n"},
+      {"a passage taken first by one before it, cited by its source line",
+       kClean + "  N -> here\n",
+       "cueva.cave:14:3: warning: travel entry of location entrada (1) for "
+       "motion N (2) is never taken: an entry on line 13 takes it first\n"
+       "cueva.cave: 0 errors, 1 warning\n"},
+      {"a location nothing leads to, with the number it got",
+       kClean + "location sala\n  long: Una sala.\n  N -> entrada\n",
+       "cueva.cave:15:3: warning: location sala (34) cannot be reached from "
+       "location entrada (1)\n"
+       "cueva.cave: 0 errors, 1 warning\n"},
+      {"an object never in the cave, at its text",
+       kClean + "object corona = 17\n  text: Una corona.\n",
+       "cueva.cave:15:3: warning: object corona (17) has a description but "
+       "is never in the cave\n"
+       "cueva.cave: 0 errors, 1 warning\n"},
+      {"a message the engine speaks, missing: the cave as a whole",
+       kClean.substr(0, kClean.find("message CANNOT_GO")) +
+           kClean.substr(kClean.find("vocabulary")),
+       "cueva.cave: error: message CANNOT_GO (12), which the game speaks "
+       "when a motion finds no travel entry, is not defined\n"
+       "cueva.cave: 1 error, 0 warnings\n"},
+      {"the compiler's errors, and no checks", kClean + "  S -> here\n",
+       "cueva.cave:14:3: error: no motion named S: the vocabulary declares "
+       "motions (motion S: WORDS)\n"
+       "cueva.cave: 1 error, 0 warnings\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Report(c.source), c.report);
+  }
+}
+
+// `source` with the number of the location numbered `number` left out;
+// *name the location's name.
+std::string Forgotten(std::string source, int number, std::string* name) {
+  std::string written = " = " + std::to_string(number) + "\n";
+  for (std::size_t at = source.find(written); at != std::string::npos;
+       at = source.find(written, at + 1)) {
+    std::size_t line = source.rfind('\n', at) + 1;
+    if (source.compare(line, 9, "location ") == 0) {
+      *name = source.substr(line + 9, at - line - 9);
+      return source.erase(at, written.size() - 1);
+    }
+  }
+  ADD_FAILURE() << "no location " << number;
+  return source;
+}
+
+// The outside author's case: the number of a location with a role left
+// out of the shipped cave gives one report, at that location, naming it and
+// the number, with what follows from it as notes; nothing else is reported.
+TEST(SourceCheck, AForgottenNumberIsOneReportAtItsLocation) {
+  std::string source, error;
+  ASSERT_TRUE(ReadWholeFile(CUEVA_SHIPPED_SOURCE, &source, &error)) << error;
+  for (int number : {27, 1, 19, 79}) {
+    SCOPED_TRACE(number);
+    std::string name;
+    SourceCheck check = CheckSource(Forgotten(source, number, &name));
+    ASSERT_TRUE(check.compiled);
+    ASSERT_GE(check.diagnostics.size(), 2u);
+    const SourceDiagnostic& first = check.diagnostics[0];
+    EXPECT_NE(first.severity, SourceDiagnostic::Severity::kNote);
+    EXPECT_TRUE(first.text.starts_with("location " + name + " has no number"))
+        << first.text;
+    EXPECT_NE(first.text.find(" = " + std::to_string(number) + ", "),
+              std::string::npos)
+        << first.text;
+    EXPECT_EQ(check.errors + check.warnings, 1);
+    for (std::size_t i = 1; i < check.diagnostics.size(); ++i) {
+      EXPECT_EQ(check.diagnostics[i].severity,
+                SourceDiagnostic::Severity::kNote);
+    }
+  }
+}
+
+// Of two locations without a number, the one that the missing number would
+// mend is named; the other's own finding stays as it is.
+TEST(SourceCheck, TheLocationThatMendsItIsNamed) {
+  std::string name;
+  std::string source = Forgotten(SkeletonSource(), 27, &name);
+  ASSERT_EQ(name, "lago");
+  source += "location desvan\n  long: Un desván.\n  S -> cabana\n";
+  EXPECT_EQ(Report(source),
+            "cueva.cave:427:10: error: location lago has no number, so it got "
+            "34, where nothing happens by itself; no location has 27, to "
+            "which the engine gives a role (on the dwarves' route; object 13 "
+            "starts here; SWITCHOBJ_27_31 can lead here): with location lago "
+            "= 27, the finding below goes away\n"
+            "cueva.cave: note: location 27 on the dwarves' route cannot be "
+            "reached from location entrada (1), although the dwarves can "
+            "wake\n"
+            "cueva.cave:485:3: warning: location desvan (35) cannot be reached "
+            "from location entrada (1)\n"
+            "cueva.cave: 1 error, 1 warning\n");
+}
+
+}  // namespace
+}  // namespace cueva::tools
