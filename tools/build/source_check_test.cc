@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tools/build/skeleton.h"
+#include "tools/check/data_check.h"
 #include "tools/check/diagnostics.h"
 #include "tools/lib/cave_file.h"
 #include "tools/lib/cave_names.h"
@@ -79,6 +81,28 @@ TEST(SourceCheck, FindingsStandAtTheirBlocksInTheSourcesNames) {
   }
 }
 
+// A '|' line that keeps blanks before its text is printed indented, as
+// meant: neither the source's checks nor those of its data file warn.  A
+// text all of whose lines are indented reads, in a data file, as one
+// written a column late; in a source, as meant.
+TEST(SourceCheck, AnIndentedLineMeansTheSameToCompilerAndChecker) {
+  std::string indented = kClean;
+  indented.replace(indented.find("Una cueva.\n"), 11,
+                   "Una cueva\n  |   con sangría.\n");
+  std::string all = kClean;
+  all.replace(all.find("Una cueva.\n"), 11, "\n  |   Una cueva.\n");
+  for (const std::string& source : {indented, all}) {
+    EXPECT_EQ(Report(source), "cueva.cave: 0 errors, 0 warnings\n");
+  }
+  EXPECT_EQ(CheckData(DataFileOf(CompileSource(indented).cave)).warnings, 0);
+  EXPECT_EQ(FormatReport("d", CheckData(DataFileOf(CompileSource(all).cave))),
+            "d:3: warning: every line of this text begins with a blank in "
+            "column 8, which the game prints: the text seems written a column "
+            "late, and the text of a record begins in column 8 (the first "
+            "such text of this section)\n"
+            "d: 0 errors, 1 warning\n");
+}
+
 // `source` with the number of the location numbered `number` left out;
 // *name the location's name.
 std::string Forgotten(std::string source, int number, std::string* name) {
@@ -122,6 +146,15 @@ TEST(SourceCheck, AForgottenNumberIsOneReportAtItsLocation) {
   }
 }
 
+// The line (from 1) on which `text` begins in `source`.
+std::string LineOf(const std::string& source, const std::string& text) {
+  std::size_t at = source.find(text);
+  EXPECT_NE(at, std::string::npos) << text;
+  return std::to_string(
+      std::count(source.begin(), source.begin() + static_cast<long>(at), '\n') +
+      1);
+}
+
 // Of two locations without a number, the one that the missing number would
 // mend is named; the other's own finding stays as it is.
 TEST(SourceCheck, TheLocationThatMendsItIsNamed) {
@@ -130,17 +163,20 @@ TEST(SourceCheck, TheLocationThatMendsItIsNamed) {
   ASSERT_EQ(name, "lago");
   source += "location desvan\n  long: Un desván.\n  S -> cabana\n";
   EXPECT_EQ(Report(source),
-            "cueva.cave:427:10: error: location lago has no number, so it got "
-            "34, where nothing happens by itself; no location has 27, to "
-            "which the engine gives a role (on the dwarves' route; object 13 "
-            "starts here; SWITCHOBJ_27_31 can lead here): with location lago "
-            "= 27, the finding below goes away\n"
-            "cueva.cave: note: location 27 on the dwarves' route cannot be "
-            "reached from location entrada (1), although the dwarves can "
-            "wake\n"
-            "cueva.cave:485:3: warning: location desvan (35) cannot be reached "
-            "from location entrada (1)\n"
-            "cueva.cave: 1 error, 1 warning\n");
+            "cueva.cave:" + LineOf(source, "location lago\n") +
+                ":10: error: location lago has no number, so it got 34, where "
+                "nothing happens by itself; no location has 27, to which the "
+                "engine gives a role (on the dwarves' route; object 13 starts "
+                "here; SWITCHOBJ_27_31 can lead here): with location lago = "
+                "27, the finding below goes away\n"
+                "cueva.cave: note: location 27 on the dwarves' route cannot be "
+                "reached from location entrada (1), although the dwarves can "
+                "wake\n"
+                "cueva.cave:" +
+                LineOf(source, "  long: Un desv") +
+                ":3: warning: location desvan (35) cannot be reached from "
+                "location entrada (1)\n"
+                "cueva.cave: 1 error, 1 warning\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/word.h"
 #include "database/database.h"
 #include "database/loader.h"
 #include "engine/roles.h"
@@ -278,15 +279,19 @@ class Numbering {
     return out;
   }
 
-  // The number of a passage's motion, reported where there is none and
-  // where it is 0.
+  // The number of a passage's motion: the motion of that name, or with a
+  // role of that name, else the one the player gets by typing it as a word;
+  // reported where there is none and where it is 0.
   std::optional<int> PassageMotion(const NameRef& m) {
     auto declared = motion_of_.find(m.name);
     std::optional<int> number = declared != motion_of_.end()
                                     ? std::optional<int>(declared->second)
                                     : MotionNamed(m.name);
+    std::string other;  // what the word finds instead of a motion
+    if (!number) number = TypedMotion(m.name, &other);
     if (!number) {
       Error(m.pos, "no motion named " + m.name +
+                       (other.empty() ? "" : ", and the word finds " + other) +
                        ": the vocabulary declares motions (motion " + m.name +
                        ": WORDS)");
     } else if (*number < 1) {
@@ -295,6 +300,50 @@ class Numbering {
                        "1023");
     }
     return number;
+  }
+
+  // The motion that a player who types `name` gets, as the game looks the
+  // word up: the first word of the vocabulary that is its first five
+  // letters, upper-cased, if that word carries a motion.  nullopt when no
+  // word is it, or, with *other saying what, when the word carries
+  // something else.
+  std::optional<int> TypedMotion(const std::string& name, std::string* other) {
+    std::string word;
+    for (std::string_view rest = name; !rest.empty();) {
+      Utf8Char c = NextUtf8(rest);
+      std::optional<char> byte = c.length == 0 ? std::nullopt : Cp850Of(c.code);
+      if (!byte) return std::nullopt;
+      if (word.size() < Word().size()) {
+        word += UpperCase(*byte);
+      }
+      rest.remove_prefix(c.length);
+    }
+    for (const WordRecord& w : cave().vocabulary) {
+      if (w.word != word) continue;
+      auto [kind, n] = DecodeWordCode(w.code);
+      if (w.code >= 0 && kind == kMotionClass) return n;
+      *other = KindOfCode(kind, n);
+      return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  // What a word's code gives, for an error: "object candil", "verb TAKE".
+  std::string KindOfCode(int kind, int n) const {
+    if (kind == kObjectClass) {
+      for (const Object& o : out_.cave.objects) {
+        if (o.number == n) return "object " + o.name;
+      }
+      return "object " + std::to_string(n);
+    }
+    if (kind == kVerbClass) {
+      std::string verb = VerbName(n);
+      return "verb " + (verb.empty() ? std::to_string(n) : verb);
+    }
+    for (const Message& m : out_.cave.messages) {
+      if (m.number == n) return "message " + m.name;
+    }
+    return "message " + std::to_string(n);
   }
 
   std::optional<int> Destination(const NameRef& d, const Location& from) {

@@ -88,6 +88,13 @@ int EntryOf(const Object& o, ObjectText which) {
 
 }  // namespace
 
+bool BeginsLate(const TextLines& text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](const std::string& line) {
+           return !line.empty() && line[0] == ' ';
+         });
+}
+
 std::string DataFileOf(const Cave& cave, std::vector<SourcePos>* places) {
   if (places != nullptr) places->clear();
   FileWriter out(places);

@@ -21,6 +21,13 @@ namespace cueva::tools {
 // 1 to 100 characters, not blank, without trailing blanks.  Empty: no entry.
 using TextLines = std::vector<std::string>;
 
+// What a blank at the start of a text line means, for the compiler and the
+// checker alike: the game prints it, so a line that begins with blanks is
+// shown indented (a source writes one as a '|' line that keeps its blanks).
+// Only a text whose every line begins with a blank reads as one written a
+// column late, a fault of a data file written by hand.
+bool BeginsLate(const TextLines& text);
+
 // Texts are wrapped to lines of this many columns, so that an 80-column
 // console shows them with room to spare.  A data-file record holds up to
 // kTextWidth (100).
