@@ -7,6 +7,7 @@
 
 #include "database/travel.h"
 #include "engine/roles.h"
+#include "tools/build/source_rules.h"
 #include "tools/lib/cave_file.h"
 #include "tools/lib/code_page.h"
 #include "tools/lib/role_names.h"
@@ -134,6 +135,91 @@ class Names {
   std::set<std::string> taken_;
 };
 
+// The words of a text in plain capitals, in order: the runs of letters,
+// accents taken off.  With `clause`, those before the first mark that ends
+// a clause.
+std::vector<std::string> PlainWords(const TextLines& text, bool clause) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const std::string& line : text) {
+    for (char c : line + " ") {
+      char plain = UpperCase(PlainLetter(c));
+      if (plain >= 'A' && plain <= 'Z') {
+        word += plain;
+        continue;
+      }
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      if (clause && std::string_view(".,;:!?").find(c) != std::string::npos) {
+        return words;
+      }
+    }
+  }
+  return words;
+}
+
+// The words that say nothing of a place: articles, prepositions, the verbs
+// a description begins with.
+bool Filler(std::string_view word) {
+  static const std::set<std::string_view> kFiller = {
+      "A",      "AL",     "ANTE",  "BAJO",   "CERCA", "CON",     "CUANTO",
+      "CONTRA", "CUANDO", "DE",    "DEBAJO", "DEL",   "DELANTE", "DENTRO",
+      "DESDE",  "DETRAS", "E",     "EL",     "EN",    "ENCIMA",  "ENTRE",
+      "ES",     "ESTA",   "ESTAN", "ESTAS",  "ESTOY", "FRENTE",  "FUERA",
+      "HA",     "HACIA",  "HAS",   "HASTA",  "HAY",   "JUNTO",   "LA",
+      "LAS",    "LO",     "LOS",   "MUY",    "O",     "PARA",    "POR",
+      "QUE",    "SE",     "SOBRE", "SU",     "SUS",   "TE",      "TRAS",
+      "TU",     "TUS",    "U",     "UN",     "UNA",   "UNAS",    "UNOS",
+      "Y",      "YA",
+  };
+  return word.size() < 2 || kFiller.count(word) != 0;
+}
+
+// A location's name from its short description, else its long one: the
+// first two words that say something of the place, before the first mark
+// that ends a clause ("ESTÁS JUNTO AL MOLINO VIEJO." is molino_viejo);
+// "" when there are none.  A long description, which a forced location
+// has alone, tells rather what the player does ("TE SIENTAS EN EL TOBOGÁN
+// Y TE DEJAS CAER"): its first word that ends in S is taken for that verb
+// and left out, and one word named (tobogan).
+std::string PlaceName(const TextLines& short_text, const TextLines& long_text) {
+  bool from_long = short_text.empty();
+  int most = from_long ? 1 : 2;
+  bool first = true;
+  std::string name;
+  int words = 0;
+  for (const std::string& w :
+       PlainWords(from_long ? long_text : short_text, true)) {
+    if (Filler(w) || words == most) continue;
+    bool verb = from_long && first && w.ends_with('S');
+    first = false;
+    if (verb) continue;
+    name += (words++ == 0 ? "" : "_") + w;
+  }
+  return name;
+}
+
+// An object's name: the longest word of its texts that one of its
+// vocabulary words, five letters, begins (CANDI gives CANDIL); else its
+// first word; else the longest word of its texts; "" without either.
+std::string ThingName(const std::vector<std::string>& vocabulary,
+                      const std::vector<const TextLines*>& texts) {
+  std::string found, longest;
+  for (const TextLines* t : texts) {
+    for (const std::string& w : PlainWords(*t, false)) {
+      if (!Filler(w) && w.size() > longest.size()) longest = w;
+      for (const std::string& v : vocabulary) {
+        std::string plain = PlainSpelling(v);
+        if (!plain.empty() && w.starts_with(plain) && w.size() > found.size()) {
+          found = w;
+        }
+      }
+    }
+  }
+  if (!found.empty()) return found;
+  return vocabulary.empty() ? longest : vocabulary[0];
+}
+
 // The first word of the vocabulary with the code, trailing blanks cut.
 std::string FirstWord(const CaveFile& file, int code) {
   for (int i = 1; i <= file.words; ++i) {
@@ -241,14 +327,19 @@ class Builder {
     }
     Names names(taken);
     for (int n : numbers) {
+      TextLines text = Text(t_.msgstart[n], "message " + std::to_string(n));
       std::string name = MessageName(n);
       if (name.empty()) {
-        std::string word = FirstWord(file_, EncodeWordCode(kMessageClass, n));
+        // A message of the cave's own is named after its first word, whole
+        // as its text has it, or by its number without one.
+        std::vector<std::string> words =
+            Words(EncodeWordCode(kMessageClass, n));
+        if (words.size() > 1) words.resize(1);
+        std::string word = words.empty() ? "" : ThingName(words, {&text});
         name =
             names.Make(word.empty() ? "msg" + std::to_string(n) : word, true);
       }
-      cave_.messages.push_back(
-          {name, n, Text(t_.msgstart[n], "message " + std::to_string(n)), {}});
+      cave_.messages.push_back({name, n, std::move(text), {}});
     }
     cave_.message_order = ByLine(cave_.messages.size(), [&](int i) {
       const Message& m = cave_.messages[static_cast<std::size_t>(i)];
@@ -276,12 +367,14 @@ class Builder {
     for (int n : numbers) {
       index[n] = static_cast<int>(cave_.locations.size());
       Location loc;
-      loc.name = names.Make("loc" + std::to_string(n), true);
       loc.number = n;
       std::string what = "location " + std::to_string(n);
       loc.long_text = Text(t_.roomlong[n], "the long description of " + what);
       loc.short_text =
           Text(t_.roomshort[n], "the short description of " + what);
+      std::string place = PlaceName(loc.short_text, loc.long_text);
+      loc.name =
+          names.Make(place.empty() ? "loc" + std::to_string(n) : place, true);
       loc.passages = Passages(n);
       cave_.locations.push_back(std::move(loc));
     }
@@ -354,9 +447,6 @@ class Builder {
     for (int n : numbers) {
       Object o;
       o.number = n;
-      std::string word = FirstWord(file_, EncodeWordCode(kObjectClass, n));
-      o.name =
-          names.Make(word.empty() ? "obj" + std::to_string(n) : word, true);
       int s0 = t_.objtext[n];
       int s1 = n + 100 <= kObjectTexts ? t_.objtext[n + 100] : 0;
       std::string what = "the description of object " + std::to_string(n);
@@ -366,6 +456,10 @@ class Builder {
         o.state0 = Text(s0, what + " in state 0");
         o.state1 = Text(s1, what + " in state 1");
       }
+      std::string thing = ThingName(Words(EncodeWordCode(kObjectClass, n)),
+                                    {&o.both, &o.state0, &o.state1});
+      o.name =
+          names.Make(thing.empty() ? "obj" + std::to_string(n) : thing, true);
       cave_.objects.push_back(std::move(o));
     }
     std::vector<std::pair<long, ObjectEntry>> entries;
@@ -414,6 +508,15 @@ class Builder {
     }
   }
 
+  // The words of the vocabulary with the code, in order.
+  std::vector<std::string> Words(int code) const {
+    std::vector<std::string> words;
+    for (const WordRecord& w : cave_.vocabulary) {
+      if (w.code == code) words.push_back(w.word);
+    }
+    return words;
+  }
+
   // Whether the travel records are filled out with zeros to twelve fields.
   bool Padded() const {
     std::vector<std::string_view> lines = LinesOf(file_.bytes);
@@ -459,8 +562,13 @@ Decompiled Decompile(const std::string& bytes) {
     out.error = builder.error;
     return out;
   }
-  out.cave = std::move(cave);
   out.notes = builder.notes;
+  if (TextsHoldSmallLetters(cave)) {
+    out.notes.push_back(
+        "the texts hold small letters: every text is written as it stands "
+        "(texts: as written), those in capitals too, not in small letters");
+  }
+  out.cave = std::move(cave);
   out.ok = true;
   return out;
 }

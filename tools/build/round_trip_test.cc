@@ -18,6 +18,7 @@
 #include "tools/build/decompiler.h"
 #include "tools/build/source_writer.h"
 #include "tools/lib/cave_file.h"
+#include "tools/lib/code_page.h"
 
 namespace cueva::tools {
 namespace {
@@ -519,6 +520,28 @@ bool TextKept(const std::string& bytes) {
   return kept.kept;
 }
 
+// The cave with every letter of its texts in capitals, as a source that
+// leaves them to the compiler makes them: its source is then written in
+// sentence case.
+Cave InCapitals(Cave cave) {
+  auto upper = [](TextLines& text) {
+    for (std::string& line : text) {
+      for (char& c : line) c = UpperCase(c);
+    }
+  };
+  for (Message& m : cave.messages) upper(m.text);
+  for (Location& l : cave.locations) {
+    upper(l.long_text);
+    upper(l.short_text);
+  }
+  for (Object& o : cave.objects) {
+    upper(o.both);
+    upper(o.state0);
+    upper(o.state1);
+  }
+  return cave;
+}
+
 TEST(RoundTrip, RandomCaves) {
   int tried = 0;
   for (unsigned seed = 1; tried < 300; ++seed) {
@@ -530,6 +553,10 @@ TEST(RoundTrip, RandomCaves) {
     ++tried;
     SCOPED_TRACE("seed " + std::to_string(seed));
     EXPECT_TRUE(SameBytes(bytes));
+    std::string capitals = DataFileOf(InCapitals(cave));
+    EXPECT_TRUE(SameBytes(capitals));
+    EXPECT_EQ(Through(capitals).source.find("texts: as written"),
+              std::string::npos);
   }
 }
 
