@@ -15,6 +15,7 @@
 #include "tools/check/data_check.h"
 #include "tools/lib/cave_names.h"
 #include "tools/lib/role_names.h"
+#include "world/tables.h"
 
 namespace cueva::tools {
 
@@ -95,6 +96,57 @@ std::set<int> MissingLocations(const std::vector<Finding>& findings) {
   return out;
 }
 
+// Where a passage's destination can lead: the location, or those a
+// computed destination picks from.
+std::vector<int> LeadsTo(int destination) {
+  if (const ComputedDestination* c = FindComputed(destination)) {
+    std::vector<int> out;
+    for (int loc : c->leads_to) {
+      if (loc != 0) out.push_back(loc);
+    }
+    return out;
+  }
+  return {destination};
+}
+
+// The locations that a location numbered `n` would have passages to or
+// from in a cave built as the engine means it: its neighbours on the
+// dwarves' route, and the locations whose passages lead to a computed
+// destination that can pick it.
+std::set<int> Neighbours(int n, const Cave& cave) {
+  std::set<int> out;
+  for (std::size_t p = 1; p < dtrav.size(); ++p) {
+    if (dtrav[p] != n) continue;
+    for (int next : {dtrav[p - 1], p + 1 < dtrav.size() ? dtrav[p + 1] : 0}) {
+      if (next >= 1 && next < kLocations && next != n) out.insert(next);
+    }
+  }
+  for (const Location& l : cave.locations) {
+    for (const Passage& p : l.passages) {
+      if (FindComputed(p.destination) == nullptr) continue;
+      for (int to : LeadsTo(p.destination)) {
+        if (to == n && l.number != n) out.insert(l.number);
+      }
+    }
+  }
+  return out;
+}
+
+// How many of `neighbours` the location numbered `loc` has a passage to or
+// from.
+int Adjacency(int loc, const std::set<int>& neighbours, const Cave& cave) {
+  std::set<int> linked;
+  for (const Location& l : cave.locations) {
+    for (const Passage& p : l.passages) {
+      for (int to : LeadsTo(p.destination)) {
+        if (l.number == loc && neighbours.count(to)) linked.insert(to);
+        if (to == loc && neighbours.count(l.number)) linked.insert(l.number);
+      }
+    }
+  }
+  return static_cast<int>(linked.size());
+}
+
 // A forgotten number: the location without a number that was meant to have
 // it, and the findings of the source that it ends.
 struct Cause {
@@ -111,7 +163,7 @@ class CauseSearch {
  public:
   CauseSearch(const SourceDraft& draft, const Cave& cave,
               const std::vector<Finding>& findings)
-      : draft_(draft), candidates_(draft.UnnumberedLocations()) {
+      : draft_(draft), cave_(cave), candidates_(draft.UnnumberedLocations()) {
     std::set<int> numbered;
     for (const Location& l : cave.locations) numbered.insert(l.number);
     for (const SourceDraft::Unnumbered& c : candidates_) {
@@ -172,21 +224,38 @@ class CauseSearch {
     std::vector<long> gone;  // the findings it ends
     std::vector<Seen> after;
     long score;
+    int adjacency = 0;
   };
 
+  // The numbering that ends the most findings, and of those the one whose
+  // location has passages to the most of the number's neighbours; none
+  // when two are as good, for then the findings cannot tell which location
+  // was meant.
   std::optional<Trial> Best() {
     std::optional<Trial> best;
+    bool tied = false;
     auto consider = [&](int number, bool forced) {
+      std::set<int> neighbours = Neighbours(number, cave_);
       for (std::size_t c = 0; c < candidates_.size(); ++c) {
         if (used_.count(c) || trials_ >= kMostTrials) continue;
         if (forced && !takes_any_[c]) continue;
         ++trials_;
         std::optional<Trial> t = Try(c, number);
-        if (t && (!best || t->score > best->score)) best = std::move(t);
+        if (!t) continue;
+        t->adjacency = Adjacency(pins_[t->name], neighbours, cave_);
+        auto rank = [](const Trial& x) {
+          return std::pair(x.score, x.adjacency);
+        };
+        if (best && rank(*t) == rank(*best)) tied = true;
+        if (!best || rank(*t) > rank(*best)) {
+          best = std::move(t);
+          tied = false;
+        }
       }
     };
     for (int number : missing_) consider(number, false);
     for (int number : forced_) consider(number, true);
+    if (tied) return std::nullopt;
     return best;
   }
 
@@ -196,7 +265,7 @@ class CauseSearch {
     Compiled tried = draft_.Compile(numbers);
     if (!tried.ok) return std::nullopt;
     std::multiset<std::string> left = Keys(tried.cave);
-    Trial t{c, candidates_[c].name, number, {}, {}, 0};
+    Trial t{c, candidates_[c].name, number, {}, {}, 0, 0};
     bool ends_any = false;
     for (const Seen& s : baseline_) {
       auto match = left.find(s.key);
@@ -218,6 +287,7 @@ class CauseSearch {
   }
 
   const SourceDraft& draft_;
+  const Cave& cave_;  // as the source numbers it
   std::vector<SourceDraft::Unnumbered> candidates_;
   std::vector<bool> takes_any_;      // each candidate has an ANY passage
   std::map<std::string, int> pins_;  // each candidate's number so far

@@ -15,10 +15,16 @@
 // follow from that one cause: a route that cannot be walked, a destination
 // without a description, the places behind it that cannot be reached.  So
 // the check tries each location without a number at each number with a
-// role that a finding names and no location has; where one such number
-// ends findings and brings no error of its own, those findings are reported
-// once, as one finding at that location's name, saying which number it
-// lacks, with what follows from it as notes after it.
+// role that a finding names and no location has (and at the forced
+// locations' numbers, for a location with a passage for ANY).  The
+// numbering that ends the most findings and brings no error of its own,
+// and of those the one whose location has passages to the most of the
+// number's neighbours (on the dwarves' route, or where a computed
+// destination leads there), is taken: its findings are reported once, as
+// one finding at that location's name, saying which number it lacks, with
+// what follows from it as notes after it; then the next, from there.  Where
+// two numberings are as good, the findings cannot tell which location was
+// meant, and they are reported as they are.
 
 #include <string_view>
 #include <vector>

@@ -179,5 +179,26 @@ TEST(SourceCheck, TheLocationThatMendsItIsNamed) {
                 "cueva.cave: 1 error, 1 warning\n");
 }
 
+// Two locations without a number that the missing one would mend alike: the
+// findings cannot tell which was meant, and each is reported as it is.
+TEST(SourceCheck, NoLocationIsNamedWhenTwoMendItAlike) {
+  std::string source = "attack: here\n" + kClean;
+  source.replace(source.find("  motion N: NORTE\n"), 18,
+                 "  motion N: NORTE\n  motion S: SUR\n");
+  source.replace(source.find("  N -> here\n"), 12,
+                 "  N -> norte\n  S -> sur\n");
+  source +=
+      "location norte\n  long: Sales al norte.\n  ANY -> NEW_GAME\n"
+      "location sur\n  long: Sales al sur.\n  ANY -> NEW_GAME\n";
+  std::string report = Report(source);
+  EXPECT_EQ(report.find("has no number"), std::string::npos) << report;
+  for (std::string name : {"norte (34)", "sur (35)"}) {
+    EXPECT_NE(report.find("warning: travel entry of location " + name +
+                          " for motion ATTACK (21) is never taken"),
+              std::string::npos)
+        << report;
+  }
+}
+
 }  // namespace
 }  // namespace cueva::tools
