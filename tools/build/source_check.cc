@@ -14,6 +14,7 @@
 #include "tools/build/source_rules.h"
 #include "tools/check/data_check.h"
 #include "tools/lib/cave_names.h"
+#include "tools/lib/reachability.h"
 #include "tools/lib/role_names.h"
 #include "world/tables.h"
 
@@ -94,19 +95,6 @@ std::set<int> MissingLocations(const std::vector<Finding>& findings) {
     }
   }
   return out;
-}
-
-// Where a passage's destination can lead: the location, or those a
-// computed destination picks from.
-std::vector<int> LeadsTo(int destination) {
-  if (const ComputedDestination* c = FindComputed(destination)) {
-    std::vector<int> out;
-    for (int loc : c->leads_to) {
-      if (loc != 0) out.push_back(loc);
-    }
-    return out;
-  }
-  return {destination};
 }
 
 // The locations that a location numbered `n` would have passages to or
