@@ -34,6 +34,7 @@ add_executable(unit_tests
   tools/build/docs_test.cc
   tools/build/round_trip_test.cc
   tools/build/skeleton_test.cc
+  tools/build/source_check_test.cc
   tools/build/source_layout_test.cc
   tools/build/source_lexer_test.cc
   tools/build/source_numbering_test.cc

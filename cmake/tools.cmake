@@ -2,10 +2,13 @@
 # The authors' tools, a program each: a library for each program (its
 # folder in tools/) over the one they all share, tools/lib, each depending
 # only on those below it.  cueva-replay compiles a cave source with
-# cueva-build's compiler.  Built for this machine only, never for a page.
+# cueva-build's compiler; cueva-build checks what it compiles with
+# cueva-check's checks, and cueva-check checks a source with cueva-build's
+# compiler.  Built for this machine only, never for a page.
 add_library(tools_lib STATIC
   tools/lib/cave_file.cc
   tools/lib/cave_model.cc
+  tools/lib/cave_names.cc
   tools/lib/code_page.cc
   tools/lib/output_file_posix.cc
   tools/lib/process_status.cc
@@ -36,6 +39,7 @@ add_library(tools_build STATIC
   tools/build/cave_source.cc
   tools/build/decompiler.cc
   tools/build/skeleton.cc
+  tools/build/source_check.cc
   tools/build/source_layout.cc
   tools/build/source_lexer.cc
   tools/build/source_numbering.cc
@@ -44,13 +48,13 @@ add_library(tools_build STATIC
   tools/build/source_texts.cc
   tools/build/source_writer.cc
 )
-target_link_libraries(tools_build PUBLIC tools_lib)
+target_link_libraries(tools_build PUBLIC tools_check tools_lib)
 
 add_library(tools_replay STATIC
   tools/replay/replay.cc
   tools/replay/replay_terminal_posix.cc
 )
-target_link_libraries(tools_replay PUBLIC tools_build tools_lib)
+target_link_libraries(tools_replay PUBLIC tools_build tools_lib keeping)
 
 set_property(SOURCE tools/replay/replay.cc APPEND PROPERTY
              COMPILE_DEFINITIONS CUEVA_GAME_FROM_TOOLS="${CUEVA_GAME_FROM_TOOLS}")
@@ -69,7 +73,7 @@ add_library(solve STATIC
 target_link_libraries(solve PUBLIC engine tools_lib Threads::Threads)
 
 add_executable(cueva-check tools/check/cueva_check.cc)
-target_link_libraries(cueva-check PRIVATE tools_check)
+target_link_libraries(cueva-check PRIVATE tools_build tools_check)
 
 add_executable(cueva-build tools/build/cueva_build.cc)
 target_link_libraries(cueva-build PRIVATE tools_build)

@@ -180,13 +180,13 @@ Point Lookup(Game& g) {
         g.Speak(g.msgnum);
         return Point::NEW_COMMAND;
       default:
-        pause(g.io, "NO NO");
+        pause(g.io, kNoKindPause);
         if (g.wordnum < 1 || g.wordnum > kHighestVerb)
           return Point::NEW_COMMAND;
         return VerbWord(g);
     }
   }
-  pause(g.io, "ERROR 6");
+  pause(g.io, kNoEndPause);
   return Point::NEW_COMMAND;
 }
 
@@ -214,12 +214,12 @@ Point WhatReply(Game& g) {
 }
 
 Point Error5(Game& g) {
-  pause(g.io, "ERROR 5");
+  pause(g.io, kNoVerbPause);
   return Point::NEW_COMMAND;
 }
 
 Point Oops(Game& g) {
-  pause(g.io, "OOPS");
+  pause(g.io, kNoVerbAlonePause);
   return Point::NEW_COMMAND;
 }
 

@@ -131,7 +131,7 @@ void DwarfStep(Game& g) {
   if (w.dwphase < kPhaseCap) ++w.dwphase;
   StepCounts counts;
   for (int d = 1; d <= kDwarves; ++d) MoveDwarf(g, d, counts);
-  if (Report(g, counts)) pause(g.io, "GAMES OVER");
+  if (Report(g, counts)) pause(g.io, kGameOverPause);
 }
 
 int CanonicalPhase(int phase) {

@@ -6,11 +6,15 @@
 // handlers speak them by these names; the author tools read kEngineMessages
 // to tell which messages a data file must define; messages_test.cc runs the
 // handlers and holds the table to what they speak.  The verbs' default
-// replies are not here: they are jspkt (world/tables.h).
+// replies are not here: they are jspkt (world/tables.h).  At the end, the
+// texts the engine writes itself, which no data file changes, and when:
+// docs/authoring.md lists them, and tools/build/docs_test.cc holds that list
+// to these tables.
 
 #include <array>
 #include <string_view>
 
+#include "console/layouts.h"
 #include "engine/game.h"
 #include "engine/roles.h"
 
@@ -351,6 +355,78 @@ inline constexpr EngineMessage kEngineMessages[] = {
      {16}, 0, "to LIGHTSRC_REPLY on an object other than LIGHTSRC"},
 };
 // clang-format on
+
+// The texts of the pauses the engine makes (console/pause.h writes the
+// exchange around them).
+inline constexpr std::string_view kStartPause = " INICIO  ";      // turn_loop
+inline constexpr std::string_view kEndPause = "FIN DE JUEGO";     // motion
+inline constexpr std::string_view kGameOverPause = "GAMES OVER";  // dwarves
+inline constexpr std::string_view kNoEndPause = "ERROR 6";        // command
+inline constexpr std::string_view kNoKindPause = "NO NO";
+inline constexpr std::string_view kNoVerbPause = "ERROR 5";
+inline constexpr std::string_view kNoVerbAlonePause = "OOPS";
+
+struct EnginePause {
+  std::string_view text;
+  std::string_view when;  // and where a "go" goes on
+};
+inline constexpr EnginePause kEnginePauses[] = {
+    {kStartPause,
+     "at the start of every game, before INSTRUCTIONS_QUESTION: once the "
+     "cave is loaded, and after NEW_GAME"},
+    {kEndPause,
+     "after FALL, where go goes on where the player stood; at NEW_GAME, "
+     "where go starts a new game, which pauses again with INICIO"},
+    {kGameOverPause,
+     "when a knife hits the player; go goes on with the same turn"},
+    {kNoEndPause,
+     "to every command, when the vocabulary has no end record (a data file "
+     "without a vocabulary); go reads the next command"},
+    {kNoKindPause,
+     "for a word whose code is 4000 or above; after go, its number is taken "
+     "as a verb's when it is 1 to 16"},
+    {kNoVerbPause,
+     "for a verb word numbered 0 or above 16 when an object is named; go "
+     "reads the next command"},
+    {kNoVerbAlonePause,
+     "for a verb word numbered 0 or above 16 alone; go reads the next "
+     "command"},
+};
+
+// The replies the engine composes, with the command's word in them, and
+// the dwarves' reports, which it writes in place of a message when more
+// than one dwarf is there: their layouts, the second for a word longer than
+// five letters (none for the dwarves'), and when each is written.
+struct ComposedText {
+  OutLayout layout;
+  OutLayout long_layout;
+  std::string_view when;
+};
+inline constexpr ComposedText kComposedTexts[] = {
+    {kWhatLayout, kWhatLongLayout,
+     "to a verb that needs an object, alone: DROP, UNUSABLE, SWITCH, "
+     "REPLY_WITH_OBJECT, EMPTY_DRINK, CONSUME_EDIBLE, CONSUME_DRINK, "
+     "LIGHTSRC_REPLY; TAKE where not one object alone is listed, or a dwarf "
+     "is there; ATTACK where no dwarf is; the game then reads the object"},
+    {kNotHereLayout, kNotHereLongLayout,
+     "to an object word, the last of its command, whose object is not at "
+     "hand (BARRIER's word moves the player instead where it has a motion "
+     "of its own)"},
+    {kWhatToDoLayout, kWhatToDoLongLayout,
+     "to an object word alone, its object at hand, with no verb before it; "
+     "the game then reads the verb"},
+    {kDwarfCountLayout,
+     {},
+     "when two or three dwarves are with the player, at the start of a turn "
+     "(one: ONE_DWARF)"},
+    {kKnivesLayout,
+     {},
+     "when two or three of them throw their knives (one: ONE_KNIFE)"},
+    {kHitsLayout,
+     {},
+     "when two or three of the knives hit, before the pause GAMES OVER (one "
+     "of several: ONE_HIT)"},
+};
 
 }  // namespace cueva
 

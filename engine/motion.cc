@@ -74,7 +74,7 @@ Point Failed(Game& g) {
 Point Arrived(Game& g) {
   if (g.dest >= kFirstComputed && g.dest <= kLastComputed) {
     if (g.dest == kNewGameDestination) {
-      pause(g.io, "FIN DE JUEGO");
+      pause(g.io, kEndPause);
       return Point::GAME_START;
     }
     g.dest = Resolve(g, g.dest);
@@ -89,7 +89,7 @@ Point DoMotion(Game& g) {
   g.forced_search = false;
   if (g.darkflag != 0 && !g.chance.Above(0.25f)) {
     g.Speak(kFallMessage);
-    pause(g.io, "FIN DE JUEGO");
+    pause(g.io, kEndPause);
     return Point::NEW_COMMAND;
   }
   return Point::TRAVEL_SEARCH;

@@ -35,7 +35,7 @@ bool Hidden(int obj) {
 
 Point GameStart(Game& g) {
   newgame(g.w);
-  pause(g.io, " INICIO  ");
+  pause(g.io, kStartPause);
   yes(g.io, g, kInstructionsQuestion, kInstructions, 0);
   g.dest = g.here = kStartLocation;
   return Point::NEXT_TURN;

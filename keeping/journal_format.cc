@@ -204,6 +204,15 @@ std::string JournalLine(const JournalEntry& entry) {
   return out + "\n";
 }
 
+std::string_view JournalFingerprint(std::string_view bytes) {
+  std::size_t end = bytes.find('\n');
+  if (end == std::string_view::npos) return {};
+  std::string_view line = bytes.substr(0, end);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  Header header = ParseHeader(line);
+  return header.parse == Parse::kOk ? header.digest : std::string_view();
+}
+
 JournalContents ParseJournal(std::string_view bytes,
                              std::string_view fingerprint) {
   JournalContents c;

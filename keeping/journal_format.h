@@ -71,6 +71,12 @@ struct JournalContents {
   std::size_t complete = 0;
 };
 
+// The fingerprint that the first line of a journal names, in its 64
+// hexadecimal digits; empty when the bytes do not begin with the whole first
+// line of a journal of this version.  A tool that plays a journal with
+// whatever cave it was kept with parses it with this fingerprint.
+std::string_view JournalFingerprint(std::string_view bytes);
+
 // Reads a journal's bytes, checking them against the fingerprint of the
 // cave about to be played.
 JournalContents ParseJournal(std::string_view bytes,

@@ -25,6 +25,24 @@ TEST(JournalFormat, HeaderNamesVersionAndCave) {
   EXPECT_EQ(JournalHeader(kCave), kHeader);
 }
 
+// The fingerprint a journal names, read from its whole first line alone.
+TEST(JournalFormat, FingerprintOfTheFirstLine) {
+  struct Case {
+    std::string bytes;
+    std::string fingerprint;
+  } cases[] = {
+      {kHeader + "line SI\n", kCave},
+      {kHeader.substr(0, kHeader.size() - 1) + "\r\nline SI\n", kCave},
+      {kHeader.substr(0, kHeader.size() - 1), ""},  // cut short
+      {"cueva journal 2 sha256:" + kCave + "\n", ""},
+      {"go\nno\n", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(JournalFingerprint(c.bytes), c.fingerprint) << c.bytes;
+  }
+}
+
 // How each line is written, and that it reads back as it was.
 TEST(JournalFormat, LinesAreWrittenReadablyAndReadBack) {
   struct Case {

@@ -18,11 +18,27 @@ namespace {
 namespace fs = std::filesystem;
 using cueva::testing::DataText;
 
-// A cave source, and one with an error at line 3, column 3: a motion that
-// the vocabulary does not declare.
+// A source that compiles and checks clean: cueva-build writes its data
+// file without a word.
 const std::string kSource =
     "message INSTRUCTIONS_QUESTION: QUIERES INSTRUCCIONES?\n"
+    "message INSTRUCTIONS: UNA CUEVA.\n"
+    "message WEST: DI O.\n"
+    "message ENTER_STREAM: NO HAY AGUA.\n"
+    "message NOT_UNDERSTOOD: NO TE ENTIENDO.\n"
+    "message REPHRASE: DILO DE OTRO MODO.\n"
+    "message NO_WAY: NO SE COMO.\n"
+    "message CANNOT_GO: NO PUEDES.\n"
+    "vocabulary\n  motion N: NORTE\n"
+    "location entrada = 1\n  long: CUEVA DE FUENTE\n  N -> here\n";
+// The same with a message that no word speaks: the checks warn.
+const std::string kWarnedSource = kSource + "message ayuda: NADIE LA DICE.\n";
+// A source that compiles, and in which the checks find errors.
+const std::string kOpenSource =
+    "message INSTRUCTIONS_QUESTION: QUIERES INSTRUCCIONES?\n"
     "location entrada = 1\n  long: CUEVA DE FUENTE\n";
+// A source with an error at line 3, column 3: a motion that the vocabulary
+// does not declare.
 const std::string kBadSource =
     "location entrada = 1\n  long: CUEVA DE FUENTE\n  N -> entrada\n";
 
@@ -78,11 +94,13 @@ std::string WarnedCaveText() {
 const std::string kFiles =
     "-dash.dat cave.cave cave.dat caves/ caves/acentos.dat caves/bad.cave "
     "caves/bad.dat caves/clean.dat caves/crlf.dat caves/empty.dat "
-    "caves/warned.dat locked.dat my cave.dat sub/";
+    "caves/open.cave caves/warn.cave caves/warned.dat locked.dat my cave.dat "
+    "sub/";
 const std::string kFilesAndGrudat =
     "-dash.dat cave.cave cave.dat caves/ caves/acentos.dat caves/bad.cave "
     "caves/bad.dat caves/clean.dat caves/crlf.dat caves/empty.dat "
-    "caves/warned.dat grudat31.dat locked.dat my cave.dat sub/";
+    "caves/open.cave caves/warn.cave caves/warned.dat grudat31.dat locked.dat "
+    "my cave.dat sub/";
 
 FilesDir::FilesDir() : temp_("cueva-args") {
   const fs::path& dir = temp_.path();
@@ -102,6 +120,8 @@ FilesDir::FilesDir() : temp_("cueva-args") {
   Write("caves/warned.dat", WarnedCaveText());
   Write("cave.cave", kSource);
   Write("caves/bad.cave", kBadSource);
+  Write("caves/warn.cave", kWarnedSource);
+  Write("caves/open.cave", kOpenSource);
   Write("locked.dat", CaveNamed("CUEVA CERRADA"));
   if (::geteuid() == 0 && WhyNoUnprivilegedChild().empty() &&
       ::chown((dir / "locked.dat").c_str(), kNobody, kNobody) != 0) {

@@ -38,8 +38,11 @@ extern const std::string kFilesAndGrudat;
 // A fresh working directory with the files of kFiles, removed with all it
 // holds.  Its files are readable by everyone (but locked.dat), so that the
 // program may also run as the unprivileged user.  cave.dat is
-// CaveNamed("CUEVA UNO"); cave.cave a source that compiles, caves/bad.cave
-// one with an error at line 3, column 3.
+// CaveNamed("CUEVA UNO"); cave.cave a source that compiles and checks
+// clean, caves/warn.cave the same with a message nothing speaks (a warning
+// at line 14, column 9), caves/open.cave one that compiles and that the
+// checks find errors in, caves/bad.cave one with an error at line 3,
+// column 3.
 class FilesDir {
  public:
   FilesDir();

@@ -57,6 +57,10 @@ std::string Version(std::string_view program) {
                                 "permitted by law.\n";
 }
 
+// What the checks say of caves/warn.cave.
+const std::string kWarning =
+    "caves/warn.cave:14:9: warning: message ayuda (14) is never spoken\n";
+
 std::string Refusal(std::string_view program, std::string_view what) {
   return std::string(program) + ": " + std::string(what) + "\nTry '" +
          std::string(program) + " --help' for more information.\n";
@@ -480,6 +484,13 @@ TEST(CommandLine, Tools) {
                    "",
                    kFiles,
                    true});
+  // A source is compiled in memory, and checked in its own terms.
+  cases.push_back({"cueva-check a cave source",
+                   CUEVA_CHECK_BINARY,
+                   {"caves/warn.cave"},
+                   0,
+                   kWarning + "caves/warn.cave: 0 errors, 1 warning\n",
+                   ""});
   cases.push_back({"cueva-map FILE after --",
                    CUEVA_MAP_BINARY,
                    {"--", "-dash.dat"},
@@ -542,6 +553,50 @@ TEST(CommandLine, BuildAndReplay) {
        "",
        "caves/bad.cave:3:3: error: no motion named N: the vocabulary declares "
        "motions (motion N: WORDS)\n"},
+      // What the checks of the compiled cave find: a warning is said and
+      // the file written, unless --Werror; an error writes nothing.
+      {"build a source the checks warn of",
+       kBuild,
+       {"caves/warn.cave", "-o", "sub/w.dat"},
+       0,
+       "",
+       kWarning,
+       kFiles + " sub/w.dat"},
+      {"build with --Werror a source the checks warn of",
+       kBuild,
+       {"--Werror", "caves/warn.cave", "-o", "sub/w.dat"},
+       1,
+       "",
+       kWarning},
+      {"build a source in which the checks find errors",
+       kBuild,
+       {"caves/open.cave"},
+       1,
+       "",
+       "caves/open.cave:3:3: warning: location entrada (1) has no travel "
+       "entries: a player who comes there cannot leave\n"
+       "caves/open.cave: error: the file has no vocabulary: every command "
+       "pauses the game with ERROR 6\n"
+       "caves/open.cave: error: message INSTRUCTIONS (1), which the game "
+       "speaks as the instructions, on a yes to INSTRUCTIONS_QUESTION, is not "
+       "defined\n"
+       "caves/open.cave: error: message ENTER_STREAM (70), which the game "
+       "speaks for ENTER STREAM and ENTER WATER, is not defined\n"
+       "caves/open.cave: error: message WEST (17), which the game speaks when "
+       "WEST begins a tenth command line, is not defined\n"
+       "caves/open.cave: error: message NOT_UNDERSTOOD (60), which the game "
+       "speaks to a command it cannot use, is not defined\n"
+       "caves/open.cave: error: message REPHRASE (61), which the game speaks "
+       "to a command it cannot use, is not defined\n"
+       "caves/open.cave: error: message NO_WAY (13), which the game speaks to "
+       "a command it cannot use, and at a location without travel entries, "
+       "is not defined\n"},
+      {"--Werror with --decompile",
+       kBuild,
+       {"--Werror", "-d", "cave.dat"},
+       2,
+       "",
+       Refusal("cueva-build", "--Werror is for compiling a source")},
       {"build a missing source",
        kBuild,
        {"nada.cave"},

@@ -2,7 +2,8 @@
 // cueva-replay as an author runs it: a small cave played with a script, its
 // transcript shown, recorded and held against a record; the differences it
 // shows; a script that runs out or runs over; the game named with --game; a
-// cave the game rejects; and the skeleton of cueva-build --new played to its
+// cave the game rejects; a journal of cueva --save played as a script and
+// turned into one; and the skeleton of cueva-build --new played to its
 // ending.
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "keeping/journal_format.h"
+#include "keeping/sha256.h"
 #include "testing/test_util.h"
 #include "tests/child_process.h"
 #include "tests/walkthrough.h"
@@ -109,6 +112,108 @@ TEST(Replay, ShowsRecordsAndExpectsTheTranscript) {
   EXPECT_EQ(same.ending.status, 0);
   EXPECT_EQ(same.out, "");
   EXPECT_EQ(same.err, "");
+}
+
+// The journal that cueva --save keeps of kScript played on `cave`: the
+// last pause's answer kept up to its first wrong byte.
+std::string JournalOf(const std::string& cave) {
+  const JournalEntry entries[] = {
+      {InputReader::kPause, "go"}, {InputReader::kRecord, "no"},
+      {InputReader::kRecord, "N"}, {InputReader::kPause, "go"},
+      {InputReader::kPause, "go"}, {InputReader::kRecord, "no"},
+      {InputReader::kRecord, "N"}, {InputReader::kPause, "f"},
+  };
+  std::string journal = JournalHeader(Sha256Hex(cave));
+  for (const JournalEntry& e : entries) journal += JournalLine(e);
+  return journal;
+}
+const std::string kJournalScript = "go\nno\nN\ngo\ngo\nno\nN\nf\n";
+std::string JournalTranscript() {
+  std::string t = Transcript();
+  return t.replace(t.rfind("fin\n"), 4, "f\n");
+}
+
+// A journal is a script: its lines are typed, whatever cave it was kept
+// with, and a note says when that is not the cave played as it is now.
+TEST(Replay, PlaysAJournal) {
+  ReplayDir dir;
+  dir.Write("j.journal", JournalOf(EndingCave()));
+  Played same = dir.Replay({"cave.dat", "j.journal"});
+  EXPECT_EQ(same.ending.status, 0);
+  EXPECT_EQ(same.out, JournalTranscript());
+  EXPECT_EQ(same.err, "");
+
+  std::string changed = EndingCave();
+  changed.replace(changed.find("ENTRADA"), 7, "PUERTA");
+  dir.Write("changed.dat", changed);
+  Played other = dir.Replay({"changed.dat", "j.journal"});
+  EXPECT_EQ(other.ending.status, 0);
+  std::string expected = JournalTranscript();
+  for (std::size_t at;
+       (at = expected.find("\nENTRADA\n")) != std::string::npos;) {
+    expected.replace(at, 9, "\nPUERTA\n");
+  }
+  EXPECT_EQ(other.out, expected);
+  EXPECT_EQ(other.err,
+            "cueva-replay: note: j.journal was kept with another cave, or "
+            "with changed.dat before it changed: its lines are typed as they "
+            "are\n");
+
+  // Lines the game does not read are named by their line of the journal.
+  dir.Write("long.journal", JournalOf(EndingCave()) + "line N\n");
+  Played longer = dir.Replay({"cave.dat", "long.journal"});
+  EXPECT_EQ(longer.err,
+            "cueva-replay: the game ended before line 10 of long.journal\n");
+}
+
+// --record from a journal writes the script beside the transcript, and
+// the two are a test: the script played holds to the transcript.
+TEST(Replay, RecordsAJournalAsATest) {
+  ReplayDir dir;
+  dir.Write("j.journal", JournalOf(EndingCave()));
+  Played run = dir.Replay({"cave.dat", "j.journal", "--record", "j.expected"});
+  EXPECT_EQ(run.ending.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(dir.Read("j.txt"), kJournalScript);
+  EXPECT_EQ(dir.Read("j.expected"), JournalTranscript());
+  Played test = dir.Replay({"cave.dat", "j.txt", "--expect", "j.expected"});
+  EXPECT_EQ(test.ending.status, 0);
+  EXPECT_EQ(test.out, "");
+  EXPECT_EQ(test.err, "");
+}
+
+// What --record from a journal refuses, and a journal that does not parse:
+// status 2, one line, nothing played and nothing written.
+TEST(Replay, RefusesWhatAJournalWouldWriteOver) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"cave.dat", "j.journal", "--record", "-"},
+       "cueva-replay: error: --record - with a journal: the script it writes "
+       "is named after the transcript, which needs a file name\n"},
+      {{"cave.dat", "j.journal", "--record", "t.txt"},
+       "t.txt: error: cannot be written: it is the transcript; name the "
+       "transcript with another extension\n"},
+      {{"j.txt", "j.journal", "--record", "j.expected"},
+       "j.txt: error: cannot be written: it is also the input j.txt\n"},
+      {{"cave.dat", "bad.journal"},
+       "cueva-replay: error: bad.journal:3: not a line of a journal\n"},
+  };
+  for (const Case& c : cases) {
+    ReplayDir dir;
+    dir.Write("j.journal", JournalOf(EndingCave()));
+    dir.Write("j.txt", EndingCave());
+    dir.Write("bad.journal", JournalHeader(Sha256Hex("")) + "pause go\nN\n");
+    Played run = dir.Replay(c.args);
+    EXPECT_EQ(run.ending.status, 2) << c.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(dir.Read("j.txt"), EndingCave());
+    EXPECT_FALSE(fs::exists(dir.path() / "j.expected"));
+    EXPECT_FALSE(fs::exists(dir.path() / "t.txt"));
+  }
 }
 
 // A transcript that differs: the hunks of the lines that differ, and status

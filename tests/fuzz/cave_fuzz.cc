@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Fuzzes the author tools on arbitrary bytes, read both as a cave source and
 // as a data file.  As a source, the compiler either reports errors or gives
-// a cave whose data file the game loads; as a data file the game loads, the
-// decompiler's source compiles, and what it compiles to decompiles to the
-// same source again.  The checker reads the same bytes without failing.
+// a cave whose data file the game loads, and which the source's checks read
+// without failing; as a data file the game loads, the decompiler's source
+// compiles, and what it compiles to decompiles to the same source again.
+// The checker reads the same bytes without failing.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "tools/build/cave_source.h"
 #include "tools/build/decompiler.h"
+#include "tools/build/source_check.h"
 #include "tools/build/source_writer.h"
 #include "tools/check/data_check.h"
 #include "tools/lib/cave_model.h"
@@ -29,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   Compiled compiled = CompileSource(bytes);
-  if (compiled.ok) Require(Decompile(DataFileOf(compiled.cave)).ok);
+  if (compiled.ok) {
+    Require(Decompile(DataFileOf(compiled.cave)).ok);
+    Require(CheckSource(bytes).compiled);
+  }
   Decompiled d = Decompile(bytes);
   if (d.ok) {
     std::string source = SourceOf(d.cave, "");

@@ -13,6 +13,7 @@
 #include "tools/build/cave_source.h"
 #include "tools/build/decompiler.h"
 #include "tools/build/skeleton.h"
+#include "tools/build/source_check.h"
 #include "tools/build/source_writer.h"
 #include "tools/lib/cave_file.h"
 #include "tools/lib/output_file.h"
@@ -29,6 +30,7 @@ constexpr Option kOptions[] = {
     {"output", 'o', "FILE",
      "write to FILE, - for standard output (default grudat31.dat, or "
      "standard output)"},
+    {"Werror", 0, "", "make the checks' warnings errors: no data file"},
     kHelpOption,
     kVersionOption,
 };
@@ -40,7 +42,10 @@ constexpr Program kProgram = {
     "Compiles the cave source FILE (UTF-8, docs/cave-source.md) into a data\n"
     "file of the game, in code page 850: grudat31.dat in the working\n"
     "directory unless -o names another.  Errors are reported on standard\n"
-    "error as FILE:LINE:COLUMN: error: ..., the first cause first.\n"
+    "error as FILE:LINE:COLUMN: error: ..., the first cause first.  The\n"
+    "compiled cave is then checked as cueva-check checks it, and what the\n"
+    "checks find is reported so too: an error writes no data file, nor\n"
+    "does a warning with --Werror.\n"
     "With --decompile, FILE is a data file that the game loads, and its\n"
     "source is written.  With --new, a skeleton cave that checks clean and\n"
     "plays, cueva.cave and its walkthrough.txt, is written into the\n"
@@ -82,7 +87,7 @@ int Write(const Output& output, const std::string& bytes, std::ostream& out,
 }  // namespace
 
 int BuildCave(const std::string& source, const std::string& target,
-              std::ostream& out, std::ostream& err) {
+              std::ostream& out, std::ostream& err, BuildChecks checks) {
   std::optional<Output> output = PlanTarget(target, source, err);
   if (!output) return 2;
   std::string text, error;
@@ -90,10 +95,19 @@ int BuildCave(const std::string& source, const std::string& target,
     err << source << ": error: cannot be read: " << error << "\n";
     return 2;
   }
-  Compiled compiled = CompileSource(text);
-  err << FormatDiagnostics(source, compiled.diagnostics);
-  if (!compiled.ok) return 1;
-  return Write(*output, DataFileOf(compiled.cave), out, err);
+  if (checks == BuildChecks::kNone) {
+    Compiled compiled = CompileSource(text);
+    err << FormatDiagnostics(source, compiled.diagnostics);
+    if (!compiled.ok) return 1;
+    return Write(*output, DataFileOf(compiled.cave), out, err);
+  }
+  SourceCheck check = CheckSource(text);
+  err << FormatDiagnostics(source, check.diagnostics);
+  if (!check.compiled || check.errors > 0 ||
+      (checks == BuildChecks::kWarningsAreErrors && check.warnings > 0)) {
+    return 1;
+  }
+  return Write(*output, DataFileOf(check.cave), out, err);
 }
 
 int DecompileCave(const std::string& data, const std::string& target,
@@ -171,6 +185,9 @@ int BuildCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (!end && skeleton && output) {
     end = options.Refuse("--new writes into its directory: no --output");
   }
+  if (!end && (decompile || skeleton) && options.Has("Werror")) {
+    end = options.Refuse("--Werror is for compiling a source");
+  }
   if (end) {
     out << end->out;
     err << end->err;
@@ -179,7 +196,9 @@ int BuildCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const std::string& file = options.operands()[0];
   if (skeleton) return NewCave(file, err);
   if (decompile) return DecompileCave(file, output.value_or(""), out, err);
-  return BuildCave(file, output.value_or(std::string(kDataFileName)), out, err);
+  return BuildCave(file, output.value_or(std::string(kDataFileName)), out, err,
+                   options.Has("Werror") ? BuildChecks::kWarningsAreErrors
+                                         : BuildChecks::kChecks);
 }
 
 }  // namespace cueva::tools

@@ -12,12 +12,19 @@ namespace cueva::tools {
 // Runs cueva-build with the command line; returns the exit status.
 int BuildCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
 
+// What BuildCave does after compiling: nothing more, or the checks of the
+// compiled cave (source_check.h), whose errors stop the build, and its
+// warnings too with kWarningsAreErrors.
+enum class BuildChecks { kNone, kChecks, kWarningsAreErrors };
+
 // Compiles the source file `source` into the data file `target` ("-": on
 // `out`), written as PlanOutput (tools/output_file.h) says: a target that is
 // the source, or cannot be written, is refused before anything is read.
-// Reports on `err`; returns the exit status.
+// Reports on `err`; returns the exit status.  Nothing is written when the
+// source has errors, or the checks find any that stop the build.
 int BuildCave(const std::string& source, const std::string& target,
-              std::ostream& out, std::ostream& err);
+              std::ostream& out, std::ostream& err,
+              BuildChecks checks = BuildChecks::kChecks);
 
 // Writes the source of the data file `data` into `target`, or on `out` when
 // `target` is empty or "-", as BuildCave writes.

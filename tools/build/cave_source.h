@@ -25,6 +25,8 @@
 // are cut to their first five letters and upper-cased, and a word with an
 // accent is followed by its plain spelling.
 
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,12 +35,16 @@
 
 namespace cueva::tools {
 
-// An error of the source, at its line and column (both from 1; column 0:
-// the line as a whole).
+// A finding in the source, at its line and column (both from 1; column 0:
+// the line as a whole; line 0: the cave as a whole): the compiler's errors,
+// and what the checks of the compiled cave find (source_check.h), a note
+// after a finding saying more of it.
 struct SourceDiagnostic {
+  enum class Severity { kError, kWarning, kNote };
   int line = 0;
   int column = 0;
   std::string text;
+  Severity severity = Severity::kError;
 };
 
 struct Compiled {
@@ -50,8 +56,36 @@ struct Compiled {
 // Reads a cave source.
 Compiled CompileSource(std::string_view source);
 
+// A source read once and numbered as often as asked, some of its locations
+// given other numbers than the source gives them each time: for the checks
+// that ask what a number would change (source_check.h).
+class SourceDraft {
+ public:
+  explicit SourceDraft(std::string_view source);
+  ~SourceDraft();
+  SourceDraft(const SourceDraft&) = delete;
+  SourceDraft& operator=(const SourceDraft&) = delete;
+
+  // The source compiled with the location named each key numbered as its
+  // value says; CompileSource(source) with none.
+  Compiled Compile(const std::map<std::string, int>& location_numbers) const;
+
+  // The locations that the source leaves without a number, in source
+  // order, each with the place of its name.
+  struct Unnumbered {
+    std::string name;
+    SourcePos pos;
+  };
+  std::vector<Unnumbered> UnnumberedLocations() const;
+
+ private:
+  struct Parsed;
+  std::unique_ptr<Parsed> parsed_;
+};
+
 // The diagnostics as the compiler prints them, one a line:
-// "NAME:LINE:COLUMN: error: what is wrong".
+// "NAME:LINE:COLUMN: error: what is wrong" ("warning:", "note:"; "NAME:
+// error: ..." for the cave as a whole).
 std::string FormatDiagnostics(std::string_view name,
                               const std::vector<SourceDiagnostic>& list);
 

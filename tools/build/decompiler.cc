@@ -156,6 +156,91 @@ class Names {
   std::set<std::string> taken_;
 };
 
+// The words of a text in plain capitals, in order: the runs of letters,
+// accents taken off.  With `clause`, those before the first mark that ends
+// a clause.
+std::vector<std::string> PlainWords(const TextLines& text, bool clause) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const std::string& line : text) {
+    for (char c : line + " ") {
+      char plain = UpperCase(PlainLetter(c));
+      if (plain >= 'A' && plain <= 'Z') {
+        word += plain;
+        continue;
+      }
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      if (clause && std::string_view(".,;:!?").find(c) != std::string::npos) {
+        return words;
+      }
+    }
+  }
+  return words;
+}
+
+// The words that say nothing of a place: articles, prepositions, the verbs
+// a description begins with.
+bool Filler(std::string_view word) {
+  static const std::set<std::string_view> kFiller = {
+      "A",      "AL",     "ANTE",  "BAJO",   "CERCA", "CON",     "CUANTO",
+      "CONTRA", "CUANDO", "DE",    "DEBAJO", "DEL",   "DELANTE", "DENTRO",
+      "DESDE",  "DETRAS", "E",     "EL",     "EN",    "ENCIMA",  "ENTRE",
+      "ES",     "ESTA",   "ESTAN", "ESTAS",  "ESTOY", "FRENTE",  "FUERA",
+      "HA",     "HACIA",  "HAS",   "HASTA",  "HAY",   "JUNTO",   "LA",
+      "LAS",    "LO",     "LOS",   "MUY",    "O",     "PARA",    "POR",
+      "QUE",    "SE",     "SOBRE", "SU",     "SUS",   "TE",      "TRAS",
+      "TU",     "TUS",    "U",     "UN",     "UNA",   "UNAS",    "UNOS",
+      "Y",      "YA",
+  };
+  return word.size() < 2 || kFiller.count(word) != 0;
+}
+
+// A location's name from its short description, else its long one: the
+// first two words that say something of the place, before the first mark
+// that ends a clause ("ESTÁS JUNTO AL MOLINO VIEJO." is molino_viejo);
+// "" when there are none.  A long description, which a forced location
+// has alone, tells rather what the player does ("TE SIENTAS EN EL TOBOGÁN
+// Y TE DEJAS CAER"): its first word that ends in S is taken for that verb
+// and left out, and one word named (tobogan).
+std::string PlaceName(const TextLines& short_text, const TextLines& long_text) {
+  bool from_long = short_text.empty();
+  int most = from_long ? 1 : 2;
+  bool first = true;
+  std::string name;
+  int words = 0;
+  for (const std::string& w :
+       PlainWords(from_long ? long_text : short_text, true)) {
+    if (Filler(w) || words == most) continue;
+    bool verb = from_long && first && w.ends_with('S');
+    first = false;
+    if (verb) continue;
+    name += (words++ == 0 ? "" : "_") + w;
+  }
+  return name;
+}
+
+// An object's name: the longest word of its texts that one of its
+// vocabulary words, five letters, begins (CANDI gives CANDIL); else its
+// first word; else the longest word of its texts; "" without either.
+std::string ThingName(const std::vector<std::string>& vocabulary,
+                      const std::vector<const TextLines*>& texts) {
+  std::string found, longest;
+  for (const TextLines* t : texts) {
+    for (const std::string& w : PlainWords(*t, false)) {
+      if (!Filler(w) && w.size() > longest.size()) longest = w;
+      for (const std::string& v : vocabulary) {
+        std::string plain = PlainSpelling(v);
+        if (!plain.empty() && w.starts_with(plain) && w.size() > found.size()) {
+          found = w;
+        }
+      }
+    }
+  }
+  if (!found.empty()) return found;
+  return vocabulary.empty() ? longest : vocabulary[0];
+}
+
 // The first word of the vocabulary with the code, trailing blanks cut.
 std::string FirstWord(const CaveFile& file, int code) {
   for (int i = 1; i <= file.words; ++i) {
@@ -272,7 +357,7 @@ class Builder {
 
   void Vocabulary() {
     for (int i = 1; i <= file_.words; ++i) {
-      cave_.vocabulary.push_back({db_.vcode[i], Trimmed(db_.vword[i])});
+      cave_.vocabulary.push_back({db_.vcode[i], Trimmed(db_.vword[i]), {}});
       if (cave_.vocabulary.back().word.ends_with('\r')) {
         NoSource(file_.word_line[static_cast<std::size_t>(i)], "a word");
       }
@@ -299,11 +384,16 @@ class Builder {
       if (text.empty() && worded.count(n) == 0) continue;
       std::string name = MessageName(n);
       if (name.empty()) {
-        std::string word = FirstWord(file_, EncodeWordCode(kMessageClass, n));
+        // A message of the cave's own is named after its first word, whole
+        // as its text has it, or by its number without one.
+        std::vector<std::string> words =
+            Words(EncodeWordCode(kMessageClass, n));
+        if (words.size() > 1) words.resize(1);
+        std::string word = words.empty() ? "" : ThingName(words, {&text});
         name =
             names.Make(word.empty() ? "msg" + std::to_string(n) : word, true);
       }
-      cave_.messages.push_back({name, n, std::move(text)});
+      cave_.messages.push_back({name, n, std::move(text), {}});
     }
     cave_.message_order = ByLine(cave_.messages.size(), [&](int i) {
       const Message& m = cave_.messages[static_cast<std::size_t>(i)];
@@ -337,8 +427,10 @@ class Builder {
         continue;
       }
       index[n] = static_cast<int>(cave_.locations.size());
-      loc.name = names.Make("loc" + std::to_string(n), true);
       loc.number = n;
+      std::string place = PlaceName(loc.short_text, loc.long_text);
+      loc.name =
+          names.Make(place.empty() ? "loc" + std::to_string(n) : place, true);
       loc.passages = Passages(n);
       cave_.locations.push_back(std::move(loc));
     }
@@ -385,7 +477,7 @@ class Builder {
         bool joins =
             !passages.empty() && passages.back().destination == e.destination &&
             passages.back().motions.size() % 10 == 0 && r == record + 1;
-        if (!joins) passages.push_back({{}, e.destination});
+        if (!joins) passages.push_back({{}, e.destination, {}});
         record = r;
       }
       passages.back().motions.push_back(e.motion);
@@ -418,9 +510,10 @@ class Builder {
         continue;
       }
       o.number = n;
-      std::string word = FirstWord(file_, EncodeWordCode(kObjectClass, n));
+      std::string thing = ThingName(Words(EncodeWordCode(kObjectClass, n)),
+                                    {&o.both, &o.state0, &o.state1});
       o.name =
-          names.Make(word.empty() ? "obj" + std::to_string(n) : word, true);
+          names.Make(thing.empty() ? "obj" + std::to_string(n) : thing, true);
       cave_.objects.push_back(std::move(o));
     }
     std::vector<std::pair<long, ObjectEntry>> entries;
@@ -465,8 +558,17 @@ class Builder {
         name = names.Make(word.empty() ? "MOTION" + std::to_string(n) : word,
                           false);
       }
-      cave_.motions.push_back({name, n});
+      cave_.motions.push_back({name, n, {}});
     }
+  }
+
+  // The words of the vocabulary with the code, in order.
+  std::vector<std::string> Words(int code) const {
+    std::vector<std::string> words;
+    for (const WordRecord& w : cave_.vocabulary) {
+      if (w.code == code) words.push_back(w.word);
+    }
+    return words;
   }
 
   // Whether the travel records are filled out with zeros to twelve fields.
@@ -514,8 +616,13 @@ Decompiled Decompile(const std::string& bytes) {
     out.error = builder.error;
     return out;
   }
-  out.cave = std::move(cave);
   out.notes = builder.notes;
+  if (TextsHoldSmallLetters(cave)) {
+    out.notes.push_back(
+        "the texts hold small letters: every text is written as it stands "
+        "(texts: as written), those in capitals too, not in small letters");
+  }
+  out.cave = std::move(cave);
   out.ok = true;
   return out;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testing/test_util.h"
+#include "tools/build/source_writer.h"
 
 namespace cueva::tools {
 namespace {
@@ -195,6 +196,86 @@ TEST(Decompiler, RefusesWhatEndsInACarriageReturn) {
   ASSERT_TRUE(inside.ok) << inside.error;
   ASSERT_EQ(inside.cave.messages.size(), 1u);
   EXPECT_EQ(inside.cave.messages[0].text, TextLines{"C\rUCE"});
+}
+
+// Locations are named from their short description, else their long one;
+// objects from the longest word of their texts that one of their five-letter
+// words begins; plain letters, and each name once.
+TEST(Decompiler, NamesFromTheCavesOwnTexts) {
+  using testing::DataText;
+  std::string data =
+      DataText()
+          .Section(1)
+          .Text(2,
+                "EST\xB5S JUNTO AL MOLINO VIEJO. SUS PALAS EST\xB5N QUIETAS.")
+          .Text(3, "UNA CASA.")
+          .Text(16, "TE SIENTAS EN EL TOBOG\xB5N Y TE DEJAS CAER.")
+          .Text(20, "SUBES.")
+          .Text(21, "EST\xB5S EN LA CASA DEL MOLINERO.")
+          .Text(22, "EST\xB5S EN LA CASA DEL MOLINERO, AHORA.")
+          .End()
+          .Section(2)
+          .Text(2, "EST\xB5S JUNTO AL MOLINO VIEJO.")
+          .Text(3, "EST\xB5S EN LA CASA DEL MOLINERO.")
+          .Text(21, "EST\xB5S EN LA CASA DEL MOLINERO.")
+          .Text(22, "EST\xB5S EN LA CASA DEL MOLINERO, AHORA.")
+          .End()
+          .Section(5)
+          .Text(2, "HAY UN CANDIL DE ACEITE, APAGADO.")
+          .Text(102, "HAY UN CANDIL DE ACEITE ENCENDIDO.")
+          .Text(208, "POR DENTRO, LA COMPUERTA EST\xB5 BAJADA.")
+          .Text(203, "LA COMPUERTA EST\xB5 BAJADA.")
+          .Text(213, "HAY UNA CORONA.")
+          .End()
+          .Section(4)
+          .Word(1002, "CANDI")
+          .Word(1002, "L\xB5MPA")
+          .Word(1003, "COMPU")
+          .Word(1013, "ORO")
+          .Word(-1, "")
+          .Section(0)
+          .str();
+  Decompiled d = Decompile(data);
+  ASSERT_TRUE(d.ok) << d.error;
+  std::vector<std::string> locations, objects;
+  for (const Location& l : d.cave.locations) locations.push_back(l.name);
+  for (const Object& o : d.cave.objects) objects.push_back(o.name);
+  EXPECT_EQ(locations, (std::vector<std::string>{
+                           "molino_viejo", "casa_molinero", "tobogan", "loc20",
+                           "casa_molinero_2", "casa_molinero_3"}));
+  EXPECT_EQ(objects, (std::vector<std::string>{"candil", "compuerta",
+                                               "compuerta_2", "oro"}));
+}
+
+// Texts in capitals are written in sentence case, which the compiler
+// upper-cases back; texts with small letters are written as they stand,
+// and a note says why.
+TEST(Decompiler, WritesTextsInSentenceCaseWhereTheyComeBack) {
+  using testing::DataText;
+  auto source = [](const std::string& text, std::vector<std::string>* notes) {
+    Decompiled d =
+        Decompile(DataText().Section(6).Text(41, text).End().Section(0).str());
+    EXPECT_TRUE(d.ok) << d.error;
+    *notes = d.notes;
+    return SourceOf(d.cave, "");
+  };
+  std::vector<std::string> notes;
+  std::string capitals =
+      source("\xA8QU\x90 HAY? \xADNADA! ESTO ES 3 VECES M\xB5S. FIN", &notes);
+  EXPECT_NE(
+      capitals.find("message msg41 = 41: ¿Qué hay? ¡Nada! Esto es 3 veces "
+                    "más. Fin\n"),
+      std::string::npos)
+      << capitals;
+  EXPECT_EQ(capitals.find("texts: as written"), std::string::npos);
+  EXPECT_TRUE(notes.empty());
+  std::string small = source("HAY un CANDIL.", &notes);
+  EXPECT_NE(small.find("texts: as written\n"), std::string::npos);
+  EXPECT_NE(small.find(": HAY un CANDIL.\n"), std::string::npos) << small;
+  EXPECT_EQ(notes, std::vector<std::string>{
+                       "the texts hold small letters: every text is written "
+                       "as it stands (texts: as written), those in capitals "
+                       "too, not in small letters"});
 }
 
 }  // namespace

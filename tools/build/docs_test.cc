@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
-// docs/authoring.md gives the numbers the engine fixes: its tables must be
-// the engine's own, row for row, so that a change to the engine shows here.
+// docs/authoring.md gives the numbers the engine fixes and the texts it
+// writes itself: its tables must be the engine's own, row for row, so that
+// a change to the engine shows here.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/messages.h"
 #include "engine/roles.h"
+#include "testing/test_util.h"
 #include "tools/build/source_rules.h"
 #include "tools/lib/cave_file.h"
+#include "tools/lib/code_page.h"
 #include "tools/lib/role_names.h"
 #include "world/tables.h"
 #include "world/world.h"
@@ -111,6 +115,52 @@ TEST(Docs, TheEnginesNumbersInAuthoring) {
       ExpectRow(doc, {std::to_string(loc), Joined(LocationRoles(loc))});
     }
   }
+}
+
+// A layout as the document shows it, in a code span: its texts as they
+// stand (in UTF-8), `wwwww` and `ttttt` for the first and second word of
+// five letters, `nn` for a number in two columns.
+std::string Shown(OutLayout layout) {
+  std::string out = "`";
+  int words = 0;
+  for (const OutPiece& p : layout) {
+    auto width = static_cast<std::size_t>(p.width);
+    switch (p.kind) {
+      case OutPiece::kLiteral: out += Utf8Of(p.text); break;
+      case OutPiece::kInt: out += std::string(width, 'n'); break;
+      case OutPiece::kChars:
+        out += std::string(width, words++ == 0 ? 'w' : 't');
+        break;
+      case OutPiece::kRecordEnd: break;
+    }
+  }
+  return out + "`";
+}
+
+// The texts the engine writes itself: its replies and the dwarves' reports
+// by their layouts, its pauses by their texts and the exchange around them,
+// each with when it is written.
+TEST(Docs, TheEnginesOwnTextsInAuthoring) {
+  std::string doc = Authoring();
+  for (const ComposedText& t : kComposedTexts) {
+    std::string shown = Shown(t.layout);
+    if (!t.long_layout.empty()) shown += " or " + Shown(t.long_layout);
+    ExpectRow(doc, {shown, std::string(t.when)});
+  }
+  for (const EnginePause& p : kEnginePauses) {
+    ExpectRow(doc, {Code(p.text), std::string(p.when)});
+  }
+  // The loader's two, which its tests hold to its code.
+  for (std::string_view text : {"DEMASI. LINEAS", "DEMAS.PALABRAS"}) {
+    EXPECT_NE(doc.find("\n| " + Code(text) + " | while the cave is loaded"),
+              std::string::npos)
+        << text;
+  }
+  std::string exchange = cueva::testing::PauseNotice(kEndPause) +
+                         std::string(cueva::testing::kPausePrompt) + "go\n" +
+                         std::string(cueva::testing::kPauseResumed);
+  EXPECT_NE(doc.find("```\n" + exchange + "```\n"), std::string::npos)
+      << exchange;
 }
 
 }  // namespace

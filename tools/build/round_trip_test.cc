@@ -18,6 +18,7 @@
 #include "tools/build/decompiler.h"
 #include "tools/build/source_writer.h"
 #include "tools/lib/cave_file.h"
+#include "tools/lib/code_page.h"
 
 namespace cueva::tools {
 namespace {
@@ -284,7 +285,7 @@ class RandomCave {
     std::set<int> used;
     for (int i = 0; i < messages; ++i) {
       int n = Fresh(used, 1, kMessages);
-      cave.messages.push_back({"m", n, Chance(0.8) ? Text() : TextLines{}});
+      cave.messages.push_back({"m", n, Chance(0.8) ? Text() : TextLines{}, {}});
     }
     used.clear();
     int locations = Number(0, 15);
@@ -326,8 +327,10 @@ class RandomCave {
       // writes it, its plain spelling.
       bool accent = Chance(0.3);
       if (accent) word[0] = '\xA5';
-      cave.vocabulary.push_back({code, word});
-      if (accent && Chance(0.6)) cave.vocabulary.push_back({code, Plain(word)});
+      cave.vocabulary.push_back({code, word, {}});
+      if (accent && Chance(0.6)) {
+        cave.vocabulary.push_back({code, Plain(word), {}});
+      }
     }
     Layout(cave);
     return cave;
@@ -534,6 +537,28 @@ bool TextKept(const std::string& bytes) {
   return kept.kept;
 }
 
+// The cave with every letter of its texts in capitals, as a source that
+// leaves them to the compiler makes them: its source is then written in
+// sentence case.
+Cave InCapitals(Cave cave) {
+  auto upper = [](TextLines& text) {
+    for (std::string& line : text) {
+      for (char& c : line) c = UpperCase(c);
+    }
+  };
+  for (Message& m : cave.messages) upper(m.text);
+  for (Location& l : cave.locations) {
+    upper(l.long_text);
+    upper(l.short_text);
+  }
+  for (Object& o : cave.objects) {
+    upper(o.both);
+    upper(o.state0);
+    upper(o.state1);
+  }
+  return cave;
+}
+
 TEST(RoundTrip, RandomCaves) {
   int tried = 0;
   for (unsigned seed = 1; tried < 300; ++seed) {
@@ -545,6 +570,10 @@ TEST(RoundTrip, RandomCaves) {
     ++tried;
     SCOPED_TRACE("seed " + std::to_string(seed));
     EXPECT_TRUE(SameBytes(bytes));
+    std::string capitals = DataFileOf(InCapitals(cave));
+    EXPECT_TRUE(SameBytes(capitals));
+    EXPECT_EQ(Through(capitals).source.find("texts: as written"),
+              std::string::npos);
   }
 }
 

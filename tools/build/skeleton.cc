@@ -140,13 +140,49 @@ struct SkeletonMotion {
   const char* words;
 };
 
+// Each motion named by a word of its own, so that a passage reads as the
+// player types it.
 constexpr SkeletonMotion kMotions[] = {
-    {"N", 0, "NORTE N"},        {"S", 0, "SUR S"},
-    {"E", 0, "ESTE E"},         {"O", 0, "OESTE O"},
-    {"AR", 29, "ARRIBA SUBIR"}, {"AB", 30, "ABAJO BAJAR"},
-    {"EN", 11, "ENTRAR"},       {"SA", 19, "SALIR"},
-    {"BACK", 0, "VOLVER"},      {"LOOK", 0, "MIRAR M"},
+    {"N", 0, "NORTE N"},
+    {"S", 0, "SUR S"},
+    {"E", 0, "ESTE E"},
+    {"O", 0, "OESTE O"},
+    {"ARRIBA", 29, "ARRIBA SUBIR"},
+    {"ABAJO", 30, "ABAJO BAJAR"},
+    {"ENTRAR", 11, "ENTRAR"},
+    {"SALIR", 19, "SALIR"},
+    {"BACK", 0, "VOLVER"},
+    {"LOOK", 0, "MIRAR M"},
     {"WHERE", 0, "ESCUCHAR"},
+};
+
+// What an author would not guess of some messages and objects, said in the
+// comment above them after what the engine does.
+const std::map<std::string_view, std::string_view> kMessageNotes = {
+    {"WEST",
+     "The engine reads the word WEST itself, whatever the vocabulary holds: "
+     "a player can type it in any cave, so every cave needs this message."},
+    {"ENTER_STREAM",
+     "The engine reads these words itself, whatever the vocabulary holds, "
+     "so every cave needs this message; ENTER before any other word is "
+     "dropped, and the word after it read alone."},
+    {"ONE_DWARF",
+     "With two or more dwarves the engine writes lines of its own, which no "
+     "cave changes (docs/authoring.md lists them)."},
+    {"GUARD_DRIVEN_OFF",
+     "CRITTER stays where it was dropped, and can be taken again."},
+};
+const std::map<int, std::string_view> kLocationNotes = {
+    {kForcedLocations.back(),
+     "NEW_GAME pauses with FIN DE JUEGO; after go a new game begins with the "
+     "pause INICIO and the instructions question, so the player answers two "
+     "pauses (walkthrough.txt answers the first with fin, which ends the "
+     "program)."},
+};
+const std::map<int, std::string_view> kObjectNotes = {
+    {CRITTER,
+     "Once it has driven GUARD off it stays at that location, listed with "
+     "its text, and can be taken again: write a text that reads well there."},
 };
 
 constexpr std::string_view kVerbWords[] = {
@@ -216,12 +252,12 @@ const std::vector<SkeletonLocation>& Locations() {
          "Estás ante la boca de una cueva que se abre hacia abajo. Al norte "
          "hay una cabaña.",
          "Estás ante la boca de la cueva.",
-         {{"N", "cabana"}, {"AB EN", names[0]}}},
+         {{"N", "cabana"}, {"ABAJO ENTRAR", names[0]}}},
         {iplt[LIGHTSRC],
          "cabana",
          "Estás en una cabaña de pastores. La puerta da al sur.",
          "Estás en la cabaña.",
-         {{"S SA", "entrada"}}},
+         {{"S SALIR", "entrada"}}},
     };
     std::size_t n = route.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -231,7 +267,7 @@ const std::vector<SkeletonLocation>& Locations() {
             "Estás en una sala llena de polvo. Arriba se ve la luz de la "
             "entrada; al norte y al sur siguen galerías.";
         l.short_text = "Estás en la sala del polvo.";
-        l.passages.push_back({"AR SA", "entrada"});
+        l.passages.push_back({"ARRIBA SALIR", "entrada"});
       } else {
         const Room& room = kRooms[(i - 1) % std::size(kRooms)];
         l.long_text = room.long_text;
@@ -242,7 +278,7 @@ const std::vector<SkeletonLocation>& Locations() {
       }
       l.passages.push_back({"N", names[(i + 1) % n]});
       l.passages.push_back({"S", names[(i + n - 1) % n]});
-      if (i + 1 == n) l.passages.push_back({"AR", "salida"});
+      if (i + 1 == n) l.passages.push_back({"ARRIBA", "salida"});
       out.push_back(l);
     }
     out.push_back({kForcedLocations.back(),
@@ -278,7 +314,11 @@ std::string Text(const std::string& head, std::string_view text, int indent) {
 }
 
 std::string Vocabulary() {
-  std::string out = "vocabulary\n";
+  std::string out = CommentLines(
+      "The words, in the order the game looks them up. A passage names a "
+      "motion by its name or by any word of it (ABAJO or BAJAR); a name the "
+      "vocabulary does not give as a word is not one the player can type.");
+  out += "vocabulary\n";
   for (const SkeletonMotion& m : kMotions) {
     out += "  motion " + std::string(m.name);
     if (m.number != 0) out += " = " + std::to_string(m.number);
@@ -308,7 +348,11 @@ std::string Messages() {
     std::string text =
         stub == kStubs.end() ? "(" + name + ")" : std::string(stub->second);
     out += "\n";
-    out += CommentLines("Spoken " + WhenSpoken(n) + ".");
+    std::string comment = "Spoken " + WhenSpoken(n) + ".";
+    if (auto note = kMessageNotes.find(name); note != kMessageNotes.end()) {
+      comment += " " + std::string(note->second);
+    }
+    out += CommentLines(comment);
     out += Text("message " + name + ":", text, 2);
   }
   out += "\n";
@@ -323,7 +367,11 @@ std::string Objects() {
   for (const SkeletonObject& o : kObjects) {
     std::vector<std::string> roles = ObjectRoles(o.number, LocationName);
     out += "\n";
-    out += CommentLines(Joined(roles) + ".");
+    std::string comment = Joined(roles) + ".";
+    if (auto note = kObjectNotes.find(o.number); note != kObjectNotes.end()) {
+      comment += " " + std::string(note->second);
+    }
+    out += CommentLines(comment);
     std::string role = ObjectName(o.number);
     out += "object " + std::string(o.name) + " = " +
            (role.empty() ? std::to_string(o.number) : role) + "\n";
@@ -342,7 +390,12 @@ std::string LocationBlocks() {
   std::string out;
   for (const SkeletonLocation& l : Locations()) {
     out += "\n";
-    out += CommentLines(Joined(LocationRoles(l.number)) + ".");
+    std::string comment = Joined(LocationRoles(l.number)) + ".";
+    if (auto note = kLocationNotes.find(l.number);
+        note != kLocationNotes.end()) {
+      comment += " " + std::string(note->second);
+    }
+    out += CommentLines(comment);
     out += "location " + std::string(l.name) + " = " +
            std::to_string(l.number) + "\n";
     out += Text("  long:", l.long_text, 4);
@@ -363,7 +416,7 @@ std::string SkeletonSource() {
       "# it through from this directory:\n"
       "#\n"
       "#     cueva-build cueva.cave -o grudat31.dat\n"
-      "#     cueva-check grudat31.dat\n"
+      "#     cueva-check cueva.cave\n"
       "#     cueva-replay cueva.cave walkthrough.txt\n"
       "#\n";
   out += CommentLines(

@@ -110,6 +110,7 @@ struct SourceBlocks {
   bool upper_texts = true;
   bool padded_travel = true;
   bool attack_here = false;
+  SourcePos attack_pos;  // the attack line
   // The sections line.
   bool sections_given = false;
   SourcePos sections_pos;

@@ -19,13 +19,6 @@
 
 namespace cueva::tools {
 
-// A place in the source: its line and column, both from 1 (column 0: the
-// line as a whole).
-struct SourcePos {
-  int line = 0;
-  int column = 0;
-};
-
 // The errors of one compilation, in the order they are found.
 class SourceErrors {
  public:

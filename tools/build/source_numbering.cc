@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/word.h"
 #include "database/database.h"
 #include "database/loader.h"
 #include "engine/roles.h"
@@ -83,7 +84,7 @@ class Numbering {
   void NumberMessages() {
     Number(b_.messages, Numbered::kMessage, "message",
            [&](const MessageSource& m, int n) {
-             cave().messages.push_back({m.name.name, n, {}});
+             cave().messages.push_back({m.name.name, n, {}, m.name.pos});
              out_.message_of[m.name.name] =
                  static_cast<int>(cave().messages.size() - 1);
              message_source_.push_back(&m);
@@ -96,6 +97,9 @@ class Numbering {
              Location out;
              out.name = loc.name.name;
              out.number = n;
+             out.pos = loc.name.pos;
+             out.long_pos = loc.long_text.pos;
+             out.short_pos = loc.short_text.pos;
              cave().locations.push_back(std::move(out));
              out_.location_of[loc.name.name] =
                  static_cast<int>(cave().locations.size() - 1);
@@ -106,7 +110,7 @@ class Numbering {
   void NumberMotions() {
     Number(b_.motions, Numbered::kMotion, "motion",
            [&](const MotionSource& m, int n) {
-             cave().motions.push_back({m.name.name, n});
+             cave().motions.push_back({m.name.name, n, m.name.pos});
              motion_of_[m.name.name] = n;
            });
   }
@@ -116,7 +120,15 @@ class Numbering {
     std::map<int, const ObjectSource*> by_number;
     for (const ObjectSource& o : b_.objects) {
       if (!Unique(by_number, o.number, o, "object")) continue;
-      cave().objects.push_back({o.name.name, o.number, {}, {}, {}});
+      cave().objects.push_back({o.name.name,
+                                o.number,
+                                {},
+                                {},
+                                {},
+                                o.name.pos,
+                                o.both.pos,
+                                o.state0.pos,
+                                o.state1.pos});
       out_.object_of[o.name.name] = static_cast<int>(cave().objects.size() - 1);
       object_source_.push_back(&o);
     }
@@ -151,12 +163,12 @@ class Numbering {
       std::optional<int> code = CodeOf(v);
       if (!code) continue;
       for (const WordToken& w : v.words) {
-        cave().vocabulary.push_back({*code, w.bytes});
+        cave().vocabulary.push_back({*code, w.bytes, w.pos});
         written.insert({*code, w.bytes});
         if (w.quoted || !HasAccent(w.bytes)) continue;
         std::string plain = PlainSpelling(w.bytes);
         if (written.insert({*code, plain}).second) {
-          cave().vocabulary.push_back({*code, plain});
+          cave().vocabulary.push_back({*code, plain, w.pos});
         }
       }
     }
@@ -234,7 +246,7 @@ class Numbering {
         }
       }
       if (b_.attack_here && !loc.passages.empty() && !IsForced(loc.number)) {
-        loc.passages.push_back({{kAttackMotion}, loc.number});
+        loc.passages.push_back({{kAttackMotion}, loc.number, b_.attack_pos});
       }
     }
   }
@@ -263,18 +275,23 @@ class Numbering {
       return std::nullopt;
     }
     out.destination = *dest;
+    out.pos = p.pos;
     return out;
   }
 
-  // The number of a passage's motion, reported where there is none and
-  // where it is 0.
+  // The number of a passage's motion: the motion of that name, or with a
+  // role of that name, else the one the player gets by typing it as a word;
+  // reported where there is none and where it is 0.
   std::optional<int> PassageMotion(const NameRef& m) {
     auto declared = motion_of_.find(m.name);
     std::optional<int> number = declared != motion_of_.end()
                                     ? std::optional<int>(declared->second)
                                     : MotionNamed(m.name);
+    std::string other;  // what the word finds instead of a motion
+    if (!number) number = TypedMotion(m.name, &other);
     if (!number) {
       Error(m.pos, "no motion named " + m.name +
+                       (other.empty() ? "" : ", and the word finds " + other) +
                        ": the vocabulary declares motions (motion " + m.name +
                        ": WORDS)");
     } else if (*number < 1) {
@@ -283,6 +300,50 @@ class Numbering {
                        "1023");
     }
     return number;
+  }
+
+  // The motion that a player who types `name` gets, as the game looks the
+  // word up: the first word of the vocabulary that is its first five
+  // letters, upper-cased, if that word carries a motion.  nullopt when no
+  // word is it, or, with *other saying what, when the word carries
+  // something else.
+  std::optional<int> TypedMotion(const std::string& name, std::string* other) {
+    std::string word;
+    for (std::string_view rest = name; !rest.empty();) {
+      Utf8Char c = NextUtf8(rest);
+      std::optional<char> byte = c.length == 0 ? std::nullopt : Cp850Of(c.code);
+      if (!byte) return std::nullopt;
+      if (word.size() < Word().size()) {
+        word += UpperCase(*byte);
+      }
+      rest.remove_prefix(c.length);
+    }
+    for (const WordRecord& w : cave().vocabulary) {
+      if (w.word != word) continue;
+      auto [kind, n] = DecodeWordCode(w.code);
+      if (w.code >= 0 && kind == kMotionClass) return n;
+      *other = KindOfCode(kind, n);
+      return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  // What a word's code gives, for an error: "object candil", "verb TAKE".
+  std::string KindOfCode(int kind, int n) const {
+    if (kind == kObjectClass) {
+      for (const Object& o : out_.cave.objects) {
+        if (o.number == n) return "object " + o.name;
+      }
+      return "object " + std::to_string(n);
+    }
+    if (kind == kVerbClass) {
+      std::string verb = VerbName(n);
+      return "verb " + (verb.empty() ? std::to_string(n) : verb);
+    }
+    for (const Message& m : out_.cave.messages) {
+      if (m.number == n) return "message " + m.name;
+    }
+    return "message " + std::to_string(n);
   }
 
   std::optional<int> Destination(const NameRef& d, const Location& from) {

@@ -41,6 +41,12 @@ TEST(SourceNumbering, Errors) {
       {"location a = 300\nlocation b\n  ANY -> a", 3, 10,
        "location a is numbered 300: passages lead to locations 1 to 299"},
       {"vocabulary\n  object candil: CANDIL", 2, 10, "no object named candil"},
+      // A word of the vocabulary that finds no motion.
+      {"object candil = LIGHTSRC\nvocabulary\n  object candil: CANDIL\n"
+       "  motion N: NORTE\nlocation sala\n  CANDIL -> here",
+       6, 3,
+       "no motion named CANDIL, and the word finds object candil: the "
+       "vocabulary declares motions (motion CANDIL: WORDS)"},
       {"vocabulary\n  message ayuda: AYUDA", 2, 11, "no message named ayuda"},
       {"vocabulary\n  motion M = 1000: MIL", 2, 10,
        "motion M is numbered 1000: a word can carry motions up to 999"},
@@ -87,6 +93,32 @@ TEST(SourceNumbering, NumbersGivenToNames) {
                                 TextRecord(34, "A"), TextRecord(35, "B"),
                                 TextRecord(37, "C"), I7(2) + "X", I7(3) + "Y",
                                 I7(4) + "Z"}));
+}
+
+// A passage may name a motion by any word that a player types for it: the
+// word as the game looks it up, upper-cased and cut to five letters, finds
+// the first word of the vocabulary that is it.  A motion's own name comes
+// first: S is motion S, though the word S finds SUBIR.
+TEST(SourceNumbering, MotionsByTheirWords) {
+  std::string zeros = cueva::testing::Repeat(I7(0), 9);
+  std::string vocabulary =
+      "vocabulary\n  motion AB = 30: ABAJO BAJAR\n  motion BACK: ATRÁS\n"
+      "  motion SUBIR = 29: S SUBIR\n  motion S: SUR S\n";
+  struct Case {
+    const char* motion;
+    int number;
+  } cases[] = {
+      {"AB", 30},      {"ABAJO", 30}, {"BAJAR", 30}, {"bajar", 30},
+      {"BAJARSE", 30}, {"ATRÁS", 8},  {"atrás", 8},  {"ATRAS", 8},
+      {"SUBIR", 29},   {"S", 2},      {"SUR", 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> records = CompiledRecords(
+        vocabulary + "location a = 40\n  " + c.motion + " -> here\n");
+    ASSERT_FALSE(records.empty()) << c.motion;
+    EXPECT_EQ(records.back(), I7(40) + I7(40) + I7(c.number) + zeros)
+        << c.motion;
+  }
 }
 
 // The travel records: a passage of more than ten motions is several

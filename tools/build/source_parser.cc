@@ -645,6 +645,7 @@ class Parser {
       std::optional<std::string> v = SettingValue(rest, ":");
       if (v && *v == "here") {
         b_.attack_here = true;
+        b_.attack_pos = l.At(0);
         return;
       }
       Error(l.At(0), "attack: here");

@@ -6,6 +6,7 @@
 
 #include "database/loader.h"
 #include "tools/lib/cave_file.h"
+#include "tools/lib/code_page.h"
 #include "tools/lib/role_names.h"
 
 namespace cueva::tools {
@@ -62,6 +63,43 @@ std::vector<int> AssignNumbers(Numbered kind,
     numbers.push_back(next++);
   }
   return numbers;
+}
+
+bool TextsHoldSmallLetters(const Cave& cave) {
+  auto small = [](const TextLines& t) {
+    return std::any_of(t.begin(), t.end(), [](const std::string& line) {
+      return std::any_of(line.begin(), line.end(), IsLowerCase);
+    });
+  };
+  return std::any_of(cave.messages.begin(), cave.messages.end(),
+                     [&](const Message& m) { return small(m.text); }) ||
+         std::any_of(cave.locations.begin(), cave.locations.end(),
+                     [&](const Location& l) {
+                       return small(l.long_text) || small(l.short_text);
+                     }) ||
+         std::any_of(
+             cave.objects.begin(), cave.objects.end(), [&](const Object& o) {
+               return small(o.both) || small(o.state0) || small(o.state1);
+             });
+}
+
+TextLines SentenceCase(const TextLines& text) {
+  TextLines out = text;
+  bool begins = true;  // the next letter begins a sentence
+  for (std::string& line : out) {
+    for (char& c : line) {
+      char lower = LowerCase(c);
+      if (lower != c || IsLowerCase(c)) {
+        if (!begins) c = lower;
+        begins = false;
+      } else if (c == '.' || c == '!' || c == '?') {
+        begins = true;
+      } else if (c >= '0' && c <= '9') {
+        begins = false;
+      }
+    }
+  }
+  return out;
 }
 
 std::vector<bool> Implicit(Numbered kind, const std::vector<int>& numbers,

@@ -63,6 +63,16 @@ struct StoreFill {
 };
 StoreFill FillStore(const Cave& cave, long entries);
 
+// Whether any text of the cave holds a lower-case letter that the compiler
+// would upper-case: such a cave is written `texts: as written`, every text
+// as it stands.
+bool TextsHoldSmallLetters(const Cave& cave);
+
+// A text of capitals as a source writes it: in small letters, each
+// sentence begun with a capital (after ".", "!" or "?"), which the compiler
+// upper-cases back to the same bytes.
+TextLines SentenceCase(const TextLines& text);
+
 // The width of the source's own lines, and how many characters a line of
 // UTF-8 shows.
 inline constexpr std::size_t kSourceWidth = 78;

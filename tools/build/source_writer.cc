@@ -127,23 +127,11 @@ class Writer {
 
   // ---- Settings ----
 
-  bool Lower() const {
-    auto lower = [](const TextLines& t) {
-      for (const std::string& line : t) {
-        if (std::any_of(line.begin(), line.end(), IsLowerCase)) return true;
-      }
-      return false;
-    };
-    for (const Message& m : cave_.messages) {
-      if (lower(m.text)) return true;
-    }
-    for (const Location& l : cave_.locations) {
-      if (lower(l.long_text) || lower(l.short_text)) return true;
-    }
-    for (const Object& o : cave_.objects) {
-      if (lower(o.both) || lower(o.state0) || lower(o.state1)) return true;
-    }
-    return false;
+  bool AnyText() const {
+    return std::any_of(cave_.messages.begin(), cave_.messages.end(),
+                       [](const Message& m) { return !m.text.empty(); }) ||
+           !cave_.long_order.empty() || !cave_.short_order.empty() ||
+           !cave_.object_order.empty();
   }
 
   // Whether every location not forced that has passages ends them with
@@ -164,11 +152,18 @@ class Writer {
 
   void Settings() {
     attack_here_ = AttackHere();
+    sentences_ = !TextsHoldSmallLetters(cave_);
     Blank();
     bool any = false;
-    if (Lower()) {
+    if (!sentences_) {
       out_ += "texts: as written\n";
       any = true;
+    } else if (AnyText()) {
+      out_ += CommentLines(
+          "The texts are written in small letters, each sentence begun with a "
+          "capital; the compiler writes them in capitals, as the game shows "
+          "them.");
+      out_ += "\n";
     }
     if (!cave_.padded_travel) {
       out_ += "travel records: unpadded\n";
@@ -221,7 +216,7 @@ class Writer {
   // A text after its keyword line (`head`, which ends in ':' or is a message
   // header), its lines indented `indent`.
   void Text(const std::string& head, const TextLines& text, int indent) {
-    std::vector<Piece> pieces = Pieces(text);
+    std::vector<Piece> pieces = Pieces(sentences_ ? SentenceCase(text) : text);
     if (pieces.size() == 1 && pieces[0].paragraph) {
       std::string inline_text = Paragraph(pieces[0], kSourceWidth * 4)[0];
       std::string line =
@@ -644,6 +639,7 @@ class Writer {
   const Cave& cave_;
   std::string out_;
   bool attack_here_ = false;
+  bool sentences_ = false;  // the texts in sentence case
   std::set<int> motion_declared_;
   std::map<int, bool> motion_implicit_;
   std::vector<int> location_blocks_;

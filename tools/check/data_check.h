@@ -17,8 +17,10 @@
 
 namespace cueva::tools {
 
-// Checks the bytes of a data file.
-CheckResult CheckData(std::string bytes);
+// Checks the bytes of a data file, naming its numbers and citing its lines
+// by `names`: the engine's names alone, or those of the source the file was
+// compiled from (cave_names.h).
+CheckResult CheckData(std::string bytes, const CaveNames& names = {});
 
 }  // namespace cueva::tools
 

@@ -14,8 +14,8 @@ std::pair<bool, long> Key(const Diagnostic& d) {
 
 }  // namespace
 
-void DiagnosticList::Add(long line, bool error, std::string text) {
-  result_.diagnostics.push_back({line, error, std::move(text), world_});
+void DiagnosticList::Add(long line, bool error, std::string text, About about) {
+  result_.diagnostics.push_back({line, error, std::move(text), world_, about});
   ++(error ? result_.errors : result_.warnings);
 }
 
@@ -39,12 +39,15 @@ std::string FormatReport(std::string_view name, const CheckResult& result) {
     out += d.error ? ": error: " : ": warning: ";
     out += d.text + "\n";
   }
+  return out + SummaryLine(name, result.errors, result.warnings);
+}
+
+std::string SummaryLine(std::string_view name, int errors, int warnings) {
   auto count = [](int n, std::string_view what) {
     return Num(n) + " " + std::string(what) + (n == 1 ? "" : "s");
   };
-  out += std::string(name) + ": " + count(result.errors, "error") + ", " +
-         count(result.warnings, "warning") + "\n";
-  return out;
+  return std::string(name) + ": " + count(errors, "error") + ", " +
+         count(warnings, "warning") + "\n";
 }
 
 std::string Num(long n) { return std::to_string(n); }

@@ -9,13 +9,28 @@
 #include <utility>
 #include <vector>
 
+#include "tools/lib/cave_names.h"
+
 namespace cueva::tools {
+
+// The one thing of the cave a finding is about, where it is one: a
+// location, a message, an object or a motion, by its number (0: nothing in
+// particular).  A report in the source's terms stands at its block when the
+// finding has no line of its own.
+struct About {
+  CaveNames::Kind kind = CaveNames::Kind::kLocation;
+  int number = 0;
+};
+inline About AboutLocation(int n) { return {CaveNames::Kind::kLocation, n}; }
+inline About AboutMessage(int n) { return {CaveNames::Kind::kMessage, n}; }
+inline About AboutObject(int n) { return {CaveNames::Kind::kObject, n}; }
 
 struct Diagnostic {
   long line;  // the file's line (from 1) at fault; 0: the world as a whole
   bool error;
   std::string text;
   bool world = false;  // found by the checks of the world as a whole
+  About about;
 };
 
 struct CheckResult {
@@ -29,9 +44,11 @@ struct CheckResult {
 // Collects the diagnostics of one check, in any order.
 class DiagnosticList {
  public:
-  void Error(long line, std::string text) { Add(line, true, std::move(text)); }
-  void Warning(long line, std::string text) {
-    Add(line, false, std::move(text));
+  void Error(long line, std::string text, About about = {}) {
+    Add(line, true, std::move(text), about);
+  }
+  void Warning(long line, std::string text, About about = {}) {
+    Add(line, false, std::move(text), about);
   }
 
   // What is found from here on is of the world, not of single records.
@@ -43,7 +60,7 @@ class DiagnosticList {
   CheckResult Done();
 
  private:
-  void Add(long line, bool error, std::string text);
+  void Add(long line, bool error, std::string text, About about);
 
   CheckResult result_;
   bool world_ = false;
@@ -53,6 +70,8 @@ class DiagnosticList {
 // "NAME:LINE: error: ..." or "NAME: warning: ...", then a summary line
 // "NAME: 2 errors, 1 warning".
 std::string FormatReport(std::string_view name, const CheckResult& result);
+// The summary line alone, with its line end.
+std::string SummaryLine(std::string_view name, int errors, int warnings);
 
 // Numbers as the diagnostics write them: "7"; "3, 7 and 9".
 std::string Num(long n);

@@ -87,8 +87,9 @@ class Lines {
 
 class RecordChecker final : public RecordChecks {
  public:
-  RecordChecker(DiagnosticList& report, const std::string& bytes)
-      : report_(report), lines_(bytes) {}
+  RecordChecker(DiagnosticList& report, const std::string& bytes,
+                const CaveNames& names)
+      : report_(report), lines_(bytes), names_(names) {}
 
   bool vocabulary_seen() const override { return vocabulary_line_ != 0; }
   bool broken() const override { return broken_; }
@@ -109,6 +110,7 @@ class RecordChecker final : public RecordChecks {
 
   void Section(int section, long line) override {
     Look(line, RecordKind::kSectionNumber);
+    EntryEnds();
     current_ = section;
     section_line_ = line;
     blank_start_reported_ = false;
@@ -137,12 +139,15 @@ class RecordChecker final : public RecordChecks {
 
   void SectionEnd(int /*section*/, long line) override {
     Look(line, KindNow());
+    EntryEnds();
     current_.reset();
   }
 
   void TextLine(int section, int entry, int store_line, bool continues,
                 long line) override {
     Look(line, RecordKind::kText);
+    if (!continues) EntryEnds();
+    if (late_.lines.empty()) late_.line = line;
     TextColumns(line);
     auto [table, index] = SlotOf(section, entry);
     Owner owner{store_line, section, entry, line};
@@ -257,7 +262,7 @@ class RecordChecker final : public RecordChecks {
       words_[word] = {code, line};
       return;
     }
-    std::string first = "the word on line " + Num(found->second.line);
+    std::string first = "the word on " + names_.Line(found->second.line);
     std::string read_as = Shown(word, line) == Trimmed(word)
                               ? ""
                               : " (read as \"" + Trimmed(word) + "\")";
@@ -393,14 +398,24 @@ class RecordChecker final : public RecordChecks {
                         " columns: longer than " + Num(kWrapWidth) +
                         ", it runs past an 80-column console's edge");
     }
-    if (!kept.empty() && kept[0] == ' ' && !blank_start_reported_) {
-      blank_start_reported_ = true;
-      Warning(line,
-              "the text begins with a blank in column 8, which the "
-              "game prints; the text of a record begins in column 8 "
-              "(the first such line of this section)");
-    }
+    late_.lines.push_back(std::string(kept));
     Utf8(line, kept);
+  }
+
+  // The text entry read so far has ended: an entry written a column late,
+  // the first of its section, is a warning.  A compiled source lays out
+  // its records itself, and a blank at the start of its lines is meant.
+  void EntryEnds() {
+    if (!names_.from_source() && !blank_start_reported_ &&
+        BeginsLate(late_.lines)) {
+      blank_start_reported_ = true;
+      Warning(late_.line,
+              "every line of this text begins with a blank in column 8, "
+              "which the game prints: the text seems written a column late, "
+              "and the text of a record begins in column 8 (the first such "
+              "text of this section)");
+    }
+    late_.lines.clear();
   }
 
   // Notes the first valid UTF-8 sequence of two bytes or more in the texts
@@ -468,6 +483,7 @@ class RecordChecker final : public RecordChecks {
 
   DiagnosticList& report_;
   const Lines lines_;
+  const CaveNames& names_;
   std::optional<int> current_;  // the section being read; none between them
   long vocabulary_line_ = 0;
   std::map<Word, Seen> words_;  // of the vocabulary section being read
@@ -484,6 +500,11 @@ class RecordChecker final : public RecordChecks {
   long section_line_ = 0;  // where the section being read began
   bool broken_ = false;    // a section without its end record: no more
   bool blank_start_reported_ = false;
+  // The text entry being read: its first line, and its lines' text.
+  struct {
+    long line = 0;
+    TextLines lines;
+  } late_;
   long utf8_line_ = 0;
   std::string utf8_char_, utf8_bytes_;
   bool not_utf8_ = false;
@@ -495,8 +516,9 @@ class RecordChecker final : public RecordChecks {
 }  // namespace
 
 std::unique_ptr<RecordChecks> RecordChecks::Make(DiagnosticList& report,
-                                                 const std::string& bytes) {
-  return std::make_unique<RecordChecker>(report, bytes);
+                                                 const std::string& bytes,
+                                                 const CaveNames& names) {
+  return std::make_unique<RecordChecker>(report, bytes, names);
 }
 
 }  // namespace cueva::tools

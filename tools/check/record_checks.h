@@ -19,9 +19,11 @@ namespace cueva::tools {
 class RecordChecks : public LoadListener {
  public:
   // Checks into `report` the records of the file `bytes` (the whole file,
-  // for what the records do not keep); both must outlive the checks.
+  // for what the records do not keep), citing lines as `names` does; all
+  // three must outlive the checks.
   static std::unique_ptr<RecordChecks> Make(DiagnosticList& report,
-                                            const std::string& bytes);
+                                            const std::string& bytes,
+                                            const CaveNames& names);
 
   // Whether a vocabulary section has begun.
   virtual bool vocabulary_seen() const = 0;

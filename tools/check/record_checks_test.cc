@@ -435,9 +435,14 @@ TEST(RecordChecks, CausesAreNamedFirst) {
         "and a console shows it as up to eight blanks; write blanks"}},
       {&CleanCave::before_travel,
        I7(2) + "\n" + I7(62) + " UNO\n" + I7(62) + " DOS\n" + I7(-1) + "\n",
-       {"@+1: warning: the text begins with a blank in column 8, which the "
-        "game prints; the text of a record begins in column 8 (the first "
-        "such line of this section)"}},
+       {"@+1: warning: every line of this text begins with a blank in "
+        "column 8, which the game prints: the text seems written a column "
+        "late, and the text of a record begins in column 8 (the first such "
+        "text of this section)"}},
+      // A line indented among others is printed so, as meant.
+      {&CleanCave::before_travel,
+       I7(2) + "\n" + I7(62) + "UNO\n" + I7(62) + "   DOS\n" + I7(-1) + "\n",
+       {}},
       // A section without its end record: one error, at its start.
       {&CleanCave::before_travel,
        I7(2) + "\n" + I7(62) + "UNO\n",

@@ -25,9 +25,11 @@ namespace {
 
 class WorldChecks {
  public:
-  WorldChecks(const CaveFile& cave, DiagnosticList& report)
+  WorldChecks(const CaveFile& cave, const CaveNames& names,
+              DiagnosticList& report)
       : cave_(cave),
         db_(*cave.db),
+        names_(names),
         report_(report),
         words_(cave),
         reach_(cave, words_) {}
@@ -135,11 +137,12 @@ class WorldChecks {
                                   "it without accents is not understood");
       } else if (db_.vcode[found] != db_.vcode[i]) {
         report_.Warning(
-            line, "word \"" + word + "\" has code " + Num(db_.vcode[i]) +
-                      ", but its plain spelling \"" + plain + "\" (line " +
-                      Num(cave_.word_line[static_cast<std::size_t>(found)]) +
-                      ") has code " + Num(db_.vcode[found]) +
-                      ": a player who types it without accents gets that one");
+            line,
+            "word \"" + word + "\" has code " + Num(db_.vcode[i]) +
+                ", but its plain spelling \"" + plain + "\" (" +
+                names_.Line(cave_.word_line[static_cast<std::size_t>(found)]) +
+                ") has code " + Num(db_.vcode[found]) +
+                ": a player who types it without accents gets that one");
       }
     }
   }
@@ -150,16 +153,20 @@ class WorldChecks {
       if (Defined(m.message) || reported.count(m.message) || !Holds(m))
         continue;
       reported.insert(m.message);
-      report_.Error(0, MessageLabel(m.message) + ", which the game speaks " +
-                           std::string(m.what) + ", is not defined");
+      report_.Error(0,
+                    names_.Message(m.message) + ", which the game speaks " +
+                        std::string(m.what) + ", is not defined",
+                    AboutMessage(m.message));
     }
     for (int v = 1; v <= kHighestVerb; ++v) {
       int m = jspkt(v);
       if (m == 0 || !words_.Verb(v) || Defined(m) || reported.count(m))
         continue;
       reported.insert(m);
-      report_.Error(0, MessageLabel(m) + ", the default reply of " +
-                           VerbLabel(v) + ", is not defined");
+      report_.Error(0,
+                    names_.Message(m) + ", the default reply of " +
+                        names_.Verb(v) + ", is not defined",
+                    AboutMessage(m));
     }
   }
 
@@ -178,7 +185,8 @@ class WorldChecks {
     for (int n = 1; n <= kMessages; ++n) {
       if (Defined(n) && !used[static_cast<std::size_t>(n)]) {
         report_.Warning(cave_.message_line[static_cast<std::size_t>(n)],
-                        "message " + Num(n) + " is never spoken");
+                        names_.Message(n) + " is never spoken",
+                        AboutMessage(n));
       }
     }
   }
@@ -227,21 +235,26 @@ class WorldChecks {
         // The route matters only where the dwarves can wake.
         if (OnRoute(loc) && reach_.Dwarves()) {
           report_.Error(LineOf(loc),
-                        "location " + Num(loc) +
-                            " on the dwarves' route cannot be reached from "
-                            "location 1, although the dwarves can wake");
+                        names_.Location(loc) +
+                            " on the dwarves' route cannot be reached from " +
+                            names_.Location(kStartLocation) +
+                            ", although the dwarves can wake",
+                        AboutLocation(loc));
         } else if (cave_.LocationLine(loc) != 0) {
-          report_.Warning(
-              cave_.LocationLine(loc),
-              "location " + Num(loc) + " cannot be reached from location 1");
+          report_.Warning(cave_.LocationLine(loc),
+                          names_.Location(loc) + " cannot be reached from " +
+                              names_.Location(kStartLocation),
+                          AboutLocation(loc));
         }
         continue;
       }
       Described(loc);
       if (!IsForced(loc) && db_.trvfirst[loc] == 0) {
-        report_.Warning(LineOf(loc), "location " + Num(loc) +
-                                         " has no travel entries: a player "
-                                         "who comes there cannot leave");
+        report_.Warning(LineOf(loc),
+                        names_.Location(loc) +
+                            " has no travel entries: a player who comes "
+                            "there cannot leave",
+                        AboutLocation(loc));
       }
     }
   }
@@ -257,17 +270,27 @@ class WorldChecks {
     bool engine = EngineSends(loc);
     long line = engine ? cave_.LocationLine(loc) : LineOf(loc);
     if (IsForced(loc) && !engine) {
-      report_.Warning(line, "forced-motion location " + Num(loc) + what);
+      report_.Warning(line, "forced-motion " + names_.Location(loc) + what,
+                      AboutLocation(loc));
     } else {
-      report_.Error(line,
-                    "location " + Num(loc) + " can be reached but" + what);
+      report_.Error(line, names_.Location(loc) + " can be reached but" + what,
+                    AboutLocation(loc));
     }
   }
 
-  // The motion with its words, "2 (NORTE)"; its number alone without any.
+  // The motion with its words, "2 (NORTE)", or with its source's name "N
+  // (NORTE)"; its number or name alone without any.
   std::string MotionWithWords(int m) const {
+    std::string name = names_.Name(CaveNames::Kind::kMotion, m);
+    if (name.empty()) name = Num(m);
     std::string words = MotionWords(cave_, m);
-    return words.empty() ? Num(m) : Num(m) + " (" + words + ")";
+    return words.empty() ? name : name + " (" + words + ")";
+  }
+
+  // A location in a path of forced moves: its number, or its source's name.
+  std::string Step(int loc) const {
+    std::string name = names_.Name(CaveNames::Kind::kLocation, loc);
+    return name.empty() ? Num(loc) : name;
   }
 
   void ForcedLocations() {
@@ -277,9 +300,11 @@ class WorldChecks {
       long line = cave_.travel_line[static_cast<std::size_t>(loc)];
       if (line == 0) line = LineOf(loc);
       if (db_.trvfirst[loc] == 0) {
-        report_.Error(line, "forced-motion location " + Num(loc) +
-                                " has no travel entries: a player who comes "
-                                "there hears message 13 and is left there");
+        report_.Error(line,
+                      "forced-motion " + names_.Location(loc) +
+                          " has no travel entries: a player who comes there "
+                          "hears message 13 and is left there",
+                      AboutLocation(loc));
         continue;
       }
       MotionSet arrivals = reach_.Searched(loc);
@@ -301,17 +326,19 @@ class WorldChecks {
         if (missing.size() > 8)
           list +=
               " and " + Num(static_cast<long>(missing.size() - 8)) + " more";
-        report_.Error(line, "forced-motion location " + Num(loc) +
-                                " has no entry for motion " + list +
-                                ", by which the player can arrive: he gets the "
-                                "failure reply and is left there (an entry "
-                                "for ANY, motion 1, takes every motion)");
+        report_.Error(line,
+                      "forced-motion " + names_.Location(loc) +
+                          " has no entry for motion " + list +
+                          ", by which the player can arrive: he gets the "
+                          "failure reply and is left there (an entry for ANY, "
+                          "motion 1, takes every motion)",
+                      AboutLocation(loc));
       }
     }
     for (const auto& [locations, motions] : circles) {
       std::string path;
-      for (int loc : locations) path += Num(loc) + " -> ";
-      path += Num(locations.front());
+      for (int loc : locations) path += Step(loc) + " -> ";
+      path += Step(locations.front());
       std::vector<int> shown = motions;
       if (shown.size() > 5) shown.resize(5);
       std::string by = "motion " + NumberList(shown);
@@ -323,7 +350,8 @@ class WorldChecks {
       report_.Error(line,
                     "forced moves go round in a circle without a command "
                     "read: " +
-                        path + ", by " + by);
+                        path + ", by " + by,
+                    AboutLocation(locations.front()));
     }
   }
 
@@ -383,27 +411,29 @@ class WorldChecks {
           }
         }
         if (m == kBackMotion || m == kLookMotion || m == kWhereMotion) {
-          why = MotionLabel(m) + " never reads the travel entries";
+          why = names_.Motion(m) + " never reads the travel entries";
         } else if (m == kAttackMotion && !IsForced(loc) && earlier == 0) {
-          why = MotionLabel(m) +
-                " is searched for only after an attack on a dwarf, and " +
-                (reach_.Dwarves()
-                     ? "no verb word has " + VerbLabel(kAttackVerb)
-                     : "the dwarves never wake: location " +
-                           Num(kArmingLocation) + " cannot be reached");
+          why =
+              names_.Motion(m) +
+              " is searched for only after an attack on a dwarf, and " +
+              (reach_.Dwarves() ? "no verb word has " + names_.Verb(kAttackVerb)
+                                : "the dwarves never wake: " +
+                                      names_.Location(kArmingLocation) +
+                                      " cannot be reached");
         } else if (earlier != 0) {
-          why = "an entry on line " + Num(earlier) + " takes it first";
+          why = "an entry on " + names_.Line(earlier) + " takes it first";
         } else if (m == kAnyMotion) {
           why = "the entries before it take every motion used here";
         } else if (IsForced(loc)) {
           why = "no player arrives at this forced-motion location by " +
-                MotionLabel(m);
+                names_.Motion(m);
         } else {
-          why = "no word that a command can find has " + MotionLabel(m);
+          why = "no word that a command can find has " + names_.Motion(m);
         }
         report_.Warning(cave_.entry_line[static_cast<std::size_t>(place)],
-                        "travel entry of location " + Num(loc) + " for " +
-                            MotionLabel(m) + " is never taken: " + why);
+                        "travel entry of " + names_.Location(loc) + " for " +
+                            names_.Motion(m) + " is never taken: " + why,
+                        AboutLocation(loc));
       }
     }
   }
@@ -423,8 +453,8 @@ class WorldChecks {
     const TextStore& t = db_.text;
     std::set<int> warned;
     for (int obj = 1; obj <= kObjects; ++obj) {
-      auto o = static_cast<std::size_t>(ObjectText(obj, 0));
-      auto o1 = static_cast<std::size_t>(ObjectText(obj, 1));
+      auto o = static_cast<std::size_t>(cueva::ObjectText(obj, 0));
+      auto o1 = static_cast<std::size_t>(cueva::ObjectText(obj, 1));
       bool changes =
           std::any_of(std::begin(kStateChanges), std::end(kStateChanges),
                       [&](const StateChange& c) { return c.object == obj; });
@@ -432,9 +462,10 @@ class WorldChecks {
       if (!InCave(obj)) {
         if (t.objtext[o] != 0 || (obj < kObjects && t.objtext[o1] != 0)) {
           long line = cave_.object_line[t.objtext[o] != 0 ? o : o1];
-          report_.Warning(line, ObjectLabel(obj) +
-                                    " has a description but is never in the "
-                                    "cave");
+          report_.Warning(line,
+                          names_.Object(obj) +
+                              " has a description but is never in the cave",
+                          AboutObject(obj));
         }
         continue;
       }
@@ -442,10 +473,12 @@ class WorldChecks {
       if (t.objtext[o] == 0) {
         report_.Error(
             0,
-            ObjectLabel(obj) +
-                (start != 0 ? ", which starts at location " + Num(start) + ","
-                            : ", which the dwarves leave where they wake,") +
-                " has no description: it is there unseen");
+            names_.Object(obj) +
+                (start != 0
+                     ? ", which starts at " + names_.Location(start) + ","
+                     : ", which the dwarves leave where they wake,") +
+                " has no description: it is there unseen",
+            AboutObject(obj));
       }
       for (const StateChange& c : kStateChanges) {
         if (c.object != obj || !StateChanges(c) || t.objtext[o1] != 0 ||
@@ -453,21 +486,25 @@ class WorldChecks {
           continue;
         }
         report_.Warning(
-            0, ObjectLabel(obj) + " has no description in state 1, which " +
-                   VerbLabel(c.verb) + " gives it: it is then there unseen");
+            0,
+            names_.Object(obj) + " has no description in state 1, which " +
+                names_.Verb(c.verb) + " gives it: it is then there unseen",
+            AboutObject(obj));
       }
       if (!changes && obj < kObjects && t.objtext[o1] != 0 &&
           t.objtext[o1] != t.objtext[o]) {
         report_.Warning(cave_.object_line[o1],
-                        ObjectLabel(obj) +
+                        names_.Object(obj) +
                             " has a description in state 1, which it never "
-                            "reaches");
+                            "reaches",
+                        AboutObject(obj));
       }
     }
   }
 
   const CaveFile& cave_;
   const Database& db_;
+  const CaveNames& names_;
   DiagnosticList& report_;
   CommandWords words_;
   Reachability reach_;
@@ -476,8 +513,8 @@ class WorldChecks {
 }  // namespace
 
 void CheckWorld(const CaveFile& cave, bool vocabulary_seen,
-                DiagnosticList& report) {
-  WorldChecks(cave, report).Run(vocabulary_seen);
+                const CaveNames& names, DiagnosticList& report) {
+  WorldChecks(cave, names, report).Run(vocabulary_seen);
 }
 
 }  // namespace cueva::tools

@@ -15,9 +15,10 @@
 namespace cueva::tools {
 
 // Checks the world of `cave`, which the game loads to its end (complete or
-// full).  `vocabulary_seen`: the file has a vocabulary section.
+// full), naming its numbers by `names`.  `vocabulary_seen`: the file has a
+// vocabulary section.
 void CheckWorld(const CaveFile& cave, bool vocabulary_seen,
-                DiagnosticList& report);
+                const CaveNames& names, DiagnosticList& report);
 
 }  // namespace cueva::tools
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "database/loader.h"
 
@@ -18,14 +19,45 @@ std::string I7(int value) {
   return field;
 }
 
-void Record(std::string& out, const std::string& text) {
-  out += text;
-  out += '\n';
-}
+// The data file as it is written, and where each of its lines comes from.
+class FileWriter {
+ public:
+  explicit FileWriter(std::vector<SourcePos>* places) : places_(places) {}
 
-void Text(std::string& out, int entry, const TextLines& lines) {
-  for (const std::string& line : lines) Record(out, I7(entry) + line);
-}
+  void Record(const std::string& text, SourcePos pos = {}) {
+    out_ += text;
+    out_ += '\n';
+    if (places_ != nullptr) places_->push_back(pos);
+  }
+
+  void Text(int entry, const TextLines& lines, SourcePos pos) {
+    for (const std::string& line : lines) Record(I7(entry) + line, pos);
+  }
+
+  void Travel(const Location& loc, bool padded) {
+    for (const Passage& p : loc.passages) {
+      for (std::size_t first = 0; first < p.motions.size();
+           first += kMotionsPerRecord) {
+        std::size_t last =
+            std::min(first + kMotionsPerRecord, p.motions.size());
+        std::string record = I7(loc.number) + I7(p.destination);
+        for (std::size_t i = first; i < last; ++i) record += I7(p.motions[i]);
+        if (padded) {
+          for (std::size_t i = last - first; i < kMotionsPerRecord; ++i) {
+            record += I7(0);
+          }
+        }
+        Record(record, p.pos);
+      }
+    }
+  }
+
+  std::string Done() { return std::move(out_); }
+
+ private:
+  std::string out_;
+  std::vector<SourcePos>* places_;
+};
 
 const TextLines& TextOf(const Object& o, ObjectText which) {
   switch (which) {
@@ -34,6 +66,15 @@ const TextLines& TextOf(const Object& o, ObjectText which) {
     case ObjectText::kState1: return o.state1;
   }
   return o.both;
+}
+
+SourcePos PosOf(const Object& o, ObjectText which) {
+  switch (which) {
+    case ObjectText::kBoth: return o.both_pos;
+    case ObjectText::kState0: return o.state0_pos;
+    case ObjectText::kState1: return o.state1_pos;
+  }
+  return o.pos;
 }
 
 int EntryOf(const Object& o, ObjectText which) {
@@ -45,71 +86,62 @@ int EntryOf(const Object& o, ObjectText which) {
   return 0;
 }
 
-void Travel(std::string& out, const Location& loc, bool padded) {
-  for (const Passage& p : loc.passages) {
-    for (std::size_t first = 0; first < p.motions.size();
-         first += kMotionsPerRecord) {
-      std::size_t last = std::min(first + kMotionsPerRecord, p.motions.size());
-      std::string record = I7(loc.number) + I7(p.destination);
-      for (std::size_t i = first; i < last; ++i) record += I7(p.motions[i]);
-      if (padded) {
-        for (std::size_t i = last - first; i < kMotionsPerRecord; ++i) {
-          record += I7(0);
-        }
-      }
-      Record(out, record);
-    }
-  }
-}
-
 }  // namespace
 
-std::string DataFileOf(const Cave& cave) {
-  std::string out;
+bool BeginsLate(const TextLines& text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](const std::string& line) {
+           return !line.empty() && line[0] == ' ';
+         });
+}
+
+std::string DataFileOf(const Cave& cave, std::vector<SourcePos>* places) {
+  if (places != nullptr) places->clear();
+  FileWriter out(places);
   for (int section : cave.sections) {
-    Record(out, I7(section));
+    out.Record(I7(section));
     switch (section) {
       case kMessageSection:
         for (int i : cave.message_order) {
           const Message& m = cave.messages[static_cast<std::size_t>(i)];
-          Text(out, m.number, m.text);
+          out.Text(m.number, m.text, m.pos);
         }
         break;
       case kLongSection:
         for (int i : cave.long_order) {
           const Location& l = cave.locations[static_cast<std::size_t>(i)];
-          Text(out, l.number, l.long_text);
+          out.Text(l.number, l.long_text, l.long_pos);
         }
         break;
       case kShortSection:
         for (int i : cave.short_order) {
           const Location& l = cave.locations[static_cast<std::size_t>(i)];
-          Text(out, l.number, l.short_text);
+          out.Text(l.number, l.short_text, l.short_pos);
         }
         break;
       case kObjectSection:
         for (const ObjectEntry& e : cave.object_order) {
           const Object& o = cave.objects[static_cast<std::size_t>(e.object)];
-          Text(out, EntryOf(o, e.text), TextOf(o, e.text));
+          out.Text(EntryOf(o, e.text), TextOf(o, e.text), PosOf(o, e.text));
         }
         break;
       case kWordSection:
         for (const WordRecord& w : cave.vocabulary) {
-          Record(out, I7(w.code) + w.word);
+          out.Record(I7(w.code) + w.word, w.pos);
         }
         break;
       case kTravelSection:
         for (int i : cave.travel_order) {
-          Travel(out, cave.locations[static_cast<std::size_t>(i)],
-                 cave.padded_travel);
+          out.Travel(cave.locations[static_cast<std::size_t>(i)],
+                     cave.padded_travel);
         }
         break;
       default: break;
     }
-    Record(out, I7(kSectionEnd));
+    out.Record(I7(kSectionEnd));
   }
-  Record(out, I7(kEndSection));
-  return out;
+  out.Record(I7(kEndSection));
+  return out.Done();
 }
 
 }  // namespace cueva::tools

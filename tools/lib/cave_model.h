@@ -7,7 +7,10 @@
 // order in which the data file holds the records.  The compiler reads it
 // from a source (cave_source.h) and writes the data file from it (DataFileOf
 // below); the decompiler reads it from a data file (decompiler.h) and writes
-// the source from it (source_writer.h).
+// the source from it (source_writer.h).  A cave compiled from a source
+// knows where the source declares each thing (SourcePos), for the reports
+// that speak in the source's terms (cave_names.h); a decompiled one has no
+// places.
 
 #include <string>
 #include <vector>
@@ -18,22 +21,38 @@ namespace cueva::tools {
 // 1 to 100 characters, not blank, without trailing blanks.  Empty: no entry.
 using TextLines = std::vector<std::string>;
 
+// What a blank at the start of a text line means, for the compiler and the
+// checker alike: the game prints it, so a line that begins with blanks is
+// shown indented (a source writes one as a '|' line that keeps its blanks).
+// Only a text whose every line begins with a blank reads as one written a
+// column late, a fault of a data file written by hand.
+bool BeginsLate(const TextLines& text);
+
 // Texts are wrapped to lines of this many columns, so that an 80-column
 // console shows them with room to spare.  A data-file record holds up to
 // kTextWidth (100).
 inline constexpr int kWrapWidth = 72;
+
+// A place in a cave source: its line and column, both from 1 (column 0: the
+// line as a whole).  Line 0: no place, as in a cave read from a data file.
+struct SourcePos {
+  int line = 0;
+  int column = 0;
+};
 
 // One travel record: up to ten motions (more are written as several records
 // with the same destination), each an entry "motion leads to destination".
 struct Passage {
   std::vector<int> motions;  // 1-1023
   int destination = 0;       // a location 1-299, or 300-313 computed
+  SourcePos pos;             // its passage line
 };
 
 struct Message {
   std::string name;
   int number = 0;  // 1-100
   TextLines text;
+  SourcePos pos;  // its name in the block's header
 };
 
 struct Location {
@@ -42,6 +61,8 @@ struct Location {
   TextLines long_text;
   TextLines short_text;
   std::vector<Passage> passages;  // their records, in order
+  SourcePos pos;                  // its name in the block's header
+  SourcePos long_pos, short_pos;  // the keywords of its texts
 };
 
 struct Object {
@@ -50,11 +71,14 @@ struct Object {
   TextLines both;    // one text for both states
   TextLines state0;  // or a text for each state
   TextLines state1;
+  SourcePos pos;                               // its name in the block's header
+  SourcePos both_pos, state0_pos, state1_pos;  // the keywords of its texts
 };
 
 struct Motion {
   std::string name;
   int number = 0;  // 0-1023
+  SourcePos pos;   // where the vocabulary first names it
 };
 
 // A vocabulary record: the code, kind x 1000 + number, and the word as it
@@ -62,6 +86,7 @@ struct Motion {
 struct WordRecord {
   int code = 0;
   std::string word;
+  SourcePos pos;  // the word in its vocabulary line
 };
 
 // Which text of an object a record of the object section holds.
@@ -105,8 +130,13 @@ struct Cave {
 // right-aligned in its seven columns, texts and words from column 8 without
 // trailing blanks, nothing after a record's last field but, in travel
 // records, the zeros that fill it out (when padded_travel); a line feed after
-// every record, the section-0 record last.
-std::string DataFileOf(const Cave& cave);
+// every record, the section-0 record last.  With `places`, also where the
+// source declares what each line of the file holds: (*places)[LINE - 1] for
+// the file's line LINE, the text's keyword or the block's name for a text
+// line, the passage for a travel record, the word for a vocabulary record;
+// no place (line 0) for a section's number or end.
+std::string DataFileOf(const Cave& cave,
+                       std::vector<SourcePos>* places = nullptr);
 
 }  // namespace cueva::tools
 

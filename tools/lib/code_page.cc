@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tools/lib/code_page.h"
 
+#include <array>
+
 #include "console/command_reader.h"
 #include "encoding/cp850.h"
 
@@ -34,6 +36,21 @@ char UpperCase(char c) {
   // upcase leaves every byte outside ASCII, UpperNonAscii every ASCII one.
   return static_cast<char>(
       cp850::UpperNonAscii(static_cast<unsigned char>(upcase(c))));
+}
+
+char LowerCase(char c) {
+  static const std::array<char, 256> kLower = [] {
+    std::array<char, 256> lower;
+    for (int b = 0; b < 256; ++b)
+      lower[static_cast<std::size_t>(b)] = static_cast<char>(b);
+    for (int b = 0; b < 256; ++b) {
+      char l = static_cast<char>(b);
+      char u = UpperCase(l);
+      if (u != l) lower[static_cast<unsigned char>(u)] = l;
+    }
+    return lower;
+  }();
+  return kLower[static_cast<unsigned char>(c)];
 }
 
 char PlainLetter(char c) {

@@ -36,6 +36,9 @@ char UpperCase(char c);
 // Whether the character is a lower-case letter with an upper case in the
 // code page: a typed word never holds it, since the game upper-cases.
 inline bool IsLowerCase(char c) { return UpperCase(c) != c; }
+// The lower-case letter whose upper case is `c`; `c` itself when there is
+// none.  UpperCase(LowerCase(c)) is always c.
+char LowerCase(char c);
 
 // The letter without its accent or tilde (Á and À give A, Ñ gives N, ü
 // gives u); every other character as it is.

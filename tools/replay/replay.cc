@@ -12,6 +12,8 @@
 #include "console/platform_posix.h"
 #include "database/loader.h"
 #include "encoding/encoding.h"
+#include "keeping/journal_format.h"
+#include "keeping/sha256.h"
 #include "tools/build/build_command.h"
 #include "tools/build/cave_source.h"
 #include "tools/lib/cave_file.h"
@@ -58,11 +60,15 @@ constexpr Program kProgram = {
     "Plays CAVE, a data file or a cave source (a name ending in .cave, which\n"
     "is compiled first), at a terminal of its own, typing the lines of SCRIPT\n"
     "one by one, commands and pause answers in the order the game reads them,\n"
-    "each when the game waits for it.  The transcript is what the terminal\n"
-    "shows, each typed line where it was typed; it goes to standard output,\n"
-    "or to the file that --record names, or is held against the one that\n"
-    "--expect names.  The script and the transcript are in code page 850,\n"
-    "the game's own, unless --encoding=utf-8 has the game speak UTF-8.\n"
+    "each when the game waits for it.  SCRIPT may be a journal that cueva\n"
+    "--save kept: its lines are typed, whatever cave it was kept with (a note\n"
+    "says when that is not CAVE as it is), and --record then writes them as\n"
+    "a script too, named as TRANSCRIPT with .txt for its extension.  The\n"
+    "transcript is what the terminal shows, each typed line where it was\n"
+    "typed; it goes to standard output, or to the file that --record names,\n"
+    "or is held against the one that --expect names.  The script and the\n"
+    "transcript are in code page 850, the game's own, unless --encoding=utf-8\n"
+    "has the game speak UTF-8.\n"
     "Exit status: 0 when it played (and matched), 1 when the transcript\n"
     "differs from the expected one, 2 when a file cannot be read or written,\n"
     "the cave does not compile, the game cannot start or stops answering, or\n"
@@ -255,11 +261,92 @@ std::optional<Request> ReadCommandLine(int argc, char** argv, std::ostream& out,
 // What the replay reads and writes, made ready before anything is played.
 struct Files {
   std::optional<Output> recording;  // where --record writes
-  std::string script;
+  std::string script;               // the lines typed, one a line
   std::string expected;
   std::optional<TempDir> temp;  // where a source is compiled
   std::string data;             // the data file the game plays
+  // A journal as SCRIPT: the fingerprint it names, the journal's line of
+  // each line of `script`, and where --record writes `script`.
+  std::string fingerprint;
+  std::vector<long> journal_lines;
+  std::optional<Output> script_output;
+
+  // How a report names line `line` (from 1) of SCRIPT: its own line, or
+  // the journal's line it comes from.
+  long LineOfScript(std::size_t line) const {
+    if (journal_lines.empty()) return static_cast<long>(line);
+    return line >= 1 && line <= journal_lines.size() ? journal_lines[line - 1]
+                                                     : 0;
+  }
 };
+
+// The script that --record writes beside TRANSCRIPT when SCRIPT is a
+// journal: TRANSCRIPT's name with .txt for its extension.
+std::string ScriptBeside(const std::string& transcript) {
+  fs::path name(transcript);
+  name.replace_extension(".txt");
+  return name.string();
+}
+
+// The lines of a journal as a script, in the encoding the game reads: a
+// journal keeps them in code page 850.  False after the one line that says
+// why the journal is refused.
+bool ScriptOfJournal(const Request& r, Files* files, std::ostream& err) {
+  files->fingerprint = std::string(JournalFingerprint(files->script));
+  JournalContents journal = ParseJournal(files->script, files->fingerprint);
+  if (journal.status != JournalContents::Status::kOk) {
+    err << kName << ": error: " << JournalRefusal(r.script_name, journal)
+        << "\n";
+    return false;
+  }
+  bool utf8 = EncodingNamed(r.encoding) == Encoding::kUtf8;
+  std::string script;
+  for (const JournalEntry& e : journal.entries) {
+    script += (utf8 ? Utf8Of(e.line) : e.line) + "\n";
+  }
+  files->script = std::move(script);
+  files->journal_lines = journal.lines;
+  return true;
+}
+
+// With a journal as SCRIPT, where --record writes the script: never over
+// the journal, the cave or the transcript.
+bool PlanScript(const Request& r, Files* files, std::ostream& err) {
+  if (!r.record) return true;
+  if (*r.record == "-") {
+    err << kName << ": error: --record - with a journal: the script it "
+        << "writes is named after the transcript, which needs a file name\n";
+    return false;
+  }
+  std::string name = ScriptBeside(*r.record), error;
+  if (name == *r.record) {
+    err << name << ": error: cannot be written: it is the transcript; name "
+        << "the transcript with another extension\n";
+    return false;
+  }
+  files->script_output =
+      PlanOutput(name, {r.script_name, r.cave, *r.record}, &error);
+  if (!files->script_output) {
+    err << name << ": error: cannot be written: " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+// Says on `err` when the journal was kept with another cave than the one
+// played, or with this one before it changed.
+void NoteTheCave(const Request& r, const Files& files, std::ostream& err) {
+  std::string bytes, error;
+  if (files.fingerprint.empty() || !ReadWholeFile(files.data, &bytes, &error)) {
+    return;
+  }
+  std::string kept = files.fingerprint;
+  for (char& c : kept) c = static_cast<char>(std::tolower(c));
+  if (Sha256Hex(bytes) == kept) return;
+  err << kName << ": note: " << r.script_name
+      << " was kept with another cave, or with " << r.cave
+      << " before it changed: its lines are typed as they are\n";
+}
 
 // Gets every file ready, the transcript's place first, so that a replay
 // that cannot be written, read or compiled plays nothing.  False after the
@@ -277,6 +364,10 @@ bool Prepare(const Request& r, std::ostream& out, std::ostream& err,
   }
   if (!ReadWholeFile(r.script_name, &files->script, &error)) {
     err << r.script_name << ": error: cannot be read: " << error << "\n";
+    return false;
+  }
+  if (!JournalFingerprint(files->script).empty() &&
+      (!ScriptOfJournal(r, files, err) || !PlanScript(r, files, err))) {
     return false;
   }
   if (r.expect && !ReadWholeFile(*r.expect, &files->expected, &error)) {
@@ -298,7 +389,7 @@ bool Prepare(const Request& r, std::ostream& out, std::ostream& err,
     return false;
   }
   files->data = (files->temp->path() / kDataFileName).string();
-  return BuildCave(r.cave, files->data, out, err) == 0;
+  return BuildCave(r.cave, files->data, out, err, BuildChecks::kNone) == 0;
 }
 
 // The game played afresh, kept nowhere, in the encoding asked for.
@@ -322,21 +413,23 @@ std::string Seconds(std::chrono::milliseconds wait) {
 // terminal cut, a script too short or too long for the game, a game that
 // failed.  Returns kUsageStatus when the transcript was cut at its limit,
 // with a note at the cut; 0 otherwise.
-int ReportPlay(TerminalRun& run, const Request& r, const std::string& script,
+int ReportPlay(TerminalRun& run, const Request& r, const Files& files,
                const ReplayLimits& limits, std::ostream& err) {
   for (std::size_t line : run.long_lines) {
-    err << kName << ": " << r.script_name << ":" << line
+    err << kName << ": " << r.script_name << ":" << files.LineOfScript(line)
         << ": longer than the terminal takes: only its first " << kLongestLine
         << " bytes were typed\n";
   }
-  std::size_t lines = LinesOf(script).size();
+  std::size_t lines = LinesOf(files.script).size();
   if (run.input_ended) {
-    err << kName << ": " << r.script_name << " ends after its line " << lines
+    err << kName << ": " << r.script_name << " ends after its line "
+        << files.LineOfScript(lines)
         << ", and the game waited for another: it was given the end of "
            "input\n";
   } else if (run.lines_typed < lines) {
-    err << kName << ": the game ended before line " << run.lines_typed + 1
-        << " of " << r.script_name << "\n";
+    err << kName << ": the game ended before line "
+        << files.LineOfScript(run.lines_typed + 1) << " of " << r.script_name
+        << "\n";
   }
   if (!run.ending.exited) {
     err << kName << ": the game was ended by signal " << run.ending.signal
@@ -359,6 +452,12 @@ int Deliver(const TerminalRun& run, const Request& r, const Files& files,
             int status, std::ostream& out, std::ostream& err) {
   if (files.recording) {
     std::string error;
+    if (files.script_output &&
+        !WriteOutput(*files.script_output, files.script, out, &error)) {
+      err << files.script_output->name
+          << ": error: cannot be written: " << error << "\n";
+      return kUsageStatus;
+    }
     if (!WriteOutput(*files.recording, run.transcript, out, &error)) {
       err << *r.record << ": error: cannot be written: " << error << "\n";
       return kUsageStatus;
@@ -392,6 +491,7 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
   if (!r) return status;
   Files files;
   if (!Prepare(*r, out, err, &files)) return kUsageStatus;
+  NoteTheCave(*r, files, err);
   TerminalRun run =
       PlayAtTerminal(GameCommand(*r, files.data), {"LC_ALL=C"}, files.script,
                      limits.wait, limits.most_bytes);
@@ -405,7 +505,7 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
         << run.lines_typed << " of " << r->script_name << "\n";
     return kUsageStatus;
   }
-  status = ReportPlay(run, *r, files.script, limits, err);
+  status = ReportPlay(run, *r, files, limits, err);
   return Deliver(run, *r, files, status, out, err);
 }
 
