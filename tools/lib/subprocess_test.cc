@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "tools/lib/temp_dir.h"
 
 namespace cueva::tools {
 namespace {
@@ -55,6 +58,13 @@ TEST(Subprocess, SaysWhyItDidNotStart) {
       {on_path, "cueva-not-on-any-path: No such file or directory"},
       {elsewhere, "cannot enter /nonexistent: No such file or directory"},
   };
+  // A program is looked for on this process's PATH: one empty directory
+  // there, so that the answer does not depend on the PATH (as the user
+  // nobody, a directory of root's on it is refused, not missing).
+  TempDir empty("cueva-path");
+  const char* old_path = ::getenv("PATH");
+  std::string kept = old_path != nullptr ? old_path : "";
+  ::setenv("PATH", empty.path().c_str(), 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
     Subprocess child;
@@ -62,6 +72,11 @@ TEST(Subprocess, SaysWhyItDidNotStart) {
     EXPECT_FALSE(child.Start(c.launch, &error));
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(child.Ended());
+  }
+  if (old_path != nullptr) {
+    ::setenv("PATH", kept.c_str(), 1);
+  } else {
+    ::unsetenv("PATH");
   }
 }
 
