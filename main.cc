@@ -11,6 +11,8 @@
 #include "console/platform.h"
 #include "console/process.h"
 #include "database/loader.h"
+#include "editing/line_editing_platform.h"
+#include "editing/line_editor.h"
 #include "encoding/encoding.h"
 #include "encoding/utf8_platform.h"
 #include "engine/gruf4-31.h"
@@ -95,6 +97,19 @@ cueva::Platform& PlayerPlatform(cueva::Platform& inner,
   return utf8;
 }
 
+// The platform next to the player's terminal: with the line editor where
+// the player types UTF-8 at one, its history begun with the journal's last
+// lines and its words those of the cave of `data_file`.  Made once.
+cueva::Platform& TerminalSide(cueva::Platform& platform,
+                              cueva::Encoding encoding,
+                              const std::string& data_file,
+                              const cueva::Keeping& keeping) {
+  if (!cueva::WantsLineEditor(platform, encoding)) return platform;
+  static cueva::LineEditingPlatform editing(
+      platform, data_file, keeping.RecentLines(cueva::kHistoryLines));
+  return editing;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,7 +147,8 @@ int main(int argc, char** argv) {
   if (auto refusal = keeping.Open(files, data_file)) {
     End(platform, {cueva::kUsageStatus, "", *refusal + "\n"});
   }
-  cueva::Platform& player_side = keeping.WrapPlayerSide(platform);
+  cueva::Platform& player_side = keeping.WrapPlayerSide(
+      TerminalSide(platform, encoding, chosen.data_file, keeping));
   // The player's encoding goes between the two: the journal holds the
   // game's own bytes, the transcript the player's.
   cueva::Platform& game_side = keeping.WrapRecordSide(

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "keeping/keeping.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "keeping/sha256.h"
@@ -64,6 +65,16 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
     }
   }
   return std::nullopt;
+}
+
+std::vector<std::string> Keeping::RecentLines(std::size_t count) const {
+  std::vector<std::string> lines;
+  for (auto entry = contents_.entries.rbegin();
+       entry != contents_.entries.rend() && lines.size() < count; ++entry) {
+    if (entry->reader == InputReader::kRecord) lines.push_back(entry->line);
+  }
+  std::reverse(lines.begin(), lines.end());
+  return lines;
 }
 
 Platform& Keeping::WrapPlayerSide(Platform& player_side) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/input_observer.h"
 #include "console/platform.h"
@@ -48,6 +49,12 @@ class Keeping {
   // game.
   std::optional<std::string> Open(const KeepingFiles& files,
                                   const std::string& data_file);
+
+  // The last `count` lines of the journal that the record layer read
+  // (commands and answers, not a pause's), oldest first, as the game took
+  // them; none without a journal.  Called after Open and before
+  // WrapRecordSide, which hands the journal's lines on.
+  std::vector<std::string> RecentLines(std::size_t count) const;
 
   // The platform next to the player, with the transcript when there is one.
   Platform& WrapPlayerSide(Platform& player_side);

@@ -7,7 +7,7 @@
 
 set(CUEVA_WEB_PAGE ${CMAKE_BINARY_DIR}/page)
 add_executable(cueva main.cc)
-target_link_libraries(cueva PRIVATE engine keeping cli)
+target_link_libraries(cueva PRIVATE engine keeping editing cli)
 set_target_properties(cueva PROPERTIES SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${CUEVA_WEB_PAGE})
 # Asyncify lets a read of standard input wait for the page.  Each game is a
