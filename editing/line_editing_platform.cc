@@ -12,6 +12,9 @@ namespace {
 // The only answer that goes on from a pause: recalling it would be no help.
 constexpr std::string_view kPauseGo = "go";
 
+// What a terminal shows of Ctrl-C.
+constexpr std::string_view kInterruptEcho = "^C";
+
 }  // namespace
 
 bool WantsLineEditor(Platform& platform, Encoding encoding) {
@@ -52,7 +55,13 @@ long LineEditingPlatform::Read(Source source, char* buffer, std::size_t size) {
     switch (editor_->ReadLine(&line_)) {
       case EditedLine::kLine: break;
       case EditedLine::kEnd: return 0;
-      case EditedLine::kCutShort: return kInterrupted;
+      case EditedLine::kCutShort:
+        // As the terminal itself echoes it, before the game's "Interrupt".
+        if (inner().PendingSignal() == Signal::kInterrupt) {
+          inner().Write(Sink::kStdout, kInterruptEcho);
+          inner().Flush(Sink::kStdout);
+        }
+        return kInterrupted;
     }
     std::string typed =
         line_.ends_with('\n') ? line_.substr(0, line_.size() - 1) : line_;

@@ -30,7 +30,8 @@ bool WantsLineEditor(Platform& platform, Encoding encoding);
 // writes out what standard output holds and has the editor read one, which
 // it then hands out in pieces of the size asked for, as the terminal would.
 // The game reads the line as typed, its line end included: the editor
-// changes how a line is typed, never what is read.  Every line read, a
+// changes how a line is typed, never what is read.  An interrupt that cuts
+// the line short shows as "^C", as the terminal shows it.  Every line read, a
 // command or a pause's answer, is edited the same way, and goes into the
 // history but for "go", which only answers a pause.
 //

@@ -112,6 +112,24 @@ TEST_F(LineEditingPlatformTest, TheEndAndARequestAreTheTerminals) {
   EXPECT_EQ(ReadPieces(editing, 64), (std::vector<std::string>{"0"}));
   EXPECT_EQ(ReadPieces(editing, 64),
             (std::vector<std::string>{"sin fin", "-2"}));
+  EXPECT_EQ(fake_.out, "");  // no request is pending: nothing shows
+}
+
+TEST_F(LineEditingPlatformTest, AnInterruptShowsAsTheTerminalShowsIt) {
+  for (Signal signal : {Signal::kInterrupt, Signal::kTerminate}) {
+    FakePlatform fake;
+    fake.signal_at_stdin = 0;
+    fake.signal_kind = signal;
+    char byte;
+    ASSERT_EQ(fake.Read(Source::kStdin, &byte, 1), kInterrupted);
+    LineEditingPlatform editing(
+        fake, "cave.dat", {}, [this](EditorHooks&, const std::string&) {
+          return std::make_unique<FakeEditor>(script_, fake_);
+        });
+    script_.lines = {{EditedLine::kCutShort, ""}};
+    EXPECT_EQ(ReadPieces(editing, 64), (std::vector<std::string>{"-2"}));
+    EXPECT_EQ(fake.out, signal == Signal::kInterrupt ? "^C" : "");
+  }
 }
 
 TEST_F(LineEditingPlatformTest, HistoryHasTheJournalsLinesThenEveryLineButGo) {
