@@ -75,9 +75,12 @@ test: build
 # resumed from there; NEW=1 sets the journal aside and starts afresh
 # (--new).  Builds the game alone; the recipe ends as the game does.  CAVE
 # and JOURNAL reach the game as its arguments, byte for byte: the shell sees
-# them only as the values of variables, never as its own text.
+# them only as the values of variables, never as its own text.  The game
+# learns from CUEVA_MAKE_PLAY, the cave it plays by default, that make play
+# started it, so that it tells the player to go on with make play.
 NEW ?=
 JOURNAL ?=
+play: export CUEVA_MAKE_PLAY = $(TOP)/data/grudat31.dat
 play: export CUEVA_PLAY_CAVE = $(or $(value CAVE),$(TOP)/data/grudat31.dat)
 play: export CUEVA_PLAY_JOURNAL = $(value JOURNAL)
 play: export CUEVA_PLAY_NEW = $(value NEW)

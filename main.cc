@@ -18,6 +18,7 @@
 #include "engine/gruf4-31.h"
 #include "keeping/game_files.h"
 #include "keeping/keeping.h"
+#include "keeping/kept_note.h"
 
 namespace {
 
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
     End(platform, {cueva::kUsageStatus, "", *refusal + "\n"});
   }
   files.journal = chosen.journal;
+  files.go_on =
+      cueva::GoOnCommand(platform, argc > 0 ? argv[0] : "cueva", request);
   // Outlives the game: the process ends inside StartProcess.
   cueva::Keeping keeping(platform);
   if (auto refusal = keeping.Open(files, data_file)) {

@@ -41,6 +41,7 @@ Journal::Journal(Platform& inner, std::unique_ptr<Store> store,
       store_(std::move(store)),
       name_(std::move(name)),
       fingerprint_(std::move(fingerprint)),
+      empty_(contents.entries.empty()),
       has_header_(contents.has_header),
       complete_(contents.complete),
       stored_(stored) {
@@ -224,6 +225,7 @@ void Journal::Append(const JournalEntry& entry) {
     inner().Exit(2);
   }
   has_header_ = true;
+  empty_ = false;
   stored_ += bytes.size();
   complete_ = stored_;
 }

@@ -55,6 +55,7 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
       return JournalRefusal(journal_name_, contents_);
     }
     stored_ = bytes.size();
+    if (!files.go_on.empty()) kept_note_ = KeptNote(files.journal, files.go_on);
   }
   if (!files.transcript.empty()) {
     // Checked above; only a change made meanwhile fails here.
@@ -78,10 +79,17 @@ std::vector<std::string> Keeping::RecentLines(std::size_t count) const {
 }
 
 Platform& Keeping::WrapPlayerSide(Platform& player_side) {
-  if (!transcript_store_) return player_side;
-  transcript_ = std::make_unique<Transcript>(
-      player_side, std::move(transcript_store_), transcript_name_);
-  return *transcript_;
+  Platform* side = &player_side;
+  if (transcript_store_) {
+    transcript_ = std::make_unique<Transcript>(
+        player_side, std::move(transcript_store_), transcript_name_);
+    side = transcript_.get();
+  }
+  if (!kept_note_.empty()) {
+    kept_note_layer_ = std::make_unique<KeptNoteLayer>(*side, kept_note_);
+    side = kept_note_layer_.get();
+  }
+  return *side;
 }
 
 Platform& Keeping::WrapRecordSide(Platform& inner) {
@@ -90,6 +98,7 @@ Platform& Keeping::WrapRecordSide(Platform& inner) {
       std::make_unique<Journal>(inner, std::move(journal_store_), journal_name_,
                                 std::move(contents_), stored_, fingerprint_);
   journal_->set_next_observer(transcript_.get());
+  if (kept_note_layer_) kept_note_layer_->set_journal(journal_.get());
   return *journal_;
 }
 

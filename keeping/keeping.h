@@ -12,6 +12,7 @@
 #include "console/platform.h"
 #include "console/store.h"
 #include "keeping/journal.h"
+#include "keeping/kept_note.h"
 #include "keeping/transcript.h"
 
 namespace cueva {
@@ -20,6 +21,9 @@ namespace cueva {
 struct KeepingFiles {
   std::string journal;     // --save FILE; empty for none
   std::string transcript;  // --transcript FILE; empty for none
+  // What the player types to go on with a game kept in the journal
+  // (GoOnCommand); empty where the ending says nothing of it.
+  std::string go_on = "";
 };
 
 // The journal and the transcript of one run, in files, as layers around the
@@ -56,7 +60,9 @@ class Keeping {
   // WrapRecordSide, which hands the journal's lines on.
   std::vector<std::string> RecentLines(std::size_t count) const;
 
-  // The platform next to the player, with the transcript when there is one.
+  // The platform next to the player, with the transcript when there is one,
+  // and over it, when the game is kept and a command goes on with it, the
+  // line that says so at the end (KeptNoteLayer).
   Platform& WrapPlayerSide(Platform& player_side);
   // The platform of the record layer, with the journal when there is one.
   Platform& WrapRecordSide(Platform& inner);
@@ -73,7 +79,10 @@ class Keeping {
   std::string transcript_name_;
   std::unique_ptr<Store> transcript_store_;
 
+  std::string kept_note_;
+
   std::unique_ptr<Transcript> transcript_;
+  std::unique_ptr<KeptNoteLayer> kept_note_layer_;
   std::unique_ptr<Journal> journal_;
 };
 

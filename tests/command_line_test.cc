@@ -178,13 +178,26 @@ class WorkDir {
   const fs::path& dir_;
 };
 
-// Every "{dir}" in `text` replaced by the working directory.
-std::string InDir(std::string text, const WorkDir& dir) {
-  const std::string kMark = "{dir}";
-  for (std::size_t at; (at = text.find(kMark)) != std::string::npos;) {
-    text.replace(at, kMark.size(), dir.path().string());
+// Every `mark` in `text` replaced by `path`.
+std::string Placed(std::string text, std::string_view mark,
+                   const fs::path& path) {
+  for (std::size_t at; (at = text.find(mark)) != std::string::npos;) {
+    text.replace(at, mark.size(), path.string());
   }
   return text;
+}
+
+// Every "{dir}" in `text` replaced by the working directory.
+std::string InDir(std::string text, const WorkDir& dir) {
+  return Placed(std::move(text), "{dir}", dir.path());
+}
+
+// The line after a game of FILE, kept in the cave's own journal in the
+// child's home ("{home}"), that says to go on with the game and `args`.
+std::string KeptInHome(std::string_view journal, std::string_view args) {
+  return cueva::testing::KeptLine(
+      "{home}/.local/share/cueva/" + std::string(journal),
+      std::string(CUEVA_BINARY) + " " + std::string(args));
 }
 
 // Ended by the abort signal, after a fatal report.
@@ -212,6 +225,11 @@ void Check(const Case& c) {
   }
   options.directory = dir.path().string();
   options.unprivileged = c.unprivileged;
+  TempDir home("cueva-home");
+  if (c.unprivileged && ::geteuid() == 0) {
+    ASSERT_EQ(::chown(home.path().c_str(), kNobody, kNobody), 0);
+  }
+  options.home = home.path().string();
   ChildProcess child(options);
   child.Type(kTyped);
   Ending ending = child.Finish();
@@ -228,7 +246,7 @@ void Check(const Case& c) {
   } else {
     EXPECT_EQ(child.out(), InDir(c.out, dir));
   }
-  EXPECT_EQ(child.err(), InDir(c.err, dir));
+  EXPECT_EQ(child.err(), Placed(InDir(c.err, dir), "{home}", home.path()));
   EXPECT_EQ(dir.Files(), c.files);
 }
 
@@ -258,25 +276,25 @@ TEST(CommandLine, Game) {
        {"cave.dat"},
        kAborted,
        UpToCommand("CUEVA UNO"),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("cave.journal", "cave.dat")},
       {"absolute FILE",
        kGame,
        {"{dir}/cave.dat"},
        kAborted,
        UpToCommand("CUEVA UNO"),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("cave.journal", "{dir}/cave.dat")},
       {"FILE with a space",
        kGame,
        {"my cave.dat"},
        kAborted,
        UpToCommand("CUEVA CON ESPACIO"),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("my cave.journal", "'my cave.dat'")},
       {"FILE after --",
        kGame,
        {"--", "-dash.dat"},
        kAborted,
        UpToCommand("CUEVA CON GUION"),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("-dash.journal", "-- -dash.dat")},
       // Without FILE: grudat31.dat of the working directory, created empty
       // when it is missing.
       {"no FILE",
@@ -416,37 +434,37 @@ TEST(CommandLine, Game) {
        {"--encoding=utf-8", "caves/acentos.dat"},
        kAborted,
        UpToCommand(kAccentsUtf8),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("acentos.journal", "caves/acentos.dat")},
       {"--encoding utf-8",
        kGame,
        {"caves/acentos.dat", "--encoding", "utf-8"},
        kAborted,
        UpToCommand(kAccentsUtf8),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("acentos.journal", "caves/acentos.dat")},
       {"--enc=UTF8",
        kGame,
        {"--enc=UTF8", "caves/acentos.dat"},
        kAborted,
        UpToCommand(kAccentsUtf8),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("acentos.journal", "caves/acentos.dat")},
       {"--encoding=cp850",
        kGame,
        {"--encoding=cp850", "caves/acentos.dat"},
        kAborted,
        UpToCommand(kAccentsCp850),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("acentos.journal", "caves/acentos.dat")},
       {"--encoding=utf-8 then cp850",
        kGame,
        {"--encoding=utf-8", "--encoding=CP850", "caves/acentos.dat"},
        kAborted,
        UpToCommand(kAccentsCp850),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("acentos.journal", "caves/acentos.dat")},
       {"automatic, standard output a pipe",
        kGame,
        {"caves/acentos.dat"},
        kAborted,
        UpToCommand(kAccentsCp850),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("acentos.journal", "caves/acentos.dat")},
       // A name it does not know, or none: refused before anything is read or
       // created, and before FILE is looked at.
       {"unknown encoding",

@@ -45,6 +45,7 @@ const fs::path kRecord = CUEVA_WALKTHROUGH;
 
 using cueva::testing::DataText;
 using cueva::testing::kEndOfInput;
+using cueva::testing::KeptLine;
 using cueva::testing::kPausePrompt;
 using cueva::testing::kPauseResumed;
 using cueva::testing::PauseNotice;
@@ -86,6 +87,15 @@ class Dir {
   TempDir temp_;
 };
 
+// The last line of a game kept in `journal`, played with --save and what
+// `rest` adds.
+std::string KeptIn(std::string_view journal, std::string_view rest = "") {
+  return KeptLine(journal, std::string(CUEVA_BINARY) + " --save " +
+                               std::string(journal) + std::string(rest));
+}
+// The last line of every game kept in game.jnl.
+const std::string kKept = KeptIn("game.jnl");
+
 // What PlayLines waits for on standard error before it types: nothing in
 // particular, only the game waiting for input, wherever a resumed game
 // stands.
@@ -105,10 +115,11 @@ const Walkthrough& Whole() {
     Dir dir;
     Played run = PlayLines(dir.Options({"--save", "game.jnl"}), kStarted,
                            w->lines, 0, w->lines.size());
-    // Keeping the game changes nothing of what the game writes.
+    // Keeping the game changes nothing of what the game writes; a line
+    // after it says that the game is kept.
     EXPECT_TRUE(ExitedWith(run.ending, 0));
     EXPECT_TRUE(SameBytes(run.out, w->out)) << "standard output";
-    EXPECT_TRUE(SameBytes(run.err, w->err)) << "standard error";
+    EXPECT_TRUE(SameBytes(run.err, w->err + kKept)) << "standard error";
     w->journal = ReadFile(dir / "game.jnl");
     return w;
   }();
@@ -184,12 +195,13 @@ View ViewAt(std::size_t k, const std::string& out, const std::string& err) {
 
 // What a game resumed after k lines writes, when the whole session wrote
 // `out` and `err`: where it stands, then what the session wrote after it
-// read line k.
+// read line k, and the line that says the game is kept in game.jnl.
 Played ResumedAfter(std::size_t k, const std::string& out,
                     const std::string& err) {
   View view = ViewAt(k, out, err);
   std::size_t rest = k == 0 ? 0 : Waiting(k).out;
-  return Played{view.out + out.substr(rest), err.substr(view.from.err), {}};
+  return Played{
+      view.out + out.substr(rest), err.substr(view.from.err) + kKept, {}};
 }
 
 // The journal of the session's first k lines.
@@ -267,7 +279,7 @@ TEST(Save, KeepsTheGameThroughAKill) {
     if (!c.pause.empty()) {
       // Shown before anything is read: the last of standard error before
       // what follows line k.
-      std::size_t rest = whole.err.size() - Waiting(c.k).err;
+      std::size_t rest = whole.err.size() - Waiting(c.k).err + kKept.size();
       ASSERT_GE(resumed.err.size(), rest);
       std::string shown = resumed.err.substr(0, resumed.err.size() - rest);
       EXPECT_TRUE(shown.ends_with(kPausePrompt)) << shown;
@@ -301,7 +313,8 @@ TEST(Save, ResumesAtThePauseThatEndedIt) {
     Played ended =
         PlayLines(dir.Options(args), kStarted, whole.lines, 0, c.k, c.answer);
     EXPECT_TRUE(ExitedWith(ended.ending, 0));
-    EXPECT_TRUE(ended.err.ends_with(std::string(kPausePrompt) + "STOP\n"));
+    EXPECT_TRUE(
+        ended.err.ends_with(std::string(kPausePrompt) + "STOP\n" + kKept));
     ASSERT_EQ(ReadFile(dir / "game.jnl"), JournalOf(c.k) + c.kept);
 
     Played resumed = PlayLines(dir.Options(args), kStarted, whole.lines, c.k,
@@ -344,6 +357,46 @@ TEST(Save, ResumesAJournalCutAtAnyByte) {
     EXPECT_EQ(resumed.out, expected.out);
     EXPECT_EQ(resumed.err, expected.err);
     EXPECT_EQ(ReadFile(dir / "game.jnl"), sample);
+  }
+}
+
+// However the player ends a kept game, its last line on standard error
+// says where it is kept and how to go on, after the game's own last line:
+// a pause answered otherwise than "go", an interrupt, a termination
+// request.  Started by make play, the line says make play.
+TEST(Save, SaysWhereTheGameIsKeptAfterItsLastLine) {
+  struct Case {
+    std::string name;
+    int signal;        // sent once "go" is read; 0: none, "GO" is typed
+    std::string last;  // the game's own last line
+    std::vector<std::string> environment = {};
+    std::string kept = kKept;
+  } cases[] = {
+      {"a pause answered GO", 0, "STOP\n"},
+      {"an interrupt", SIGINT, "Interrupt\n"},
+      {"a termination request", SIGTERM, "Killed\n"},
+      {"started by make play",
+       SIGINT,
+       "Interrupt\n",
+       {"CUEVA_MAKE_PLAY=/src/cueva/data/grudat31.dat"},
+       KeptLine("game.jnl", "make play JOURNAL=game.jnl")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dir dir;
+    ChildOptions options = dir.Options({"--save", "game.jnl"});
+    options.environment = c.environment;
+    ChildProcess child(options);
+    ASSERT_TRUE(child.WaitUntilBlocked(kPausePrompt));
+    if (c.signal == 0) {
+      child.Type("GO\n");
+    } else {
+      ASSERT_TRUE(child.TypeAndWait("go\n"));
+      child.Signal(c.signal);
+    }
+    Ending ending = child.Finish();
+    EXPECT_TRUE(ExitedWith(ending, c.signal == 0 ? 0 : 1));
+    EXPECT_TRUE(child.err().ends_with(c.last + c.kept)) << child.err();
   }
 }
 
@@ -456,7 +509,9 @@ TEST(Save, BelongsToItsCave) {
   std::size_t question = kept.out.find("\n\n\n") + 3;
   EXPECT_EQ(resumed.out, "go\n" + kept.out.substr(0, question) + "no\n" +
                              kept.out.substr(question));
-  EXPECT_EQ(resumed.err, kept.err);
+  ASSERT_TRUE(kept.err.ends_with(kKept));
+  EXPECT_EQ(resumed.err, kept.err.substr(0, kept.err.size() - kKept.size()) +
+                             KeptIn("game.jnl", " copy.dat"));
   EXPECT_EQ(ReadFile(dir / "game.jnl"), journal);
 }
 
@@ -786,7 +841,7 @@ TEST(Save, TranscriptIsWhatTheTerminalShowed) {
       PauseNotice(" INICIO  ") + std::string(kPausePrompt) + "go\n" +
       std::string(kPauseResumed) + "QUIERES INSTRUCCIONES?\n\n\n" + "no\n" +
       "ESTAS ANTE LA BOCA DE UNA CUEVA.\n\n\n";
-  const std::string kFirst = kShown + kEndOfInput;
+  const std::string kFirst = kShown + kEndOfInput + kKept;
   Played first =
       PlayLines(dir.Options(args), kStarted, {"go\n", "no\n"}, 0, 2, "\x04");
   EXPECT_TRUE(KilledBy(first.ending, SIGABRT));
@@ -798,10 +853,10 @@ TEST(Save, TranscriptIsWhatTheTerminalShowed) {
   Played second =
       PlayLines(dir.Options(args), kStarted, {"mira\n", "GO\n"}, 0, 2);
   EXPECT_TRUE(ExitedWith(second.ending, 0));
-  EXPECT_TRUE(SameBytes(ReadFile(dir / "session.txt"),
-                        kFirst + kShown + "mira\n" +
-                            "PAUSE  ERROR 6 EJECUCION PAUSADA  " +
-                            std::string(kPausePrompt) + "GO\n" + "STOP\n"));
+  EXPECT_TRUE(SameBytes(
+      ReadFile(dir / "session.txt"),
+      kFirst + kShown + "mira\n" + "PAUSE  ERROR 6 EJECUCION PAUSADA  " +
+          std::string(kPausePrompt) + "GO\n" + "STOP\n" + kKept));
 }
 
 // A resumed game's transcript is the whole session's from the line at which
@@ -841,7 +896,11 @@ TEST(Save, ShowsWhereTheGameStandsAsTheTerminalShowedIt) {
     for (std::size_t j = 1; j < view.first; ++j) {
       from += whole.lines[j - 1].size();
     }
-    EXPECT_TRUE(SameBytes(ReadFile(dir / record), transcript.substr(from)));
+    // But for its last line, which names the journal.
+    const std::size_t end = transcript.size() - KeptIn("whole.jnl").size();
+    EXPECT_TRUE(
+        SameBytes(ReadFile(dir / record),
+                  transcript.substr(from, end - from) + KeptIn(journal)));
   }
 }
 
