@@ -31,6 +31,7 @@ constexpr cueva::Option kOptions[] = {
     {"no-save", 0, "", "keep no journal of the game"},
     {"transcript", 0, "FILE", "append a transcript of the session to FILE"},
     {"encoding", 0, "NAME", "the player's characters: utf-8 or cp850"},
+    {"undo", 0, "N", "take the last N lines (1) back from the journal", true},
 };
 
 constexpr cueva::Program kProgram = {
@@ -84,6 +85,27 @@ cueva::Encoding PlayerEncoding(cueva::Platform& platform,
   End(platform, options.Refuse(cueva::UnknownEncodingProblem(*name)));
 }
 
+// How many lines --undo takes back from the journal: 0 without it, 1
+// without a count.  A count that is no whole number from 1 is a wrong
+// command line.
+long UndoCount(cueva::Platform& platform, const cueva::Options& options) {
+  std::optional<std::string> value = options.Value("undo");
+  if (!value) return 0;
+  if (value->empty()) return 1;
+  constexpr std::size_t kMostDigits = 9;
+  long count = 0;
+  for (char c : *value) {
+    if (c < '0' || c > '9' || value->size() > kMostDigits) {
+      count = 0;
+      break;
+    }
+    count = count * 10 + (c - '0');
+  }
+  if (count > 0) return count;
+  End(platform, options.Refuse("invalid argument '" + *value +
+                               "' for '--undo' (a number of lines, from 1)"));
+}
+
 // The platform the game meets the player through: `inner` itself in code
 // page 850, the game's own, and the UTF-8 layer on it otherwise.  The game
 // then knows a data file named on the command line by its name in the code
@@ -127,9 +149,14 @@ int main(int argc, char** argv) {
                                    " needs the name of a file"));
     }
   }
-  if (options.Has("save") && options.Has("no-save")) {
-    End(platform, options.Refuse("--save and --no-save exclude each other"));
+  for (auto [a, b] : {std::pair{"save", "no-save"}, std::pair{"undo", "new"},
+                      std::pair{"undo", "no-save"}}) {
+    if (options.Has(a) && options.Has(b)) {
+      End(platform, options.Refuse(std::string("--") + a + " and --" + b +
+                                   " exclude each other"));
+    }
   }
+  files.undo = UndoCount(platform, options);
   cueva::StartRequest request;
   if (!options.operands().empty()) request.file = options.operands()[0];
   request.journal = options.Value("save");
@@ -141,6 +168,11 @@ int main(int argc, char** argv) {
   if (chosen.named) CheckDataFile(platform, data_file);
   if (auto refusal = cueva::PrepareGameFiles(platform, chosen)) {
     End(platform, {cueva::kUsageStatus, "", *refusal + "\n"});
+  }
+  if (files.undo > 0 && chosen.journal.empty()) {
+    End(platform, {cueva::kUsageStatus, "",
+                   "cueva: --undo takes lines back from a journal, and this "
+                   "game keeps none (--save names one)\n"});
   }
   files.journal = chosen.journal;
   files.go_on =

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // At a shell the player goes on by typing the command again.
 
-#include "keeping/kept_note.h"
-
 #include <algorithm>
+
+#include "keeping/kept_note.h"
 
 namespace cueva {
 
@@ -15,12 +15,14 @@ constexpr char kMakePlay[] = "CUEVA_MAKE_PLAY";
 // A word the shell reads as `word` itself: as it is when it holds nothing
 // the shell would read otherwise, else between single quotes.
 std::string ShellWord(std::string_view word) {
-  bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-           (c >= '0' && c <= '9') ||
-           std::string_view("_-./:,+@%=").find(c) != std::string_view::npos ||
-           static_cast<unsigned char>(c) >= 0x80;
-  });
+  bool plain =
+      !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               (c >= '0' && c <= '9') ||
+               std::string_view("_-./:,+@%=").find(c) !=
+                   std::string_view::npos ||
+               static_cast<unsigned char>(c) >= 0x80;
+      });
   if (plain) return std::string(word);
   std::string quoted = "'";
   for (char c : word) {

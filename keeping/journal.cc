@@ -25,15 +25,6 @@
 
 namespace cueva {
 
-namespace {
-
-// A pause answer that does not go on ended the program that read it.
-bool Replayed(const JournalEntry& entry) {
-  return entry.reader == InputReader::kRecord || entry.line == "go";
-}
-
-}  // namespace
-
 Journal::Journal(Platform& inner, std::unique_ptr<Store> store,
                  std::string name, JournalContents contents, std::size_t stored,
                  std::string fingerprint)

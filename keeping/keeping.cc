@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "keeping/sha256.h"
+#include "keeping/undo.h"
 
 namespace cueva {
 
@@ -43,6 +44,10 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
   }
   if (read == FileRead::kRead) {
     journal_name_ = Named(files.journal);
+    // Nothing to take back from a journal not made yet, which stays unmade.
+    if (files.undo > 0 && platform_.KindOf(files.journal) == PathKind::kNone) {
+      return NothingToTakeBack(files.journal, files.undo);
+    }
     std::string bytes;
     std::string error;
     journal_store_ = platform_.OpenJournalFile(files.journal, &bytes, &error);
@@ -55,6 +60,12 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
       return JournalRefusal(journal_name_, contents_);
     }
     stored_ = bytes.size();
+    if (files.undo > 0) {
+      TakenBack taken = TakeBack(platform_, files.journal, *journal_store_,
+                                 bytes, files.undo, contents_, &stored_);
+      if (taken.refusal) return taken.refusal;
+      platform_.Write(Sink::kStderr, taken.notice);
+    }
     if (!files.go_on.empty()) kept_note_ = KeptNote(files.journal, files.go_on);
   }
   if (!files.transcript.empty()) {

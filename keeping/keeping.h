@@ -24,6 +24,9 @@ struct KeepingFiles {
   // What the player types to go on with a game kept in the journal
   // (GoOnCommand); empty where the ending says nothing of it.
   std::string go_on = "";
+  // --undo N: the lines to take back from the journal (keeping/undo.h)
+  // before the game resumes; 0 for none.
+  long undo = 0;
 };
 
 // The journal and the transcript of one run, in files, as layers around the
@@ -50,7 +53,9 @@ class Keeping {
   // that cannot be read leaves nothing to keep: the game will end with its
   // own report.  Open refuses a data file that is not a regular file (a
   // FIFO), which has no bytes to fingerprint without taking them from the
-  // game.
+  // game.  With `files.undo`, it takes the lines back from the journal
+  // (TakeBack) once the journal is found good, and says so on standard
+  // error; what refuses that refuses the start.
   std::optional<std::string> Open(const KeepingFiles& files,
                                   const std::string& data_file);
 

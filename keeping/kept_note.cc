@@ -16,8 +16,8 @@ bool EndedByThePlayer(int status) { return status == 0 || status == 1; }
 }  // namespace
 
 std::string KeptNote(const std::string& journal, const std::string& go_on) {
-  return "cueva: the game is kept in " + journal + "; to go on with it: " +
-         go_on + "\n";
+  return "cueva: the game is kept in " + journal +
+         "; to go on with it: " + go_on + "\n";
 }
 
 void KeptNoteLayer::Say() {

@@ -400,6 +400,47 @@ TEST(Save, SaysWhereTheGameIsKeptAfterItsLastLine) {
   }
 }
 
+// --undo=N takes the journal's last N lines back, keeps them at the end of
+// the file beside it, and resumes where they began: played from there, the
+// game is the whole game again.  The answer that ended the program at a
+// pause goes with the line before it.
+TEST(Save, UndoResumesBeforeTheLinesTakenBack) {
+  const Walkthrough& whole = Whole();
+  struct Case {
+    std::string name;
+    std::size_t k;       // lines read before the game ends
+    std::string ending;  // what ends it: an answer to a pause, or Ctrl-D
+    std::string undo;
+    std::size_t back;  // the walkthrough's lines taken back
+  } cases[] = {
+      {"one line", 40, "\x04", "--undo", 1},
+      {"three lines", 40, "\x04", "--undo=3", 3},
+      {"at a pause answered otherwise", Go(2) - 1, "GO\n", "--undo", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dir dir;
+    PlayLines(dir.Options({"--save", "game.jnl"}), kStarted, whole.lines, 0,
+              c.k, c.ending);
+    const std::string before = ReadFile(dir / "game.jnl");
+    const std::size_t from = c.k - c.back;
+
+    Played resumed = PlayLines(dir.Options({c.undo, "--save", "game.jnl"}),
+                               kStarted, whole.lines, from, whole.lines.size());
+    EXPECT_TRUE(ExitedWith(resumed.ending, 0));
+    EXPECT_TRUE(resumed.err.starts_with(
+        "cueva: game.jnl: " + std::to_string(c.back) +
+        (c.back == 1 ? " line" : " lines") +
+        " taken back, kept at the end of game.jnl.undone\n"))
+        << resumed.err;
+    EXPECT_TRUE(
+        resumed.out.ends_with(whole.out.substr(whole.out.size() - 500)));
+    EXPECT_EQ(ReadFile(dir / "game.jnl"), whole.journal);
+    EXPECT_EQ(ReadFile(dir / "game.jnl.undone"),
+              before.substr(JournalOf(from).size()));
+  }
+}
+
 // Journals that cannot be kept: one line naming the journal (and the line at
 // fault), status 2, nothing played, and the file as it was.
 TEST(Save, RefusesBadJournals) {

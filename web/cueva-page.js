@@ -11,7 +11,8 @@
 // browser's lasting storage: opened again, the page starts the program on
 // the same journal and the game resumes.  The journal can be downloaded, to
 // go on with the console program (cueva --save FILE), and a journal of the
-// console program uploaded, to go on here.
+// console program uploaded, to go on here.  Deshacer starts the program on
+// the journal with --undo, which takes its last line back.
 'use strict';
 
 (function () {
@@ -20,6 +21,8 @@
   // downloaded journal: the one `make play` gives the journal of the
   // shipped cave, so that a downloaded journal goes on there as it is.
   const JOURNAL = 'grudat31.journal';
+  // Where the program keeps the lines it takes back from the journal.
+  const UNDONE = `${JOURNAL}.undone`;
 
   const $ = (id) => document.getElementById(id);
   const screen = $('screen');
@@ -32,6 +35,7 @@
   const back = $('back');
   const notice = $('notice');
   const download = $('download');
+  const undo = $('undo');
   const uploadFile = $('upload-file');
 
   // The browser's lasting storage: each item a string of byte values, so
@@ -299,9 +303,13 @@
 
   // Starts an instance of the program.  After an upload, `restore` holds
   // the journal kept before it: should the program refuse the uploaded one,
-  // the game kept before is put back.
-  function start(restore = null) {
-    if (keeps) say(resumes() ? 'La partida sigue donde se dejó.' : '');
+  // the game kept before is put back.  With `undoing`, the program takes
+  // the journal's last line back before it resumes.
+  function start(restore = null, undoing = false) {
+    if (keeps) {
+      say(!resumes() ? '' : undoing ? 'La partida vuelve una línea atrás.' :
+        'La partida sigue donde se dejó.');
+    }
     transcript.textContent = '';
     ending.hidden = true;
     line.hidden = false;
@@ -341,15 +349,18 @@
       ended(status, aborted) {
         if (game === current) game = null;
         // The program refused its journal before it read anything.  After
-        // an upload, the journal kept before it comes back.
+        // an upload, the journal kept before it comes back; a line that
+        // could not be taken back leaves it as it was.
         const refused = !aborted && status === 2 && input.reads === 0;
         const restored = refused && restore !== null;
         if (restored) storage.write(JOURNAL, restore);
-        const resumable = keeps && resumes() && (!refused || restored);
+        const resumable = keeps && resumes() &&
+          (!refused || restored || undoing);
         showEnding(describeEnding(status, aborted), resumable, restored);
       },
       storage: {
-        holds: (name) => held.has(name),
+        // The hold on the journal holds the lines taken back from it too.
+        holds: (name) => held.has(name === UNDONE ? JOURNAL : name),
         size(name) {
           try {
             return storage.read(name).length;
@@ -386,8 +397,8 @@
       // The page speaks UTF-8; where the browser keeps nothing, the game is
       // played without a journal.  (Where another tab holds the journal,
       // the program refuses it itself.)
-      arguments: stores ? ['--encoding=utf-8', '--save', JOURNAL]
-                        : ['--encoding=utf-8'],
+      arguments: !stores ? ['--encoding=utf-8'] :
+        ['--encoding=utf-8', '--save', JOURNAL, ...(undoing ? ['--undo'] : [])],
       thisProgram: 'cueva',
       cuevaHost: host,
       instantiateWasm(imports, receive) {
@@ -407,9 +418,10 @@
     }
   }
 
-  // The download offers what the browser keeps.
+  // The download and Deshacer offer what the browser keeps.
   function showKept() {
     download.disabled = !keeps || !resumes();
+    undo.disabled = download.disabled;
   }
 
   newGame.addEventListener('click', () => {
@@ -417,6 +429,7 @@
     start();
   });
   back.addEventListener('click', () => start());
+  undo.addEventListener('click', () => start(null, true));
 
   $('afresh').addEventListener('click', () => {
     if (!window.confirm('¿Empezar una partida nueva? La partida guardada ' +
