@@ -186,17 +186,85 @@
   // the player's own lines as the terminal echoes them).
   function show(kind, text) {
     if (text === '') return;
-    const last = transcript.lastElementChild;
-    if (last !== null && last.className === kind) {
-      last.textContent += text;
+    if (kind === 'out') {
+      showOut(text);
     } else {
-      const span = document.createElement('span');
-      span.className = kind;
-      span.textContent = text;
-      transcript.appendChild(span);
+      wrapped.pending = null;
+      append(kind, text);
     }
     keepCursorInView();
   }
+
+  function append(kind, piece) {
+    if (piece === '') return;
+    const last = transcript.lastElementChild;
+    if (last !== null && last.className === kind) {
+      last.append(piece);
+    } else {
+      const span = document.createElement('span');
+      span.className = kind;
+      span.append(piece);
+      transcript.appendChild(span);
+    }
+  }
+
+  // The game wraps its texts at 72 columns; on a screen narrower than that,
+  // each line would wrap again at the screen's edge, raggedly.  So a line
+  // end that the game's own wrapping put there (the next word would not
+  // have fitted in 72 columns) goes in a span of its own, which such a
+  // screen shows as a blank (cueva.css): the browser then wraps the
+  // paragraph at its own edge.  The text keeps every line end: a screen
+  // reader reads the game's words, and a copy takes its lines (below).
+  const kColumns = 72;
+  const wrapped = {
+    line: 0,        // the characters of standard output's last line so far
+    pending: null,  // the last line end, while the next word is unknown
+    before: 0,      // the characters of the line before it
+    word: 0,        // the characters of the next line's first word so far
+  };
+
+  function decide() {
+    const { pending, before, word } = wrapped;
+    wrapped.pending = null;
+    if (before === 0 || word === 0 || before + 1 + word <= kColumns) return;
+    const soft = document.createElement('span');
+    soft.className = 'soft';
+    pending.replaceWith(soft);
+    soft.append(pending);
+  }
+
+  function showOut(text) {
+    let run = '';
+    for (const c of text) {
+      if (c !== '\n') {
+        if (wrapped.pending !== null) {
+          if (c === ' ') decide(); else ++wrapped.word;
+        }
+        run += c;
+        ++wrapped.line;
+        continue;
+      }
+      if (wrapped.pending !== null) decide();
+      append('out', run);
+      run = '';
+      const end = document.createTextNode('\n');
+      append('out', end);
+      Object.assign(wrapped, { pending: end, before: wrapped.line, line: 0,
+        word: 0 });
+    }
+    append('out', run);
+  }
+
+  // A copy of the screen takes the text as the program wrote it, line ends
+  // and all, however the screen shows it.
+  document.addEventListener('copy', (event) => {
+    const selection = window.getSelection();
+    if (selection.rangeCount === 0) return;
+    const range = selection.getRangeAt(0);
+    if (!transcript.contains(range.commonAncestorContainer)) return;
+    event.clipboardData.setData('text/plain', range.toString());
+    event.preventDefault();
+  });
 
   function keepCursorInView() {
     const target = ending.hidden ? line : ending;
@@ -311,6 +379,7 @@
         'La partida sigue donde se dejó.');
     }
     transcript.textContent = '';
+    Object.assign(wrapped, { line: 0, pending: null, before: 0, word: 0 });
     ending.hidden = true;
     line.hidden = false;
     command.value = '';
