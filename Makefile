@@ -24,10 +24,10 @@ WEB_PAGE = $(WEB_BUILD)/page
 WEB_PORT ?= 8016
 FUZZ_SECONDS ?= 60
 # Another cave for `make play` and `make map`; the shipped one when empty.
-# Its value, like JOURNAL's and NEW's, is taken as it is written, never
-# expanded, and reaches the programs as their arguments.
+# Its value, like JOURNAL's, NEW's and UNDO's, is taken as it is written,
+# never expanded, and reaches the programs as their arguments.
 CAVE ?=
-unexport CAVE JOURNAL NEW
+unexport CAVE JOURNAL NEW UNDO
 PREFIX ?= /usr/local
 DESTDIR ?=
 
@@ -79,19 +79,27 @@ test: build
 # (cueva(6)): played at a terminal, it is kept in a journal of the cave's
 # own in $XDG_DATA_HOME/cueva/ (~/.local/share/cueva/), or in JOURNAL, and
 # resumed from there; NEW=1 sets the journal aside and starts afresh
-# (--new).  Builds the game alone; the recipe ends as the game does.  CAVE
-# and JOURNAL reach the game as its arguments, byte for byte: the shell sees
-# them only as the values of variables, never as its own text.
+# (--new); UNDO=N takes the last N lines back from the journal and resumes
+# there (--undo=N).  Builds the game alone; the recipe ends as the game
+# does.  CAVE, JOURNAL and UNDO reach the game as its arguments, byte for
+# byte: the shell sees them only as the values of variables, never as its
+# own text.  The game
+# learns from CUEVA_MAKE_PLAY, the cave it plays by default, that make play
+# started it, so that it tells the player to go on with make play.
 NEW ?=
 JOURNAL ?=
+UNDO ?=
+play: export CUEVA_MAKE_PLAY = $(TOP)/data/grudat31.dat
 play: export CUEVA_PLAY_CAVE = $(or $(value CAVE),$(TOP)/data/grudat31.dat)
 play: export CUEVA_PLAY_JOURNAL = $(value JOURNAL)
 play: export CUEVA_PLAY_NEW = $(value NEW)
+play: export CUEVA_PLAY_UNDO = $(value UNDO)
 play: $(BUILD)/CMakeCache.txt
 	@$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva
 	@set -- --; \
 	if [ -n "$$CUEVA_PLAY_JOURNAL" ]; then set -- --save "$$CUEVA_PLAY_JOURNAL" "$$@"; fi; \
 	if [ -n "$$CUEVA_PLAY_NEW" ]; then set -- --new "$$@"; fi; \
+	if [ -n "$$CUEVA_PLAY_UNDO" ]; then set -- "--undo=$$CUEVA_PLAY_UNDO" "$$@"; fi; \
 	exec "$(BUILD)/cueva" "$$@" "$$CUEVA_PLAY_CAVE"
 
 # The shipped cave's data file, built from its source.

@@ -11,11 +11,14 @@
 #include "console/platform.h"
 #include "console/process.h"
 #include "database/loader.h"
+#include "editing/line_editing_platform.h"
+#include "editing/line_editor.h"
 #include "encoding/encoding.h"
 #include "encoding/utf8_platform.h"
 #include "engine/gruf4-31.h"
 #include "keeping/game_files.h"
 #include "keeping/keeping.h"
+#include "keeping/kept_note.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ constexpr cueva::Option kOptions[] = {
     {"no-save", 0, "", "keep no journal of the game"},
     {"transcript", 0, "FILE", "append a transcript of the session to FILE"},
     {"encoding", 0, "NAME", "the player's characters: utf-8 or cp850"},
+    {"undo", 0, "N", "take the last N lines (1) back from the journal", true},
 };
 
 constexpr cueva::Program kProgram = {
@@ -81,6 +85,27 @@ cueva::Encoding PlayerEncoding(cueva::Platform& platform,
   End(platform, options.Refuse(cueva::UnknownEncodingProblem(*name)));
 }
 
+// How many lines --undo takes back from the journal: 0 without it, 1
+// without a count.  A count that is no whole number from 1 is a wrong
+// command line.
+long UndoCount(cueva::Platform& platform, const cueva::Options& options) {
+  std::optional<std::string> value = options.Value("undo");
+  if (!value) return 0;
+  if (value->empty()) return 1;
+  constexpr std::size_t kMostDigits = 9;
+  long count = 0;
+  for (char c : *value) {
+    if (c < '0' || c > '9' || value->size() > kMostDigits) {
+      count = 0;
+      break;
+    }
+    count = count * 10 + (c - '0');
+  }
+  if (count > 0) return count;
+  End(platform, options.Refuse("invalid argument '" + *value +
+                               "' for '--undo' (a number of lines, from 1)"));
+}
+
 // The platform the game meets the player through: `inner` itself in code
 // page 850, the game's own, and the UTF-8 layer on it otherwise.  The game
 // then knows a data file named on the command line by its name in the code
@@ -93,6 +118,19 @@ cueva::Platform& PlayerPlatform(cueva::Platform& inner,
   static cueva::Utf8Platform utf8(inner);
   if (named_file) *data_file = utf8.NameDataFile(*data_file);
   return utf8;
+}
+
+// The platform next to the player's terminal: with the line editor where
+// the player types UTF-8 at one, its history begun with the journal's last
+// lines and its words those of the cave of `data_file`.  Made once.
+cueva::Platform& TerminalSide(cueva::Platform& platform,
+                              cueva::Encoding encoding,
+                              const std::string& data_file,
+                              const cueva::Keeping& keeping) {
+  if (!cueva::WantsLineEditor(platform, encoding)) return platform;
+  static cueva::LineEditingPlatform editing(
+      platform, data_file, keeping.RecentLines(cueva::kHistoryLines));
+  return editing;
 }
 
 }  // namespace
@@ -111,9 +149,14 @@ int main(int argc, char** argv) {
                                    " needs the name of a file"));
     }
   }
-  if (options.Has("save") && options.Has("no-save")) {
-    End(platform, options.Refuse("--save and --no-save exclude each other"));
+  for (auto [a, b] : {std::pair{"save", "no-save"}, std::pair{"undo", "new"},
+                      std::pair{"undo", "no-save"}}) {
+    if (options.Has(a) && options.Has(b)) {
+      End(platform, options.Refuse(std::string("--") + a + " and --" + b +
+                                   " exclude each other"));
+    }
   }
+  files.undo = UndoCount(platform, options);
   cueva::StartRequest request;
   if (!options.operands().empty()) request.file = options.operands()[0];
   request.journal = options.Value("save");
@@ -126,13 +169,21 @@ int main(int argc, char** argv) {
   if (auto refusal = cueva::PrepareGameFiles(platform, chosen)) {
     End(platform, {cueva::kUsageStatus, "", *refusal + "\n"});
   }
+  if (files.undo > 0 && chosen.journal.empty()) {
+    End(platform, {cueva::kUsageStatus, "",
+                   "cueva: --undo takes lines back from a journal, and this "
+                   "game keeps none (--save names one)\n"});
+  }
   files.journal = chosen.journal;
+  files.go_on =
+      cueva::GoOnCommand(platform, argc > 0 ? argv[0] : "cueva", request);
   // Outlives the game: the process ends inside StartProcess.
   cueva::Keeping keeping(platform);
   if (auto refusal = keeping.Open(files, data_file)) {
     End(platform, {cueva::kUsageStatus, "", *refusal + "\n"});
   }
-  cueva::Platform& player_side = keeping.WrapPlayerSide(platform);
+  cueva::Platform& player_side = keeping.WrapPlayerSide(
+      TerminalSide(platform, encoding, chosen.data_file, keeping));
   // The player's encoding goes between the two: the journal holds the
   // game's own bytes, the transcript the player's.
   cueva::Platform& game_side = keeping.WrapRecordSide(

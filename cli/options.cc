@@ -18,8 +18,9 @@ std::string Synopsis(const Option& option) {
   s += " --";
   s += option.name;
   if (!option.value.empty()) {
-    s += '=';
+    s += option.value_optional ? "[=" : "=";
     s += option.value;
+    if (option.value_optional) s += ']';
   }
   return s;
 }
@@ -59,6 +60,8 @@ void Options::ReadLong(std::string_view arg, int& i, int argc,
     given_.emplace_back(option, "");
   } else if (equals != std::string_view::npos) {
     given_.emplace_back(option, body.substr(equals + 1));
+  } else if (option->value_optional) {
+    given_.emplace_back(option, "");
   } else if (i + 1 < argc) {
     given_.emplace_back(option, argv[++i]);
   } else {

@@ -4,8 +4,9 @@
 
 // The arguments a program is started with (not the player's command lines,
 // which getin reads), read as GNU and POSIX tools read theirs:
-//   --name, and --name=VALUE or --name VALUE for an option with a value; a
-//   long name may be cut to any prefix that names one option alone;
+//   --name, and --name=VALUE or --name VALUE for an option with a value
+//   (only --name=VALUE when the value may be left out: --name alone then);
+//   a long name may be cut to any prefix that names one option alone;
 //   -x, several at once (-xy), and -xVALUE or -x VALUE;
 //   options and operands in any order; "--" ends the options, and "-" alone
 //   is an operand.
@@ -29,6 +30,9 @@ struct Option {
   std::string_view value;  // the value's name in --help ("FILE"); empty for
                            // an option that takes none
   std::string_view help;   // what it does, for its line in --help
+  // The value may be left out (--name alone, given as ""); it is then
+  // given only as --name=VALUE, and the option has no short name.
+  bool value_optional = false;
 };
 
 // Every program has these two.

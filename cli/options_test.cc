@@ -10,13 +10,15 @@ namespace cueva {
 namespace {
 
 // A program with options of every kind: with and without a letter, with
-// and without a value, and two long names of which one begins the other.
+// and without a value, one whose value may be left out, and two long names
+// of which one begins the other.
 constexpr Option kTestOptions[] = {
     kHelpOption,
     kVersionOption,
     {"verbose", 'v', "", "say more"},
     {"save", 's', "FILE", "keep the game in FILE"},
     {"save-all", 0, "", "keep every game"},
+    {"undo", 0, "N", "take back N lines", true},
 };
 
 constexpr Program kTest = {
@@ -76,6 +78,12 @@ TEST(Options, ReadsOptionsAndOperands) {
       {{"-v", "--", "--"}, "verbose | --"},
       {{"-"}, "| -"},
       {{""}, "| "},
+      // A value that may be left out is given only after "=".
+      {{"--undo"}, "undo= |"},
+      {{"--undo=3"}, "undo=3 |"},
+      {{"--un=3"}, "undo=3 |"},
+      {{"--undo", "3"}, "undo= | 3"},
+      {{"--undo="}, "undo= |"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -181,7 +189,8 @@ TEST(Options, HelpText) {
             "  -V, --version    show the version and exit\n"
             "  -v, --verbose    say more\n"
             "  -s, --save=FILE  keep the game in FILE\n"
-            "      --save-all   keep every game\n");
+            "      --save-all   keep every game\n"
+            "      --undo[=N]   take back N lines\n");
 }
 
 // A value the program itself does not accept is refused the same way.

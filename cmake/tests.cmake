@@ -14,6 +14,8 @@ add_executable(unit_tests
   database/loader_test.cc
   database/plain_record_test.cc
   database/text_store_test.cc
+  editing/completion_test.cc
+  editing/line_editing_platform_test.cc
   encoding/cp850_test.cc
   encoding/encoding_test.cc
   encoding/utf8_platform_test.cc
@@ -25,10 +27,12 @@ add_executable(unit_tests
   engine/roles_test.cc
   engine/turn_loop_test.cc
   keeping/game_files_test.cc
+  keeping/go_on_posix_test.cc
   keeping/journal_format_test.cc
   keeping/journal_test.cc
   keeping/keeping_test.cc
   keeping/sha256_test.cc
+  keeping/undo_test.cc
   tools/build/cave_source_test.cc
   tools/build/decompiler_test.cc
   tools/build/docs_test.cc
@@ -55,7 +59,8 @@ add_executable(unit_tests
   tools/solve/state_test.cc
   world/world_test.cc
 )
-target_link_libraries(unit_tests PRIVATE test_support solve GTest::gtest GTest::gtest_main)
+target_link_libraries(unit_tests PRIVATE test_support solve editing GTest::gtest
+                      GTest::gtest_main)
 # The test that needs Graphviz runs on its own, so that CTest shows it as
 # skipped where dot is missing.
 # Each GoogleTest binary writes its own report, test-reports/NAME.xml, from
@@ -102,6 +107,7 @@ add_executable(e2e_tests
   tests/command_line.cc
   tests/command_line_test.cc
   tests/e2e_test.cc
+  tests/line_editor_test.cc
   tests/replay_test.cc
   tests/save.cc
   tests/save_test.cc
@@ -109,7 +115,8 @@ add_executable(e2e_tests
   tests/utf8_test.cc
   tests/walkthrough_test.cc
 )
-target_link_libraries(e2e_tests PRIVATE e2e_support test_support GTest::gtest_main)
+target_link_libraries(e2e_tests PRIVATE e2e_support test_support editing
+                      GTest::gtest_main)
 target_compile_definitions(e2e_tests PRIVATE
   CUEVA_BINARY="$<TARGET_FILE:cueva>"
   CUEVA_CHECK_BINARY="$<TARGET_FILE:cueva-check>"

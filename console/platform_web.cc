@@ -100,13 +100,15 @@ class WebPlatform final : public Platform {
   }
 
   // The page has no environment and no file system of its own: its files
-  // are the ones it fetched, which cannot be renamed, and nothing else.
+  // are the ones it fetched, which cannot be renamed, and what it keeps in
+  // its storage, and nothing else.
   std::optional<std::string> Environment(const std::string&) override {
     return std::nullopt;
   }
   std::string ProgramFile() override { return ""; }
   PathKind KindOf(const std::string& path) override {
-    return web::HasPageFile(path) ? PathKind::kRegular : PathKind::kNone;
+    return web::HasPageFile(path) || Kept(path) ? PathKind::kRegular
+                                                : PathKind::kNone;
   }
   bool MakeDirectories(const std::string&, std::string* error) override {
     *error = "Function not implemented";
@@ -149,10 +151,7 @@ class WebPlatform final : public Platform {
   }
   // A page has one name for each thing it keeps.
   bool SameFile(const std::string& a, const std::string& b) override {
-    std::string kept;
-    return a == b && (web::HasPageFile(a) ||
-                      (web::ReadStorage(a, &kept) == web::StorageResult::kOk &&
-                       !kept.empty()));
+    return a == b && (web::HasPageFile(a) || Kept(a));
   }
   FileRead ReadRegularFile(const std::string& path,
                            std::string* bytes) override {
@@ -210,6 +209,13 @@ class WebPlatform final : public Platform {
 
  private:
   bool Load(const std::string& name) { return web::ReadPageFile(name, &data_); }
+
+  // Whether the page's storage keeps something under the name.
+  static bool Kept(const std::string& name) {
+    std::string kept;
+    return web::ReadStorage(name, &kept) == web::StorageResult::kOk &&
+           !kept.empty();
+  }
 
   bool WasCreated(const std::string& name) const {
     return std::find(created_.begin(), created_.end(), name) != created_.end();

@@ -78,6 +78,14 @@ void AppendUtf8Char(char32_t c, std::string* out) {
 
 unsigned char UpperNonAscii(unsigned char byte) { return kUpper[byte]; }
 
+std::string FromUtf8(std::string_view utf8) {
+  Utf8Decoder decoder;
+  std::string out;
+  decoder.Decode(utf8, &out);
+  decoder.Finish(&out);
+  return out;
+}
+
 void AppendUtf8(std::string_view bytes, std::string* out) {
   for (char b : bytes) {
     AppendUtf8Char(kToUnicode[static_cast<unsigned char>(b)], out);

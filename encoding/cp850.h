@@ -64,6 +64,10 @@ class Utf8Decoder {
   std::size_t held_len_ = 0;
 };
 
+// The code-page bytes of a whole UTF-8 text, as a Utf8Decoder converts it
+// given all of it and then its end.
+std::string FromUtf8(std::string_view utf8);
+
 }  // namespace cueva::cp850
 
 #endif  // ENCODING_CP850_H_

@@ -9,10 +9,7 @@ namespace cueva {
 std::string Utf8Platform::NameDataFile(const std::string& player_name) {
   // A character the code page lacks shows as '?' in the reports; the file
   // is still opened by its own name.
-  cp850::Utf8Decoder decoder;
-  data_game_name_.clear();
-  decoder.Decode(player_name, &data_game_name_);
-  decoder.Finish(&data_game_name_);
+  data_game_name_ = cp850::FromUtf8(player_name);
   data_player_name_ = player_name;
   return data_game_name_;
 }

@@ -25,15 +25,6 @@
 
 namespace cueva {
 
-namespace {
-
-// A pause answer that does not go on ended the program that read it.
-bool Replayed(const JournalEntry& entry) {
-  return entry.reader == InputReader::kRecord || entry.line == "go";
-}
-
-}  // namespace
-
 Journal::Journal(Platform& inner, std::unique_ptr<Store> store,
                  std::string name, JournalContents contents, std::size_t stored,
                  std::string fingerprint)
@@ -41,6 +32,7 @@ Journal::Journal(Platform& inner, std::unique_ptr<Store> store,
       store_(std::move(store)),
       name_(std::move(name)),
       fingerprint_(std::move(fingerprint)),
+      empty_(contents.entries.empty()),
       has_header_(contents.has_header),
       complete_(contents.complete),
       stored_(stored) {
@@ -224,6 +216,7 @@ void Journal::Append(const JournalEntry& entry) {
     inner().Exit(2);
   }
   has_header_ = true;
+  empty_ = false;
   stored_ += bytes.size();
   complete_ = stored_;
 }

@@ -60,6 +60,10 @@ class Journal final : public PlatformLayer, public InputObserver {
   // for real.
   void set_next_observer(InputObserver* next) { next_ = next; }
 
+  // Whether the journal holds no line yet: it held none when the game
+  // started, and the game has read none since.
+  bool empty() const { return empty_; }
+
   // Platform.
   bool OpenConsole() override;
   void CloseConsole() override;
@@ -125,6 +129,8 @@ class Journal final : public PlatformLayer, public InputObserver {
   bool released_ = false;
   std::deque<Shown> shown_;  // the last replayed lines, and what they wrote
   long shown_lines_ = 0;     // the text_lines of all of shown_
+
+  bool empty_;
 
   // What the first append must mend: a first line to write, a cut tail to
   // drop.

@@ -41,6 +41,13 @@ struct JournalEntry {
   bool operator==(const JournalEntry&) const = default;
 };
 
+// Whether a replay of the journal plays the entry again: every line but a
+// pause's answer other than "go", which ended the program that read it
+// (the game then resumes at that pause and asks it again).
+inline bool Replayed(const JournalEntry& entry) {
+  return entry.reader == InputReader::kRecord || entry.line == "go";
+}
+
 // The first line of a journal of the cave whose fingerprint (64 hexadecimal
 // digits) is given, with its line end.
 std::string JournalHeader(std::string_view fingerprint);

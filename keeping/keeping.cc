@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "keeping/keeping.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "keeping/sha256.h"
+#include "keeping/undo.h"
 
 namespace cueva {
 
@@ -42,6 +44,10 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
   }
   if (read == FileRead::kRead) {
     journal_name_ = Named(files.journal);
+    // Nothing to take back from a journal not made yet, which stays unmade.
+    if (files.undo > 0 && platform_.KindOf(files.journal) == PathKind::kNone) {
+      return NothingToTakeBack(files.journal, files.undo);
+    }
     std::string bytes;
     std::string error;
     journal_store_ = platform_.OpenJournalFile(files.journal, &bytes, &error);
@@ -54,6 +60,13 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
       return JournalRefusal(journal_name_, contents_);
     }
     stored_ = bytes.size();
+    if (files.undo > 0) {
+      TakenBack taken = TakeBack(platform_, files.journal, *journal_store_,
+                                 bytes, files.undo, contents_, &stored_);
+      if (taken.refusal) return taken.refusal;
+      platform_.Write(Sink::kStderr, taken.notice);
+    }
+    if (!files.go_on.empty()) kept_note_ = KeptNote(files.journal, files.go_on);
   }
   if (!files.transcript.empty()) {
     // Checked above; only a change made meanwhile fails here.
@@ -66,11 +79,28 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
   return std::nullopt;
 }
 
+std::vector<std::string> Keeping::RecentLines(std::size_t count) const {
+  std::vector<std::string> lines;
+  for (auto entry = contents_.entries.rbegin();
+       entry != contents_.entries.rend() && lines.size() < count; ++entry) {
+    if (entry->reader == InputReader::kRecord) lines.push_back(entry->line);
+  }
+  std::reverse(lines.begin(), lines.end());
+  return lines;
+}
+
 Platform& Keeping::WrapPlayerSide(Platform& player_side) {
-  if (!transcript_store_) return player_side;
-  transcript_ = std::make_unique<Transcript>(
-      player_side, std::move(transcript_store_), transcript_name_);
-  return *transcript_;
+  Platform* side = &player_side;
+  if (transcript_store_) {
+    transcript_ = std::make_unique<Transcript>(
+        player_side, std::move(transcript_store_), transcript_name_);
+    side = transcript_.get();
+  }
+  if (!kept_note_.empty()) {
+    kept_note_layer_ = std::make_unique<KeptNoteLayer>(*side, kept_note_);
+    side = kept_note_layer_.get();
+  }
+  return *side;
 }
 
 Platform& Keeping::WrapRecordSide(Platform& inner) {
@@ -79,6 +109,7 @@ Platform& Keeping::WrapRecordSide(Platform& inner) {
       std::make_unique<Journal>(inner, std::move(journal_store_), journal_name_,
                                 std::move(contents_), stored_, fingerprint_);
   journal_->set_next_observer(transcript_.get());
+  if (kept_note_layer_) kept_note_layer_->set_journal(journal_.get());
   return *journal_;
 }
 

@@ -6,11 +6,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/input_observer.h"
 #include "console/platform.h"
 #include "console/store.h"
 #include "keeping/journal.h"
+#include "keeping/kept_note.h"
 #include "keeping/transcript.h"
 
 namespace cueva {
@@ -19,6 +21,12 @@ namespace cueva {
 struct KeepingFiles {
   std::string journal;     // --save FILE; empty for none
   std::string transcript;  // --transcript FILE; empty for none
+  // What the player types to go on with a game kept in the journal
+  // (GoOnCommand); empty where the ending says nothing of it.
+  std::string go_on = "";
+  // --undo N: the lines to take back from the journal (keeping/undo.h)
+  // before the game resumes; 0 for none.
+  long undo = 0;
 };
 
 // The journal and the transcript of one run, in files, as layers around the
@@ -45,11 +53,21 @@ class Keeping {
   // that cannot be read leaves nothing to keep: the game will end with its
   // own report.  Open refuses a data file that is not a regular file (a
   // FIFO), which has no bytes to fingerprint without taking them from the
-  // game.
+  // game.  With `files.undo`, it takes the lines back from the journal
+  // (TakeBack) once the journal is found good, and says so on standard
+  // error; what refuses that refuses the start.
   std::optional<std::string> Open(const KeepingFiles& files,
                                   const std::string& data_file);
 
-  // The platform next to the player, with the transcript when there is one.
+  // The last `count` lines of the journal that the record layer read
+  // (commands and answers, not a pause's), oldest first, as the game took
+  // them; none without a journal.  Called after Open and before
+  // WrapRecordSide, which hands the journal's lines on.
+  std::vector<std::string> RecentLines(std::size_t count) const;
+
+  // The platform next to the player, with the transcript when there is one,
+  // and over it, when the game is kept and a command goes on with it, the
+  // line that says so at the end (KeptNoteLayer).
   Platform& WrapPlayerSide(Platform& player_side);
   // The platform of the record layer, with the journal when there is one.
   Platform& WrapRecordSide(Platform& inner);
@@ -66,7 +84,10 @@ class Keeping {
   std::string transcript_name_;
   std::unique_ptr<Store> transcript_store_;
 
+  std::string kept_note_;
+
   std::unique_ptr<Transcript> transcript_;
+  std::unique_ptr<KeptNoteLayer> kept_note_layer_;
   std::unique_ptr<Journal> journal_;
 };
 

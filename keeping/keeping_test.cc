@@ -205,5 +205,56 @@ TEST(Keeping, KeepsTheGameInItsFiles) {
   }
 }
 
+// A game kept in a journal ends with one line that says where it is kept
+// and how to go on, after all the game wrote, when its player ended it:
+// status 0 or 1, or the abnormal end after the end of the input.
+TEST(Keeping, SaysWhereTheGameIsKeptAsItEnds) {
+  const std::string kNote =
+      "cueva: the game is kept in j; to go on with it: cueva --save j\n";
+  struct Case {
+    std::string what;
+    std::string typed;
+    int status;  // -1: the end of input before the command
+    std::string go_on = "cueva --save j";
+    bool said = true;
+  } cases[] = {
+      {"status 0", "go\nuno\n", 0},
+      {"status 1", "go\nuno\n", 1},
+      {"the end of the input", "go\n", -1},
+      {"status 2", "go\nuno\n", 2, "cueva --save j", false},
+      {"no line kept", "", 0, "cueva --save j", false},
+      {"no command to go on", "go\nuno\n", 0, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Machine machine;
+    FakePlatform& platform = machine.platform;
+    platform.stdin_bytes = c.typed;
+    platform.stdin_terminal = true;
+    Keeping keeping(platform);
+    ASSERT_EQ(keeping.Open({"j", "", c.go_on}, "cave.dat"), std::nullopt);
+    Platform& game_side =
+        keeping.WrapRecordSide(keeping.WrapPlayerSide(platform));
+    RecordIo io(game_side);
+    io.ConnectStandardUnits();
+    io.set_input_observer(keeping.observer());
+    std::optional<ProcessEnded> ended = RunToEnd([&] {
+      if (c.typed.empty()) io.EndNormally(c.status);
+      pause(io, "START");
+      char line[20];
+      io.Read(kInputUnit, kCommandLayout, nullptr, line);
+      io.WriteLine("ok");
+      io.EndNormally(c.status);
+    });
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->aborted, c.status == -1);
+    EXPECT_EQ(platform.screen.ends_with(kNote), c.said) << platform.screen;
+    EXPECT_EQ(platform.err.find("kept") != std::string::npos, c.said);
+    if (c.said && c.status >= 0) {
+      EXPECT_TRUE(platform.screen.ends_with("ok\n" + kNote));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cueva

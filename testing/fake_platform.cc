@@ -47,7 +47,8 @@ std::optional<std::string> FakePlatform::Environment(const std::string& name) {
 
 PathKind FakePlatform::KindOf(const std::string& path) {
   auto found = paths.find(path);
-  return found == paths.end() ? PathKind::kNone : found->second;
+  if (found != paths.end()) return found->second;
+  return files.contains(Followed(path)) ? PathKind::kRegular : PathKind::kNone;
 }
 
 bool FakePlatform::MakeDirectories(const std::string& path,

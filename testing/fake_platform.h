@@ -50,8 +50,9 @@ class FakePlatform final : public Platform {
   std::map<std::string, std::string> environment;
   std::string program_file;
   // What KindOf, MakeDirectories and RenameNew see and change, by path as
-  // the program names it: nothing else is there.  (The data file above is
-  // apart from them.)
+  // the program names it: nothing else is there but `files` below, which
+  // KindOf sees as regular files.  (The data file above is apart from
+  // them.)
   std::map<std::string, PathKind> paths;
   // When set, MakeDirectories makes nothing and gives this reason.
   std::optional<std::string> directories_refused;

@@ -2,9 +2,9 @@
 #ifndef TESTING_REPORTS_H_
 #define TESTING_REPORTS_H_
 
-// The fatal reports of the record layer, byte for byte as a test expects
-// them on standard error.  Header only, so that the end-to-end tests can use
-// it without the game's libraries.
+// The fatal reports of the record layer, and the program's last line of a
+// kept game, byte for byte as a test expects them on standard error.  Header
+// only, so that the end-to-end tests can use it without the game's libraries.
 
 #include <string>
 #include <string_view>
@@ -30,6 +30,13 @@ inline std::string OpenReport(std::string_view error) {
   return "open: " + std::string(error) + "\napparent state: unit " +
          std::string(kDataUnitName) +
          "\nlately writing direct unformatted external IO\n";
+}
+
+// The line after a game kept in `journal` ends, which says to go on with
+// the command `go_on`.
+inline std::string KeptLine(std::string_view journal, std::string_view go_on) {
+  return "cueva: the game is kept in " + std::string(journal) +
+         "; to go on with it: " + std::string(go_on) + "\n";
 }
 
 }  // namespace cueva::testing

@@ -49,13 +49,7 @@ std::string Repeat(const std::string& s, int times) {
   return all;
 }
 
-std::string ToCp850(std::string_view utf8) {
-  std::string cp850;
-  cp850::Utf8Decoder decoder;
-  decoder.Decode(utf8, &cp850);
-  decoder.Finish(&cp850);
-  return cp850;
-}
+std::string ToCp850(std::string_view utf8) { return cp850::FromUtf8(utf8); }
 
 std::string ToUtf8(std::string_view cp850) {
   std::string utf8;

@@ -99,12 +99,12 @@ std::string FileBytes(int fd) {
 }
 
 // Whether an environment entry NAME=VALUE sets a variable that the test's
-// own environment does not pass on: the locale's, and the places of the
-// home.
+// own environment does not pass on: the locale's, the places of the home,
+// and the terminal's type (which turns the line editor on).
 bool IsWithheld(std::string_view entry) {
   std::string_view name = entry.substr(0, entry.find('='));
   return name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") ||
-         name == "HOME" || name == "XDG_DATA_HOME";
+         name == "HOME" || name == "XDG_DATA_HOME" || name == "TERM";
 }
 
 // The test's environment without the variables withheld, and the child's

@@ -88,6 +88,8 @@ struct ChildOptions {
   // and XDG_DATA_HOME are not passed on.
   std::string home;
   // Variables NAME=VALUE set for the child besides those ("XDG_DATA_HOME=").
+  // The test's own TERM is not passed on either: a child without one has no
+  // line editor, wherever the tests run.
   std::vector<std::string> environment;
 };
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 
 namespace cueva::e2e {
 namespace {
+
+namespace fs = std::filesystem;
 
 // What the game writes up to its first command line, instructions declined.
 std::string UpToCommand(std::string_view name) {
@@ -66,13 +69,26 @@ std::string Refusal(std::string_view program, std::string_view what) {
          std::string(program) + " --help' for more information.\n";
 }
 
-// Every "{dir}" in `text` replaced by the working directory.
-std::string InDir(std::string text, const FilesDir& dir) {
-  const std::string kMark = "{dir}";
-  for (std::size_t at; (at = text.find(kMark)) != std::string::npos;) {
-    text.replace(at, kMark.size(), dir.path().string());
+// Every `mark` in `text` replaced by `path`.
+std::string Placed(std::string text, std::string_view mark,
+                   const fs::path& path) {
+  for (std::size_t at; (at = text.find(mark)) != std::string::npos;) {
+    text.replace(at, mark.size(), path.string());
   }
   return text;
+}
+
+// Every "{dir}" in `text` replaced by the working directory.
+std::string InDir(std::string text, const FilesDir& dir) {
+  return Placed(std::move(text), "{dir}", dir.path());
+}
+
+// The line after a game of FILE, kept in the cave's own journal in the
+// child's home ("{home}"), that says to go on with the game and `args`.
+std::string KeptInHome(std::string_view journal, std::string_view args) {
+  return cueva::testing::KeptLine(
+      "{home}/.local/share/cueva/" + std::string(journal),
+      std::string(CUEVA_BINARY) + " " + std::string(args));
 }
 
 // Ended by the abort signal, after a fatal report.
@@ -100,6 +116,11 @@ void Check(const Case& c) {
   }
   options.directory = dir.path().string();
   options.unprivileged = c.unprivileged;
+  TempDir home("cueva-home");
+  if (c.unprivileged && ::geteuid() == 0) {
+    ASSERT_EQ(::chown(home.path().c_str(), kNobody, kNobody), 0);
+  }
+  options.home = home.path().string();
   ChildProcess child(options);
   child.Type(kTyped);
   Ending ending = child.Finish();
@@ -116,7 +137,7 @@ void Check(const Case& c) {
   } else {
     EXPECT_EQ(child.out(), InDir(c.out, dir));
   }
-  EXPECT_EQ(child.err(), InDir(c.err, dir));
+  EXPECT_EQ(child.err(), Placed(InDir(c.err, dir), "{home}", home.path()));
   EXPECT_EQ(dir.Files(), c.files);
 }
 
@@ -146,25 +167,25 @@ TEST(CommandLine, Game) {
        {"cave.dat"},
        kAborted,
        UpToCommand("CUEVA UNO"),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("cave.journal", "cave.dat")},
       {"absolute FILE",
        kGame,
        {"{dir}/cave.dat"},
        kAborted,
        UpToCommand("CUEVA UNO"),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("cave.journal", "{dir}/cave.dat")},
       {"FILE with a space",
        kGame,
        {"my cave.dat"},
        kAborted,
        UpToCommand("CUEVA CON ESPACIO"),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("my cave.journal", "'my cave.dat'")},
       {"FILE after --",
        kGame,
        {"--", "-dash.dat"},
        kAborted,
        UpToCommand("CUEVA CON GUION"),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("-dash.journal", "-- -dash.dat")},
       // Without FILE: grudat31.dat of the working directory, created empty
       // when it is missing.
       {"no FILE",
@@ -284,6 +305,49 @@ TEST(CommandLine, Game) {
        2,
        "",
        Refusal("cueva", "--save and --no-save exclude each other")},
+      {"--undo and --new",
+       kGame,
+       {"--undo", "--new", "cave.dat"},
+       2,
+       "",
+       Refusal("cueva", "--undo and --new exclude each other")},
+      {"--undo and --no-save",
+       kGame,
+       {"--no-save", "--undo=2", "cave.dat"},
+       2,
+       "",
+       Refusal("cueva", "--undo and --no-save exclude each other")},
+      {"--undo=0",
+       kGame,
+       {"--undo=0", "cave.dat"},
+       2,
+       "",
+       Refusal("cueva",
+               "invalid argument '0' for '--undo' (a number of lines, from "
+               "1)")},
+      {"--undo=dos",
+       kGame,
+       {"--undo=dos", "cave.dat"},
+       2,
+       "",
+       Refusal("cueva",
+               "invalid argument 'dos' for '--undo' (a number of lines, from "
+               "1)")},
+      // grudat31.dat of the working directory keeps no journal.
+      {"--undo without a journal",
+       kGame,
+       {"--undo"},
+       2,
+       "",
+       "cueva: --undo takes lines back from a journal, and this game keeps "
+       "none (--save names one)\n"},
+      {"--undo with an empty journal",
+       kGame,
+       {"--undo", "cave.dat"},
+       2,
+       "",
+       "cueva: {home}/.local/share/cueva/cave.journal: cannot take back 1 "
+       "line: the journal holds none\n"},
       {"--no-save, and --new with no journal to set aside",
        kGame,
        {"--no-save", "--new", "cave.dat"},
@@ -304,37 +368,37 @@ TEST(CommandLine, Game) {
        {"--encoding=utf-8", "caves/acentos.dat"},
        kAborted,
        UpToCommand(kAccentsUtf8),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("acentos.journal", "caves/acentos.dat")},
       {"--encoding utf-8",
        kGame,
        {"caves/acentos.dat", "--encoding", "utf-8"},
        kAborted,
        UpToCommand(kAccentsUtf8),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("acentos.journal", "caves/acentos.dat")},
       {"--enc=UTF8",
        kGame,
        {"--enc=UTF8", "caves/acentos.dat"},
        kAborted,
        UpToCommand(kAccentsUtf8),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("acentos.journal", "caves/acentos.dat")},
       {"--encoding=cp850",
        kGame,
        {"--encoding=cp850", "caves/acentos.dat"},
        kAborted,
        UpToCommand(kAccentsCp850),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("acentos.journal", "caves/acentos.dat")},
       {"--encoding=utf-8 then cp850",
        kGame,
        {"--encoding=utf-8", "--encoding=CP850", "caves/acentos.dat"},
        kAborted,
        UpToCommand(kAccentsCp850),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("acentos.journal", "caves/acentos.dat")},
       {"automatic, standard output a pipe",
        kGame,
        {"caves/acentos.dat"},
        kAborted,
        UpToCommand(kAccentsCp850),
-       PlayedErr()},
+       PlayedErr() + KeptInHome("acentos.journal", "caves/acentos.dat")},
       // A name it does not know, or none: refused before anything is read or
       // created, and before FILE is looked at.
       {"unknown encoding",

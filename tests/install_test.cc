@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/reports.h"
 #include "tests/child_process.h"
 #include "tests/walkthrough.h"
 #include "tools/lib/temp_dir.h"
@@ -207,7 +208,11 @@ TEST(Install, DebianLayout) {
   Played run = Play(LineRange(w.lines, 0, w.lines.size()), options);
   EXPECT_TRUE(ExitedWith(run.ending, 0));
   EXPECT_TRUE(SameBytes(run.out, w.out));
-  EXPECT_TRUE(SameBytes(run.err, w.err));
+  EXPECT_TRUE(SameBytes(
+      run.err,
+      w.err + testing::KeptLine(
+                  (home.path() / "data/cueva/grudat31.journal").string(),
+                  (usr / "games/cueva").string())));
   EXPECT_TRUE(fs::is_empty(player.path()));
   EXPECT_EQ(FilesUnder(home.path()),
             std::vector<std::string>{"data/cueva/grudat31.journal"});
@@ -254,14 +259,21 @@ class Installed : public ::testing::Test {
 
 // The installed game plays the installed cave named on its command line,
 // and leaves the player's directory as it was: the walkthrough, byte for
-// byte.
+// byte, and the line that says where the game is kept.
 TEST_F(Installed, GamePlaysTheInstalledCave) {
+  TempDir home("cueva-home");
   ChildOptions options = Run("cueva");
   options.program = Game().string();
+  options.home = home.path().string();
   Played run = Play(ReadFile(kRecord / "input.txt"), options);
   EXPECT_TRUE(ExitedWith(run.ending, 0));
   EXPECT_TRUE(SameBytes(run.out, ReadFile(kRecord / "expected-stdout.txt")));
-  EXPECT_TRUE(SameBytes(run.err, ReadFile(kRecord / "expected-stderr.txt")));
+  EXPECT_TRUE(SameBytes(
+      run.err,
+      ReadFile(kRecord / "expected-stderr.txt") +
+          testing::KeptLine(
+              (home.path() / ".local/share/cueva/grudat31.journal").string(),
+              Game().string() + " " + InstalledCave())));
   EXPECT_TRUE(fs::is_empty(player_.path()));
 }
 
@@ -276,13 +288,16 @@ TEST_F(Installed, TypedFromAnEmptyHomeKeepsAndResumes) {
   TempDir home("cueva-home");
   const fs::path journal = home.path() / ".local/share/cueva/grudat31.journal";
   ChildOptions options = Typed(Game(), player_.path(), home.path());
+  const std::string kept_line =
+      testing::KeptLine(journal.string(), Game().string());
   {
     ChildProcess child(options);
     ASSERT_TRUE(child.WaitUntilBlocked("INICIO"));
     ASSERT_TRUE(TypeLines(child, w.lines, 0, k));
     child.Type("\x03");
     EXPECT_TRUE(ExitedWith(child.Finish(), 1));
-    EXPECT_TRUE(child.err().ends_with("Interrupt\n")) << child.err();
+    EXPECT_TRUE(child.err().ends_with("Interrupt\n" + kept_line))
+        << child.err();
   }
   // The journal's first line names the cave, and each line typed follows.
   ASSERT_TRUE(fs::exists(journal));
@@ -294,7 +309,8 @@ TEST_F(Installed, TypedFromAnEmptyHomeKeepsAndResumes) {
   EXPECT_TRUE(ExitedWith(resumed.ending, 0));
   // It ends as the whole game does.
   EXPECT_TRUE(resumed.out.ends_with(w.out.substr(w.out.size() - 400)));
-  EXPECT_TRUE(resumed.err.ends_with(w.err.substr(w.err.size() - 200)));
+  EXPECT_TRUE(
+      resumed.err.ends_with(w.err.substr(w.err.size() - 200) + kept_line));
   const std::string kept = ReadFile(journal);
   EXPECT_EQ(LinesOf(kept).size(), w.lines.size() + 1);
 
@@ -307,7 +323,7 @@ TEST_F(Installed, TypedFromAnEmptyHomeKeepsAndResumes) {
                         journal.string() + "\\.[0-9]{8}-[0-9]{6})\n");
   ASSERT_TRUE(std::regex_search(fresh.err, aside, said)) << fresh.err;
   EXPECT_EQ(aside.position(0), 0);
-  EXPECT_TRUE(SameBytes(fresh.err.substr(aside.length(0)), w.err));
+  EXPECT_TRUE(SameBytes(fresh.err.substr(aside.length(0)), w.err + kept_line));
   // The game resumed is the whole game: the new one kept the same lines.
   EXPECT_EQ(ReadFile(aside[1].str()), kept);
   EXPECT_EQ(ReadFile(journal), kept);

@@ -1,11 +1,12 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # make play, make map and make install as a player calls them: NEW=1
-# becomes --new, and CAVE, JOURNAL, PREFIX and DESTDIR reach the programs as
-# their arguments, byte for byte, whatever blanks, quotes, backquotes or
-# dollars they hold, none of it ever run as a command, by the shell or by
-# make.  The programs are stand-ins that write their arguments in a build
-# folder of this test's own, which a stand-in cmake leaves as it is.
+# becomes --new, UNDO=N --undo=N, and CAVE, JOURNAL, UNDO, PREFIX and
+# DESTDIR reach the programs as their arguments, byte for byte, whatever
+# blanks, quotes, backquotes or dollars they hold, none of it ever run as a
+# command, by the shell or by make.  The programs are stand-ins that write
+# their arguments in a build folder of this test's own, which a stand-in
+# cmake leaves as it is.
 # Usage: makefile_test.sh TOP
 set -eu
 top=$1
@@ -39,7 +40,7 @@ chmod +x "$scratch/bin/cmake" "$scratch/bin/dot" "$scratch/build/cueva" \
 export CUEVA_TEST_ARGS="$scratch/args"
 export CUEVA_TEST_CMAKE="$scratch/cmake-calls"
 # Nothing of the caller's own reaches make.
-unset CAVE JOURNAL NEW MAKEFLAGS MAKELEVEL || true
+unset CAVE JOURNAL NEW UNDO MAKEFLAGS MAKELEVEL || true
 
 failures=0
 # make TARGET with the variables given, then the arguments the program got,
@@ -68,6 +69,10 @@ shipped="$top/data/grudat31.dat"
 hostile="x.dat'; touch pwned; : '"
 expect "make play" "$(printf '%s\n' -- "$shipped")" play
 expect "make play NEW=1" "$(printf '%s\n' --new -- "$shipped")" play NEW=1
+expect "make play UNDO=1" "$(printf '%s\n' --undo=1 -- "$shipped")" play UNDO=1
+expect "make play UNDO, with a quote and a dollar" \
+  "$(printf '%s\n' "--undo=2'\$(touch pwned)" --save j -- "$shipped")" \
+  play JOURNAL=j UNDO="2'\$(touch pwned)"
 expect "make play CAVE JOURNAL, with quotes" \
   "$(printf '%s\n' --save 'mi "partida".journal' -- "$hostile")" \
   play CAVE="$hostile" JOURNAL='mi "partida".journal'

@@ -14,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using cueva::testing::kEndOfInput;
+using cueva::testing::KeptLine;
 using cueva::testing::kPausePrompt;
 
 const fs::path kRecord = CUEVA_WALKTHROUGH;
@@ -40,6 +41,12 @@ ChildOptions Dir::Options(std::vector<std::string> args, Output output) const {
   return options;
 }
 
+std::string KeptIn(std::string_view journal, std::string_view rest) {
+  return KeptLine(journal, std::string(CUEVA_BINARY) + " --save " +
+                               std::string(journal) + std::string(rest));
+}
+const std::string kKept = KeptIn("game.jnl");
+
 const Walkthrough& Whole() {
   static const Walkthrough* whole = [] {
     auto* w = new Walkthrough{LineCopies(ReadFile(kRecord / "input.txt")),
@@ -48,10 +55,11 @@ const Walkthrough& Whole() {
     Dir dir;
     Played run = PlayLines(dir.Options({"--save", "game.jnl"}), kStarted,
                            w->lines, 0, w->lines.size());
-    // Keeping the game changes nothing of what the game writes.
+    // Keeping the game changes nothing of what the game writes; a line
+    // after it says that the game is kept.
     EXPECT_TRUE(ExitedWith(run.ending, 0));
     EXPECT_TRUE(SameBytes(run.out, w->out)) << "standard output";
-    EXPECT_TRUE(SameBytes(run.err, w->err)) << "standard error";
+    EXPECT_TRUE(SameBytes(run.err, w->err + kKept)) << "standard error";
     w->journal = ReadFile(dir / "game.jnl");
     return w;
   }();
@@ -105,7 +113,8 @@ Played ResumedAfter(std::size_t k, const std::string& out,
                     const std::string& err) {
   View view = ViewAt(k, out, err);
   std::size_t rest = k == 0 ? 0 : Waiting(k).out;
-  return Played{view.out + out.substr(rest), err.substr(view.from.err), {}};
+  return Played{
+      view.out + out.substr(rest), err.substr(view.from.err) + kKept, {}};
 }
 
 std::string JournalOf(std::size_t k) {

@@ -38,6 +38,12 @@ class Dir {
   TempDir temp_;
 };
 
+// The last line of a game kept in `journal`, played with --save and what
+// `rest` adds.
+std::string KeptIn(std::string_view journal, std::string_view rest = "");
+// The last line of every game kept in game.jnl.
+extern const std::string kKept;
+
 // What PlayLines waits for on standard error before it types: nothing in
 // particular, only the game waiting for input, wherever a resumed game
 // stands.
@@ -82,7 +88,7 @@ View ViewAt(std::size_t k, const std::string& out, const std::string& err);
 
 // What a game resumed after k lines writes, when the whole session wrote
 // `out` and `err`: where it stands, then what the session wrote after it
-// read line k.
+// read line k, and the line that says the game is kept in game.jnl.
 Played ResumedAfter(std::size_t k, const std::string& out,
                     const std::string& err);
 

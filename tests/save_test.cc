@@ -45,6 +45,7 @@ namespace fs = std::filesystem;
 
 using cueva::testing::DataText;
 using cueva::testing::kEndOfInput;
+using cueva::testing::KeptLine;
 using cueva::testing::kPausePrompt;
 using cueva::testing::kPauseResumed;
 using cueva::testing::PauseNotice;
@@ -108,7 +109,7 @@ TEST(Save, KeepsTheGameThroughAKill) {
     if (!c.pause.empty()) {
       // Shown before anything is read: the last of standard error before
       // what follows line k.
-      std::size_t rest = whole.err.size() - Waiting(c.k).err;
+      std::size_t rest = whole.err.size() - Waiting(c.k).err + kKept.size();
       ASSERT_GE(resumed.err.size(), rest);
       std::string shown = resumed.err.substr(0, resumed.err.size() - rest);
       EXPECT_TRUE(shown.ends_with(kPausePrompt)) << shown;
@@ -142,7 +143,8 @@ TEST(Save, ResumesAtThePauseThatEndedIt) {
     Played ended =
         PlayLines(dir.Options(args), kStarted, whole.lines, 0, c.k, c.answer);
     EXPECT_TRUE(ExitedWith(ended.ending, 0));
-    EXPECT_TRUE(ended.err.ends_with(std::string(kPausePrompt) + "STOP\n"));
+    EXPECT_TRUE(
+        ended.err.ends_with(std::string(kPausePrompt) + "STOP\n" + kKept));
     ASSERT_EQ(ReadFile(dir / "game.jnl"), JournalOf(c.k) + c.kept);
 
     Played resumed = PlayLines(dir.Options(args), kStarted, whole.lines, c.k,
@@ -185,6 +187,87 @@ TEST(Save, ResumesAJournalCutAtAnyByte) {
     EXPECT_EQ(resumed.out, expected.out);
     EXPECT_EQ(resumed.err, expected.err);
     EXPECT_EQ(ReadFile(dir / "game.jnl"), sample);
+  }
+}
+
+// However the player ends a kept game, its last line on standard error
+// says where it is kept and how to go on, after the game's own last line:
+// a pause answered otherwise than "go", an interrupt, a termination
+// request.  Started by make play, the line says make play.
+TEST(Save, SaysWhereTheGameIsKeptAfterItsLastLine) {
+  struct Case {
+    std::string name;
+    int signal;        // sent once "go" is read; 0: none, "GO" is typed
+    std::string last;  // the game's own last line
+    std::vector<std::string> environment = {};
+    std::string kept = kKept;
+  } cases[] = {
+      {"a pause answered GO", 0, "STOP\n"},
+      {"an interrupt", SIGINT, "Interrupt\n"},
+      {"a termination request", SIGTERM, "Killed\n"},
+      {"started by make play",
+       SIGINT,
+       "Interrupt\n",
+       {"CUEVA_MAKE_PLAY=/src/cueva/data/grudat31.dat"},
+       KeptLine("game.jnl", "make play JOURNAL=game.jnl")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dir dir;
+    ChildOptions options = dir.Options({"--save", "game.jnl"});
+    options.environment = c.environment;
+    ChildProcess child(options);
+    ASSERT_TRUE(child.WaitUntilBlocked(kPausePrompt));
+    if (c.signal == 0) {
+      child.Type("GO\n");
+    } else {
+      ASSERT_TRUE(child.TypeAndWait("go\n"));
+      child.Signal(c.signal);
+    }
+    Ending ending = child.Finish();
+    EXPECT_TRUE(ExitedWith(ending, c.signal == 0 ? 0 : 1));
+    EXPECT_TRUE(child.err().ends_with(c.last + c.kept)) << child.err();
+  }
+}
+
+// --undo=N takes the journal's last N lines back, keeps them at the end of
+// the file beside it, and resumes where they began: played from there, the
+// game is the whole game again.  The answer that ended the program at a
+// pause goes with the line before it.
+TEST(Save, UndoResumesBeforeTheLinesTakenBack) {
+  const Walkthrough& whole = Whole();
+  struct Case {
+    std::string name;
+    std::size_t k;       // lines read before the game ends
+    std::string ending;  // what ends it: an answer to a pause, or Ctrl-D
+    std::string undo;
+    std::size_t back;  // the walkthrough's lines taken back
+  } cases[] = {
+      {"one line", 40, "\x04", "--undo", 1},
+      {"three lines", 40, "\x04", "--undo=3", 3},
+      {"at a pause answered otherwise", Go(2) - 1, "GO\n", "--undo", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dir dir;
+    PlayLines(dir.Options({"--save", "game.jnl"}), kStarted, whole.lines, 0,
+              c.k, c.ending);
+    const std::string before = ReadFile(dir / "game.jnl");
+    const std::size_t from = c.k - c.back;
+
+    Played resumed = PlayLines(dir.Options({c.undo, "--save", "game.jnl"}),
+                               kStarted, whole.lines, from, whole.lines.size());
+    EXPECT_TRUE(ExitedWith(resumed.ending, 0));
+    EXPECT_TRUE(resumed.err.starts_with(
+        "cueva: game.jnl: " + std::to_string(c.back) +
+        (c.back == 1 ? " line" : " lines") +
+        " taken back, kept at the end of game.jnl.undone\n"))
+        << resumed.err;
+    EXPECT_TRUE(
+        resumed.out.ends_with(whole.out.substr(whole.out.size() - 500)));
+    EXPECT_EQ(ReadFile(dir / "game.jnl"), whole.journal);
+    EXPECT_EQ(ReadFile(dir / "game.jnl.undone"),
+              before.substr(JournalOf(from).size()));
   }
 }
 
@@ -297,7 +380,9 @@ TEST(Save, BelongsToItsCave) {
   std::size_t question = kept.out.find("\n\n\n") + 3;
   EXPECT_EQ(resumed.out, "go\n" + kept.out.substr(0, question) + "no\n" +
                              kept.out.substr(question));
-  EXPECT_EQ(resumed.err, kept.err);
+  ASSERT_TRUE(kept.err.ends_with(kKept));
+  EXPECT_EQ(resumed.err, kept.err.substr(0, kept.err.size() - kKept.size()) +
+                             KeptIn("game.jnl", " copy.dat"));
   EXPECT_EQ(ReadFile(dir / "game.jnl"), journal);
 }
 
@@ -627,7 +712,7 @@ TEST(Save, TranscriptIsWhatTheTerminalShowed) {
       PauseNotice(" INICIO  ") + std::string(kPausePrompt) + "go\n" +
       std::string(kPauseResumed) + "QUIERES INSTRUCCIONES?\n\n\n" + "no\n" +
       "ESTAS ANTE LA BOCA DE UNA CUEVA.\n\n\n";
-  const std::string kFirst = kShown + kEndOfInput;
+  const std::string kFirst = kShown + kEndOfInput + kKept;
   Played first =
       PlayLines(dir.Options(args), kStarted, {"go\n", "no\n"}, 0, 2, "\x04");
   EXPECT_TRUE(KilledBy(first.ending, SIGABRT));
@@ -639,10 +724,10 @@ TEST(Save, TranscriptIsWhatTheTerminalShowed) {
   Played second =
       PlayLines(dir.Options(args), kStarted, {"mira\n", "GO\n"}, 0, 2);
   EXPECT_TRUE(ExitedWith(second.ending, 0));
-  EXPECT_TRUE(SameBytes(ReadFile(dir / "session.txt"),
-                        kFirst + kShown + "mira\n" +
-                            "PAUSE  ERROR 6 EJECUCION PAUSADA  " +
-                            std::string(kPausePrompt) + "GO\n" + "STOP\n"));
+  EXPECT_TRUE(SameBytes(
+      ReadFile(dir / "session.txt"),
+      kFirst + kShown + "mira\n" + "PAUSE  ERROR 6 EJECUCION PAUSADA  " +
+          std::string(kPausePrompt) + "GO\n" + "STOP\n" + kKept));
 }
 
 // A resumed game's transcript is the whole session's from the line at which
@@ -682,7 +767,11 @@ TEST(Save, ShowsWhereTheGameStandsAsTheTerminalShowedIt) {
     for (std::size_t j = 1; j < view.first; ++j) {
       from += whole.lines[j - 1].size();
     }
-    EXPECT_TRUE(SameBytes(ReadFile(dir / record), transcript.substr(from)));
+    // But for its last line, which names the journal.
+    const std::size_t end = transcript.size() - KeptIn("whole.jnl").size();
+    EXPECT_TRUE(
+        SameBytes(ReadFile(dir / record),
+                  transcript.substr(from, end - from) + KeptIn(journal)));
   }
 }
 

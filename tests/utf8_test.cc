@@ -24,6 +24,7 @@ namespace {
 
 using cueva::testing::DataText;
 using cueva::testing::HaveUtf8Locale;
+using cueva::testing::KeptLine;
 using cueva::testing::kPausePrompt;
 using cueva::testing::kPauseResumed;
 using cueva::testing::PauseGo;
@@ -216,10 +217,12 @@ TEST(PlayerEncoding, JournalKeepsTheGamesCharactersTranscriptThePlayers) {
   }
   EXPECT_TRUE(ReadFile(dir.path() / "game.jnl")
                   .ends_with("\npause go\nline no\nline puÑal\n"));
-  EXPECT_EQ(ReadFile(dir.path() / "session.txt"),
-            PauseNotice(" INICIO  ") + std::string(kPausePrompt) + "go\n" +
-                std::string(kPauseResumed) + kQuestion + "\n\n\nno\n" +
-                kEntrance + "\n\n\npuñal\n" + kKnife + "\n\n\n" + kEndsInLine);
+  EXPECT_EQ(
+      ReadFile(dir.path() / "session.txt"),
+      PauseNotice(" INICIO  ") + std::string(kPausePrompt) + "go\n" +
+          std::string(kPauseResumed) + kQuestion + "\n\n\nno\n" + kEntrance +
+          "\n\n\npuñal\n" + kKnife + "\n\n\n" + kEndsInLine +
+          KeptLine("game.jnl", std::string(CUEVA_BINARY) + " --save game.jnl"));
 
   // Resumed, in either encoding: where the game stands, in the player's
   // characters: the short game again, each line where it was typed and as
@@ -236,7 +239,9 @@ TEST(PlayerEncoding, JournalKeepsTheGamesCharactersTranscriptThePlayers) {
     Ending ending = child.Finish();
     EXPECT_EQ(ending.signal, SIGABRT);
     EXPECT_EQ(child.out(), utf8 ? ToUtf8(shown) : shown);
-    EXPECT_EQ(child.err(), PauseGo(" INICIO  ") + kEndsInLine);
+    EXPECT_EQ(child.err(), PauseGo(" INICIO  ") + kEndsInLine +
+                               KeptLine("game.jnl", std::string(CUEVA_BINARY) +
+                                                        " --save game.jnl"));
   }
 }
 

@@ -11,7 +11,8 @@
 // browser's lasting storage: opened again, the page starts the program on
 // the same journal and the game resumes.  The journal can be downloaded, to
 // go on with the console program (cueva --save FILE), and a journal of the
-// console program uploaded, to go on here.
+// console program uploaded, to go on here.  Deshacer starts the program on
+// the journal with --undo, which takes its last line back.
 'use strict';
 
 (function () {
@@ -20,6 +21,8 @@
   // downloaded journal: the one `make play` gives the journal of the
   // shipped cave, so that a downloaded journal goes on there as it is.
   const JOURNAL = 'grudat31.journal';
+  // Where the program keeps the lines it takes back from the journal.
+  const UNDONE = `${JOURNAL}.undone`;
 
   const $ = (id) => document.getElementById(id);
   const screen = $('screen');
@@ -32,6 +35,7 @@
   const back = $('back');
   const notice = $('notice');
   const download = $('download');
+  const undo = $('undo');
   const uploadFile = $('upload-file');
 
   // The browser's lasting storage: each item a string of byte values, so
@@ -182,17 +186,85 @@
   // the player's own lines as the terminal echoes them).
   function show(kind, text) {
     if (text === '') return;
-    const last = transcript.lastElementChild;
-    if (last !== null && last.className === kind) {
-      last.textContent += text;
+    if (kind === 'out') {
+      showOut(text);
     } else {
-      const span = document.createElement('span');
-      span.className = kind;
-      span.textContent = text;
-      transcript.appendChild(span);
+      wrapped.pending = null;
+      append(kind, text);
     }
     keepCursorInView();
   }
+
+  function append(kind, piece) {
+    if (piece === '') return;
+    const last = transcript.lastElementChild;
+    if (last !== null && last.className === kind) {
+      last.append(piece);
+    } else {
+      const span = document.createElement('span');
+      span.className = kind;
+      span.append(piece);
+      transcript.appendChild(span);
+    }
+  }
+
+  // The game wraps its texts at 72 columns; on a screen narrower than that,
+  // each line would wrap again at the screen's edge, raggedly.  So a line
+  // end that the game's own wrapping put there (the next word would not
+  // have fitted in 72 columns) goes in a span of its own, which such a
+  // screen shows as a blank (cueva.css): the browser then wraps the
+  // paragraph at its own edge.  The text keeps every line end: a screen
+  // reader reads the game's words, and a copy takes its lines (below).
+  const kColumns = 72;
+  const wrapped = {
+    line: 0,        // the characters of standard output's last line so far
+    pending: null,  // the last line end, while the next word is unknown
+    before: 0,      // the characters of the line before it
+    word: 0,        // the characters of the next line's first word so far
+  };
+
+  function decide() {
+    const { pending, before, word } = wrapped;
+    wrapped.pending = null;
+    if (before === 0 || word === 0 || before + 1 + word <= kColumns) return;
+    const soft = document.createElement('span');
+    soft.className = 'soft';
+    pending.replaceWith(soft);
+    soft.append(pending);
+  }
+
+  function showOut(text) {
+    let run = '';
+    for (const c of text) {
+      if (c !== '\n') {
+        if (wrapped.pending !== null) {
+          if (c === ' ') decide(); else ++wrapped.word;
+        }
+        run += c;
+        ++wrapped.line;
+        continue;
+      }
+      if (wrapped.pending !== null) decide();
+      append('out', run);
+      run = '';
+      const end = document.createTextNode('\n');
+      append('out', end);
+      Object.assign(wrapped, { pending: end, before: wrapped.line, line: 0,
+        word: 0 });
+    }
+    append('out', run);
+  }
+
+  // A copy of the screen takes the text as the program wrote it, line ends
+  // and all, however the screen shows it.
+  document.addEventListener('copy', (event) => {
+    const selection = window.getSelection();
+    if (selection.rangeCount === 0) return;
+    const range = selection.getRangeAt(0);
+    if (!transcript.contains(range.commonAncestorContainer)) return;
+    event.clipboardData.setData('text/plain', range.toString());
+    event.preventDefault();
+  });
 
   function keepCursorInView() {
     const target = ending.hidden ? line : ending;
@@ -299,10 +371,15 @@
 
   // Starts an instance of the program.  After an upload, `restore` holds
   // the journal kept before it: should the program refuse the uploaded one,
-  // the game kept before is put back.
-  function start(restore = null) {
-    if (keeps) say(resumes() ? 'La partida sigue donde se dejó.' : '');
+  // the game kept before is put back.  With `undoing`, the program takes
+  // the journal's last line back before it resumes.
+  function start(restore = null, undoing = false) {
+    if (keeps) {
+      say(!resumes() ? '' : undoing ? 'La partida vuelve una línea atrás.' :
+        'La partida sigue donde se dejó.');
+    }
     transcript.textContent = '';
+    Object.assign(wrapped, { line: 0, pending: null, before: 0, word: 0 });
     ending.hidden = true;
     line.hidden = false;
     command.value = '';
@@ -341,15 +418,18 @@
       ended(status, aborted) {
         if (game === current) game = null;
         // The program refused its journal before it read anything.  After
-        // an upload, the journal kept before it comes back.
+        // an upload, the journal kept before it comes back; a line that
+        // could not be taken back leaves it as it was.
         const refused = !aborted && status === 2 && input.reads === 0;
         const restored = refused && restore !== null;
         if (restored) storage.write(JOURNAL, restore);
-        const resumable = keeps && resumes() && (!refused || restored);
+        const resumable = keeps && resumes() &&
+          (!refused || restored || undoing);
         showEnding(describeEnding(status, aborted), resumable, restored);
       },
       storage: {
-        holds: (name) => held.has(name),
+        // The hold on the journal holds the lines taken back from it too.
+        holds: (name) => held.has(name === UNDONE ? JOURNAL : name),
         size(name) {
           try {
             return storage.read(name).length;
@@ -386,8 +466,8 @@
       // The page speaks UTF-8; where the browser keeps nothing, the game is
       // played without a journal.  (Where another tab holds the journal,
       // the program refuses it itself.)
-      arguments: stores ? ['--encoding=utf-8', '--save', JOURNAL]
-                        : ['--encoding=utf-8'],
+      arguments: !stores ? ['--encoding=utf-8'] :
+        ['--encoding=utf-8', '--save', JOURNAL, ...(undoing ? ['--undo'] : [])],
       thisProgram: 'cueva',
       cuevaHost: host,
       instantiateWasm(imports, receive) {
@@ -407,9 +487,10 @@
     }
   }
 
-  // The download offers what the browser keeps.
+  // The download and Deshacer offer what the browser keeps.
   function showKept() {
     download.disabled = !keeps || !resumes();
+    undo.disabled = download.disabled;
   }
 
   newGame.addEventListener('click', () => {
@@ -417,6 +498,7 @@
     start();
   });
   back.addEventListener('click', () => start());
+  undo.addEventListener('click', () => start(null, true));
 
   $('afresh').addEventListener('click', () => {
     if (!window.confirm('¿Empezar una partida nueva? La partida guardada ' +

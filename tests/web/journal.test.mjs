@@ -197,6 +197,41 @@ test('starting afresh forgets the game kept', async () => {
   await context.close();
 });
 
+test('Deshacer takes the last line back, kept beside the journal', async () => {
+  const { context, page } = await openGame(env);
+  assert.equal(await page.locator('#undo').isDisabled(), true);
+  await waitForPauses(page, 1);
+  await typeLines(page, 0, 5);
+  await waitForInput(page);
+  const item = async (name) => page.evaluate(
+    (key) => localStorage.getItem(`cueva:${key}`), name);
+  const before = await item(kJournal);
+  assert.match(before, /\nline INVENTARIO\nline AYUDA\n$/);
+
+  await page.locator('#undo').click();
+  await waitForInput(page);
+  assert.equal(await item(kJournal), before.slice(0, -'line AYUDA\n'.length));
+  assert.equal(await item(`${kJournal}.undone`), 'line AYUDA\n');
+  assert.equal(await page.locator('#notice').textContent(),
+    'La partida vuelve una línea atrás.');
+  const text = await screenText(page);
+  assert.match(text.err, new RegExp(`^cueva: ${kJournal}: 1 line taken ` +
+    `back, kept at the end of ${kJournal}.undone\n`));
+  // It shows where the game stands, the line taken back no longer there.
+  assert.match(text.out, /\nINVENTARIO\n/);
+  assert.doesNotMatch(text.out, /\nAYUDA\n/);
+
+  // Played again, the line goes on as before; taken back again, it is
+  // kept after the first.
+  await typeLine(page, 'AYUDA');
+  await waitForInput(page);
+  assert.equal(await item(kJournal), before);
+  await page.locator('#undo').click();
+  await waitForInput(page);
+  assert.equal(await item(`${kJournal}.undone`), 'line AYUDA\nline AYUDA\n');
+  await context.close();
+});
+
 test('after an interrupt, the game kept goes on from the ending', async () => {
   const { context, page } = await openGame(env);
   await waitForPauses(page, 1);

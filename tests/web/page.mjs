@@ -155,7 +155,8 @@ const quote = (word) => `'${word.replaceAll("'", "'\\''")}'`;
 // in `journal` (relative to `dir`, or absolute).  Its output goes to files,
 // so it speaks code page 850, as the golden record does; the texts returned
 // are converted.  When the lines run out, the program meets the end of its
-// input.
+// input.  Its last line on standard error, which says where the game is
+// kept and how to go on, must be there; it is left out of `err`.
 export function playConsole(dir, lines, journal) {
   mkdirSync(dir, { recursive: true });
   copyFileSync(join(top, 'data/grudat31.dat'), join(dir, 'grudat31.dat'));
@@ -166,10 +167,16 @@ export function playConsole(dir, lines, journal) {
     timeout: 60000,
   });
   if (run.error) throw run.error;
+  const err = fromCp850(readFileSync(join(dir, 'err.txt')));
+  const kept = `cueva: the game is kept in ${journal}; to go on with it: ` +
+    `${consoleBinary} --save ${journal}\n`;
+  if (!err.endsWith(kept)) {
+    throw new Error(`the console program did not end with ${kept}: ${err}`);
+  }
   return {
     status: run.status,
     out: fromCp850(readFileSync(join(dir, 'out.txt'))),
-    err: fromCp850(readFileSync(join(dir, 'err.txt'))),
+    err: err.slice(0, -kept.length),
   };
 }
 

@@ -4,9 +4,11 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
+import { join } from 'node:path';
+
 import {
   kEndOfInput, openBrowser, openGame, screenText, typeLine, waitForEnding,
-  waitForInput, waitForPauses,
+  waitForInput, waitForPauses, webPage,
 } from './page.mjs';
 
 const kStartPause =
@@ -221,6 +223,86 @@ test('the page is readable on a phone', async () => {
     `no sideways scrolling: ${layout.width} > ${layout.viewport}`);
   assert.ok(layout.font >= 14, `font of ${layout.font}px`);
   assert.ok(layout.cursorShown, 'the line being typed is on the screen');
+  await context.close();
+});
+
+// At 390 pixels the game's 72 columns do not fit: each paragraph wraps at
+// the screen's edge, its lines filled, while the text a copy takes (and a
+// screen reader reads) stays the game's, every line end in its place.  The
+// picture of it is left beside the page's folder, phone-390.png.
+test('the game\'s paragraphs wrap at the edge of a phone', async () => {
+  const { context, page } = await openGame(env, {
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 2,
+    isMobile: true,
+    hasTouch: true,
+  });
+  await startPlaying(page);
+  await typeLine(page, 'N');
+  await typeLine(page, 'ESCUCHAR');
+  await waitForInput(page);
+  const mill = 'ESTÁS JUNTO AL MOLINO VIEJO. SUS PALAS';
+  const shown = await page.evaluate((start) => {
+    const transcript = document.querySelector('#transcript');
+    const probe = document.createElement('span');
+    probe.textContent = 'M'.repeat(10);
+    transcript.appendChild(probe);
+    const column = probe.getBoundingClientRect().width / 10;
+    probe.remove();
+    const text = transcript.textContent;
+    const begin = text.indexOf(start);
+    const end = text.indexOf('\n\n', begin);
+    // The paragraph's line boxes, in columns.
+    const range = document.createRange();
+    let at = 0;
+    for (const node of (function* walk(n) {
+      if (n.nodeType === Node.TEXT_NODE) yield n;
+      for (const child of n.childNodes) yield* walk(child);
+    })(transcript)) {
+      const length = node.textContent.length;
+      if (at <= begin && begin < at + length) range.setStart(node, begin - at);
+      if (at < end && end <= at + length) range.setEnd(node, end - at);
+      at += length;
+    }
+    const rows = new Map();  // the pieces' extent on each screen line
+    for (const rect of range.getClientRects()) {
+      if (rect.width === 0) continue;
+      const row = rows.get(Math.round(rect.top)) ?? [rect.left, rect.right];
+      rows.set(Math.round(rect.top), [Math.min(row[0], rect.left),
+        Math.max(row[1], rect.right)]);
+    }
+    const lines = [...rows.entries()].sort((a, b) => a[0] - b[0])
+      .map(([, [left, right]]) => Math.round((right - left) / column));
+    const copy = new DataTransfer();
+    const whole = document.createRange();
+    whole.selectNodeContents(transcript);
+    window.getSelection().removeAllRanges();
+    window.getSelection().addRange(whole);
+    document.dispatchEvent(new ClipboardEvent('copy', {
+      clipboardData: copy, bubbles: true, cancelable: true,
+    }));
+    window.getSelection().removeAllRanges();
+    return {
+      paragraph: text.slice(begin, end),
+      columns: Math.floor(transcript.clientWidth / column),
+      lines,
+      copied: copy.getData('text/plain'),
+      text,
+    };
+  }, mill);
+  await page.screenshot({ path: join(webPage, '../phone-390.png') });
+  assert.ok(shown.columns < 72, `${shown.columns} columns`);
+  // The game's lines, 72 columns at most, are not each wrapped again: the
+  // paragraph's screen lines are full but for the last, short only of the
+  // next word.
+  const longest = Math.max(...shown.paragraph.split(/\s/).map((w) => w.length));
+  assert.ok(shown.lines.length >= 2, `${shown.lines}`);
+  for (const columns of shown.lines.slice(0, -1)) {
+    assert.ok(columns > shown.columns - longest - 1,
+      `a screen line of ${columns} columns of ${shown.columns}: ${shown.lines}`);
+  }
+  assert.equal(shown.paragraph.split('\n').length, 5);
+  assert.equal(shown.copied, shown.text);
   await context.close();
 });
 
