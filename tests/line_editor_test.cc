@@ -16,8 +16,8 @@
 
 #include "testing/test_util.h"
 #include "tests/child_process.h"
-#include "tools/lib/temp_dir.h"
 #include "tests/walkthrough.h"
+#include "tools/lib/temp_dir.h"
 
 namespace cueva::e2e {
 namespace {
