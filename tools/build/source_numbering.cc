@@ -151,12 +151,13 @@ class Numbering {
       std::optional<int> code = CodeOf(v);
       if (!code) continue;
       for (const WordToken& w : v.words) {
-        cave().vocabulary.push_back({*code, w.bytes});
+        std::string spelled = w.quoted ? w.bytes : w.full;
+        cave().vocabulary.push_back({*code, w.bytes, spelled});
         written.insert({*code, w.bytes});
         if (w.quoted || !HasAccent(w.bytes)) continue;
         std::string plain = PlainSpelling(w.bytes);
         if (written.insert({*code, plain}).second) {
-          cave().vocabulary.push_back({*code, plain});
+          cave().vocabulary.push_back({*code, plain, PlainSpelling(spelled)});
         }
       }
     }
