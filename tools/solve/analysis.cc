@@ -411,7 +411,8 @@ void FindUnused(const Explored& e, const std::vector<int>& won, Analysis& a) {
   };
   std::bitset<kObjects + 1> touched = e.touched(), touched_to_win;
   std::bitset<kLocations + 1> here_to_win;
-  std::bitset<kMessages + 1> spoken_to_win;
+  // The start of a game is on the way of every win.
+  std::bitset<kMessages + 1> spoken_to_win = e.start_spoken();
   Explored::Bits words, words_to_win;
   ObjectValues start;
   bool have_start = false;
@@ -465,9 +466,14 @@ void FindUnused(const Explored& e, const std::vector<int>& won, Analysis& a) {
       u.locations_to_win.push_back(loc);
     }
   }
-  std::set<int> in_cave(objects.begin(), objects.end());
+  // The objects a new game puts at a location of the cave, and WEAPON,
+  // which the dwarves put there.
+  std::set<int> in_cave = {WEAPON};
   for (int obj = 1; obj <= kObjects; ++obj) {
-    if (iplt[obj] != kNowhere) in_cave.insert(obj);
+    int at = iplt[obj];
+    if (at >= 1 && at < kLocations && e.cave_locations().test(at)) {
+      in_cave.insert(obj);
+    }
   }
   for (int obj : in_cave) {
     if (!touched.test(obj)) u.objects.push_back(obj);

@@ -60,12 +60,13 @@ struct Unused {
   std::vector<int> locations;
   // Locations (not forced) where no state that can win waits for a command.
   std::vector<int> locations_to_win;
-  // Objects a new game puts in the cave whose place or state no move
-  // changes; those no move between two states that can win changes.
+  // Objects a new game puts at a location of the cave (and WEAPON) whose
+  // place or state no move changes; those no move between two states that
+  // can win changes.
   std::vector<int> objects;
   std::vector<int> objects_to_win;
-  // Messages of the cave that no move speaks; those that no move between
-  // two states that can win speaks.
+  // Messages of the cave that no move speaks; those that neither the
+  // start of a game nor a move between two states that can win speaks.
   std::vector<int> messages;
   std::vector<int> messages_to_win;
   // Vocabulary codes no command with them changes anything with; those no

@@ -66,8 +66,19 @@ std::optional<int> CaveNames::LocationNamed(std::string_view name) const {
   return std::stoi(std::string(name));
 }
 
-CaveNames NamesOf(const tools::Cave& cave) {
+CaveNames RoleNames() {
   CaveNames names;
+  for (int obj = 1; obj <= kObjects; ++obj) {
+    names.objects[obj] = tools::ObjectName(obj);
+  }
+  for (int m = 1; m <= kMessages; ++m) {
+    names.messages[m] = tools::MessageName(m);
+  }
+  return names;
+}
+
+CaveNames NamesOf(const tools::Cave& cave) {
+  CaveNames names = RoleNames();
   for (const tools::Location& l : cave.locations) {
     names.locations[l.number] = l.name;
   }
@@ -77,17 +88,6 @@ CaveNames NamesOf(const tools::Cave& cave) {
   }
   for (const tools::WordRecord& w : cave.vocabulary) {
     if (!w.spelled.empty()) names.spelled[w.code].push_back(w.spelled);
-  }
-  return names;
-}
-
-CaveNames RoleNames() {
-  CaveNames names;
-  for (int obj = 1; obj <= kObjects; ++obj) {
-    names.objects[obj] = tools::ObjectName(obj);
-  }
-  for (int m = 1; m <= kMessages; ++m) {
-    names.messages[m] = tools::MessageName(m);
   }
   return names;
 }

@@ -37,7 +37,8 @@ struct CaveNames {
   std::optional<int> LocationNamed(std::string_view name) const;
 };
 
-// The names of a cave source; of a data file, the engine's role names.
+// The names of a cave source, and the engine's role names of the objects
+// and messages it does not name; of a data file, the role names alone.
 CaveNames NamesOf(const tools::Cave& cave);
 CaveNames RoleNames();
 

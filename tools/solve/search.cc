@@ -232,7 +232,8 @@ void Explored::Run() {
   MoveTree start;
   if (options_.from.empty()) {
     runners[0]->Start(&start);
-    spoken_ |= runners[0]->move_spoken();
+    start_spoken_ = runners[0]->move_spoken();
+    spoken_ |= start_spoken_;
   } else {
     start.tokens = {0};
     start.keys = options_.from;

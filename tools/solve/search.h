@@ -144,6 +144,10 @@ class Explored {
   // What some move played spoke, also a move that changed nothing; where
   // the player stood after some step.
   const std::bitset<kMessages + 1>& spoken() const { return spoken_; }
+  // What the start of a game spoke.
+  const std::bitset<kMessages + 1>& start_spoken() const {
+    return start_spoken_;
+  }
   const std::bitset<kLocations + 1>& visited() const { return visited_; }
   // MoveRunner::touched of every runner.
   const std::bitset<kObjects + 1>& touched() const { return touched_; }
@@ -202,6 +206,7 @@ class Explored {
   double seconds_ = 0;
   std::uint64_t moves_played_ = 0;
   std::bitset<kMessages + 1> spoken_;
+  std::bitset<kMessages + 1> start_spoken_;
   std::bitset<kLocations + 1> visited_;
   std::bitset<kObjects + 1> touched_;
   std::bitset<kLocations + 1> cave_locations_;
