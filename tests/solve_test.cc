@@ -132,12 +132,14 @@ TEST(Solve, WinnableCaveWinsAndItsScriptPlaysToTheEnding) {
   ToolRun run = dir.Solve({"cueva.cave", "--script=win.txt"});
   EXPECT_TRUE(ExitedWith(run.ending, 0)) << run.out << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_TRUE(Has(run.out, "winnable: yes (some luck wins: yes; the game's own "
-                           "chance wins: yes; a strategy wins whatever chance "
-                           "does: yes, within 2 commands)\n"))
+  EXPECT_TRUE(Has(run.out,
+                  "winnable: yes (some luck wins: yes; the game's own "
+                  "chance wins: yes; a strategy wins whatever chance "
+                  "does: yes, within 2 commands)\n"))
       << run.out;
-  EXPECT_TRUE(Has(run.out, "win: 2 commands, with the game's own chance; a "
-                           "shortest win"))
+  EXPECT_TRUE(Has(run.out,
+                  "win: 2 commands, with the game's own chance; a "
+                  "shortest win"))
       << run.out;
   EXPECT_TRUE(Has(run.out, "dead ends: none (every state was searched)\n"));
   // The pause answers, the instructions declined, and the last pause
@@ -163,20 +165,22 @@ TEST(Solve, JsonReportHasEveryField) {
     std::smatch m;
     if (std::regex_search(line, m, field)) fields.push_back(m[1]);
   }
-  EXPECT_EQ(fields, (std::vector<std::string>{
-                        "cave", "chance", "goal", "winnable", "luck",
-                        "game_chance", "strategy", "strategy_commands", "win",
-                        "shortest_luck", "no_win_within", "dead_ends",
-                        "states_dead", "candidates", "complete", "stopped_by",
-                        "never_used", "figures"}));
+  EXPECT_EQ(fields,
+            (std::vector<std::string>{
+                "cave", "chance", "goal", "winnable", "luck", "game_chance",
+                "strategy", "strategy_commands", "win", "shortest_luck",
+                "no_win_within", "dead_ends", "states_dead", "candidates",
+                "complete", "stopped_by", "never_used", "figures"}));
   EXPECT_TRUE(run.out.starts_with("{\n") && run.out.ends_with("}\n"));
-  EXPECT_TRUE(Has(run.out, "\"lines\": [\"go\", \"NO\", \"NORTE\", \"NORTE\", "
-                           "\"fin\"]"))
+  EXPECT_TRUE(Has(run.out,
+                  "\"lines\": [\"go\", \"NO\", \"NORTE\", \"NORTE\", "
+                  "\"fin\"]"))
       << run.out;
   EXPECT_TRUE(Has(run.out, "\"complete\": true,"));
   EXPECT_TRUE(Has(run.out, "\"dead_ends\": [],"));
-  EXPECT_TRUE(Has(run.out, "\"goal\": {\"new_game\": true, \"endings\": "
-                           "[{\"number\": 79, \"name\": \"salida\"}]}"));
+  EXPECT_TRUE(Has(run.out,
+                  "\"goal\": {\"new_game\": true, \"endings\": "
+                  "[{\"number\": 79, \"name\": \"salida\"}]}"));
 }
 
 TEST(Solve, OpenerBehindItsBarrierIsNotWinnable) {
@@ -239,9 +243,10 @@ TEST(Solve, OnlyLuckWins) {
                               "  S -> entrada\n");
   ToolRun run = dir.Solve({"cueva.cave"});
   EXPECT_TRUE(ExitedWith(run.ending, 0)) << run.out << run.err;
-  EXPECT_TRUE(Has(run.out, "winnable: yes (some luck wins: yes; the game's "
-                           "own chance wins: yes; a strategy wins whatever "
-                           "chance does: no)\n"))
+  EXPECT_TRUE(Has(run.out,
+                  "winnable: yes (some luck wins: yes; the game's "
+                  "own chance wins: yes; a strategy wins whatever "
+                  "chance does: no)\n"))
       << run.out;
 }
 
@@ -276,8 +281,8 @@ TEST(Solve, GoalNamed) {
 // Where two locations lead to the end of a game, the warning names both.
 TEST(Solve, TwoEndingsAreNamed) {
   SolveDir dir;
-  std::string cave = kWinnable + "location sima = 21\n  long: Caes.\n" +
-                     "  ANY -> NEW_GAME\n";
+  std::string cave =
+      kWinnable + "location sima = 21\n  long: Caes.\n" + "  ANY -> NEW_GAME\n";
   cave.replace(cave.find("  N -> pasillo\n"), 15,
                "  N -> pasillo\n  AB -> sima\n");
   dir.Write("cueva.cave", cave);
@@ -289,31 +294,48 @@ TEST(Solve, TwoEndingsAreNamed) {
             "that starts a new game too: name the ending with "
             "--goal=LOCATION\n");
   // The fall wins first.
-  EXPECT_TRUE(Has(run.out, "script: go | NO | ABAJO | fin\n"))
-      << run.out;
+  EXPECT_TRUE(Has(run.out, "script: go | NO | ABAJO | fin\n")) << run.out;
   ToolRun named = dir.Solve({"cueva.cave", "--goal=salida"});
   EXPECT_EQ(named.err, "");
   EXPECT_TRUE(Has(named.out, "script: go | NO | NORTE | NORTE | fin\n"))
       << named.out;
 }
 
-// A bound stops the search before it answers: the win found is given but
-// not as a shortest one, no dead end is denied, and the status is 2.
+// A bound stops the search before it answers: the status is 2, the bound
+// is named, a win found is given but not as a shortest one, and neither a
+// lost game nor the absence of dead ends is claimed beyond what was searched.
 TEST(Solve, BoundIsSaid) {
-  SolveDir dir;
-  dir.Write("cueva.cave", kWinnable);
-  ToolRun run = dir.Solve({"cueva.cave", "--max-depth=1"});
-  EXPECT_TRUE(ExitedWith(run.ending, 2)) << run.out << run.err;
-  EXPECT_TRUE(Has(run.out, "winnable: yes"));
-  EXPECT_TRUE(Has(run.out, "not proved shortest; no win takes 1 command or "
-                           "fewer\n"))
-      << run.out;
-  EXPECT_TRUE(Has(run.out,
-                  "dead ends: none found (not proved: the search is "
-                  "bounded)\n"));
-  EXPECT_TRUE(Has(run.out, "not searched whole: breadth first stopped at its "
-                           "bound of depth (--max-depth=1)"))
-      << run.out;
+  struct Case {
+    std::string cave;
+    std::string bound;
+    std::string winnable, win, stop;
+  } cases[] = {
+      {kWinnable, "--max-depth=1", "winnable: yes",
+       "not proved shortest; no win takes 1 command or fewer\n",
+       "not searched whole: breadth first stopped at its bound of depth "
+       "(--max-depth=1)"},
+      // The key behind its own barrier: not winnable, but three states do
+      // not prove it; they were all expanded, so no win takes two commands.
+      {Barrier(true), "--max-states=3", "winnable: unknown",
+       "win: none found; none takes 2 commands or fewer\n",
+       "not searched whole: breadth first stopped at its bound of states "
+       "(--max-states=3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bound);
+    SolveDir dir;
+    dir.Write("cueva.cave", c.cave);
+    ToolRun run = dir.Solve({"cueva.cave", c.bound});
+    EXPECT_TRUE(ExitedWith(run.ending, 2)) << run.out << run.err;
+    EXPECT_TRUE(Has(run.out, c.winnable)) << run.out;
+    EXPECT_TRUE(Has(run.out, c.win)) << run.out;
+    EXPECT_TRUE(Has(run.out,
+                    "dead ends: none found (not proved: the search is "
+                    "bounded)\n"))
+        << run.out;
+    EXPECT_TRUE(Has(run.out, c.stop)) << run.out;
+    EXPECT_FALSE(Has(run.out, "never reached")) << run.out;
+  }
 }
 
 TEST(Solve, RefusesWhatItCannotDo) {
@@ -341,8 +363,10 @@ TEST(Solve, RefusesWhatItCannotDo) {
        2,
        refusal("invalid argument 'x' for '--threads' (a whole number from "
                "1)")},
-      {{"nada.cave"}, 2, "nada.cave: error: cannot be read: No such file or "
-                         "directory\n"},
+      {{"nada.cave"},
+       2,
+       "nada.cave: error: cannot be read: No such file or "
+       "directory\n"},
       {{"mala.cave"},
        2,
        "mala.cave:2:3: error: no motion named N: the vocabulary declares "
@@ -396,10 +420,11 @@ TEST(Solve, PitInTheShippedCave) {
       {"pozo.cave", "--goal=cima", "--max-depth=2", "--max-seconds=10"});
   EXPECT_TRUE(ExitedWith(run.ending, 1)) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "winnable: yes")) << run.out;
-  EXPECT_TRUE(Has(run.out, "  after ABAJO at cruce (1) the goal can no "
-                           "longer be reached\n"
-                           "    script (1 command, with the game's own "
-                           "chance): go | NO | ABAJO\n"))
+  EXPECT_TRUE(Has(run.out,
+                  "  after ABAJO at cruce (1) the goal can no "
+                  "longer be reached\n"
+                  "    script (1 command, with the game's own "
+                  "chance): go | NO | ABAJO\n"))
       << run.out;
 }
 
@@ -417,9 +442,10 @@ TEST(Solve, KeyBehindItsGateInTheShippedCave) {
   dir.Write("cueva.cave", cave);
   ToolRun run = dir.Solve({"cueva.cave", "--goal=cima"});
   EXPECT_TRUE(ExitedWith(run.ending, 1)) << run.out << run.err;
-  EXPECT_TRUE(Has(run.out, "winnable: no (some luck wins: no; the game's own "
-                           "chance wins: no; a strategy wins whatever chance "
-                           "does: no)\n"))
+  EXPECT_TRUE(Has(run.out,
+                  "winnable: no (some luck wins: no; the game's own "
+                  "chance wins: no; a strategy wins whatever chance "
+                  "does: no)\n"))
       << run.out;
   EXPECT_TRUE(Has(run.out, "never reached: locations"));
 }
@@ -431,8 +457,8 @@ TEST(Solve, SkeletonSolvesClean) {
   SolveDir dir;
   ToolRun made = dir.Run(CUEVA_BUILD_BINARY, {"--new", "micueva"});
   ASSERT_TRUE(ExitedWith(made.ending, 0)) << made.err;
-  ToolRun run = dir.Solve(
-      {"micueva/cueva.cave", "--max-seconds=4", "--script=win.txt"});
+  ToolRun run =
+      dir.Solve({"micueva/cueva.cave", "--max-seconds=4", "--script=win.txt"});
   EXPECT_TRUE(ExitedWith(run.ending, 2)) << run.out << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(Has(run.out, "a shortest win")) << run.out;

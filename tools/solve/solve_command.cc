@@ -21,8 +21,8 @@ constexpr char kName[] = "cueva-solve";
 
 constexpr Option kOptions[] = {
     {"chance", 'c', "WHICH",
-     "any: each draw of chance goes either way (the default); game: the "
-     "game's own"},
+     "any (the default): each draw of chance goes both ways; game: as a "
+     "player's game draws it"},
     {"goal", 'g', "LOCATION",
      "win by standing at LOCATION (a number, or a name of a .cave source)"},
     {"script", 's', "FILE",
