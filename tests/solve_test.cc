@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -248,6 +249,52 @@ TEST(Solve, OnlyLuckWins) {
                   "own chance wins: yes; a strategy wins whatever "
                   "chance does: no)\n"))
       << run.out;
+}
+
+// The same chance with its outcomes swapped: the game's own first draw
+// leads back, so the shortest win needs luck.  Both ways of chance give the
+// script that wins with the game's own chance, a command longer (a command
+// that changes nothing lets the game draw again), and cueva-replay plays it
+// to the ending.
+TEST(Solve, ScriptWinsWithTheGamesOwnChance) {
+  SolveDir dir;
+  dir.Write("cueva.cave", std::string(kCommon) +
+                              "location entrada = 1\n"
+                              "  long: Estás en la entrada.\n"
+                              "  N -> CHANCE_5_6\n"
+                              "location zarzal = 5\n"
+                              "  long: Estás en un zarzal.\n"
+                              "  S -> entrada\n"
+                              "location claro = 6\n"
+                              "  long: Estás en un claro.\n"
+                              "  N -> salida\n");
+  struct Case {
+    std::string chance;
+    int status;
+    std::string win;
+  } cases[] = {
+      {"--chance=any", 0,
+       "win: 3 commands, with the game's own chance; found with luck by "
+       "breadth first in 2 commands, played with the game's own chance in 3; "
+       "not proved shortest; the shortest win, of 2 commands, needs luck\n"},
+      // Breadth first ends at its first win, so no dead end is denied.
+      {"--chance=game", 2,
+       "win: 3 commands, with the game's own chance; a shortest win "
+       "(breadth first searched every shorter one)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chance);
+    ToolRun run = dir.Solve({"cueva.cave", c.chance, "--script=win.txt"});
+    EXPECT_TRUE(ExitedWith(run.ending, c.status)) << run.out << run.err;
+    EXPECT_TRUE(Has(run.out, c.win)) << run.out;
+    std::string script = dir.Read("win.txt");
+    EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 6) << script;
+    EXPECT_TRUE(script.ends_with("NORTE\nNORTE\nfin\n")) << script;
+    ToolRun replay = dir.Run(CUEVA_REPLAY_BINARY, {"cueva.cave", "win.txt"});
+    EXPECT_TRUE(ExitedWith(replay.ending, 0));
+    EXPECT_TRUE(Has(replay.out, "SALES AL SOL.")) << replay.out;
+    EXPECT_TRUE(replay.out.ends_with("fin\nSTOP\n")) << replay.out;
+  }
 }
 
 // A cave whose ending starts no new game: no goal by default, said so; the
