@@ -127,7 +127,7 @@ install: export CUEVA_DESTDIR = $(value DESTDIR)
 install: $(BUILD)/CMakeCache.txt
 	cmake -S $(TOP) -B $(BUILD) -DCMAKE_INSTALL_PREFIX="$$CUEVA_PREFIX" >/dev/null
 	$(CMAKE_BUILD) $(BUILD) -j $(JOBS) --target cueva cueva-build cueva-check \
-	  cueva-map cueva-replay
+	  cueva-map cueva-replay cueva-solve
 	DESTDIR="$$CUEVA_DESTDIR" cmake --install $(BUILD) --prefix "$$CUEVA_PREFIX"
 
 # The whole test suite built for Release, with g++ and with clang++, but for

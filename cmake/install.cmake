@@ -4,7 +4,8 @@
 # configured prefix, into docs/ of the build.
 set(CUEVA_DOCDIR_FULL "${CMAKE_INSTALL_FULL_DOCDIR}")
 set(CUEVA_MAN1 ${CMAKE_SOURCE_DIR}/docs/cueva-map.1
-               ${CMAKE_SOURCE_DIR}/docs/cueva-replay.1)
+               ${CMAKE_SOURCE_DIR}/docs/cueva-replay.1
+               ${CMAKE_SOURCE_DIR}/docs/cueva-solve.1)
 foreach(page cueva.6 cueva-build.1 cueva-check.1)
   configure_file(docs/${page}.in docs/${page} @ONLY)
   if(page MATCHES "\\.1$")
@@ -16,7 +17,7 @@ set(CUEVA_PAGES ${CMAKE_BINARY_DIR}/docs/cueva.6 ${CUEVA_MAN1})
 # The install: the programs, the shipped cave (which the installed game
 # plays when it is typed alone), the manual pages and the docs.
 install(TARGETS cueva RUNTIME DESTINATION ${CUEVA_GAMES_BINDIR})
-install(TARGETS cueva-build cueva-check cueva-map cueva-replay
+install(TARGETS cueva-build cueva-check cueva-map cueva-replay cueva-solve
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/grudat31.dat data/cueva.cave
         DESTINATION ${CUEVA_DATADIR})

@@ -57,6 +57,7 @@ add_executable(unit_tests
   tools/replay/replay_test.cc
   tools/solve/search_test.cc
   tools/solve/state_test.cc
+  tools/solve/win_finder_test.cc
   world/world_test.cc
 )
 target_link_libraries(unit_tests PRIVATE test_support solve editing GTest::gtest
@@ -96,6 +97,18 @@ add_test(NAME shipped_cave_check
 set_tests_properties(shipped_cave_check PROPERTIES
                      FAIL_REGULAR_EXPRESSION "error:|warning:")
 
+# The shipped cave solved with its ending as the goal, within 15 seconds,
+# and the script found played to the ending.  Not in a sanitizer build,
+# where the search runs some forty times slower than that bound allows;
+# the small caves of the tests search there.
+if(NOT CUEVA_SANITIZE)
+  add_test(NAME shipped_cave_solve
+           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/solve_shipped.sh
+                   $<TARGET_FILE:cueva-solve> $<TARGET_FILE:cueva-replay>
+                   ${CMAKE_SOURCE_DIR}/data/cueva.cave)
+  set_tests_properties(shipped_cave_solve PROPERTIES TIMEOUT 120)
+endif()
+
 # Whole-program tests: the programs run as child processes.
 add_library(e2e_support STATIC
   tests/child_process.cc
@@ -111,6 +124,7 @@ add_executable(e2e_tests
   tests/replay_test.cc
   tests/save.cc
   tests/save_test.cc
+  tests/solve_test.cc
   tests/tools_output_test.cc
   tests/utf8_test.cc
   tests/walkthrough_test.cc
@@ -123,10 +137,13 @@ target_compile_definitions(e2e_tests PRIVATE
   CUEVA_MAP_BINARY="$<TARGET_FILE:cueva-map>"
   CUEVA_BUILD_BINARY="$<TARGET_FILE:cueva-build>"
   CUEVA_REPLAY_BINARY="$<TARGET_FILE:cueva-replay>"
+  CUEVA_SOLVE_BINARY="$<TARGET_FILE:cueva-solve>"
+  $<$<BOOL:${CUEVA_SANITIZE}>:CUEVA_SANITIZE>
   CUEVA_VERSION="${PROJECT_VERSION}"
   CUEVA_CAVE="${CMAKE_SOURCE_DIR}/data/grudat31.dat"
   CUEVA_WALKTHROUGH="${CMAKE_SOURCE_DIR}/tests/walkthrough")
-add_dependencies(e2e_tests cueva cueva-check cueva-map cueva-build cueva-replay)
+add_dependencies(e2e_tests cueva cueva-check cueva-map cueva-build cueva-replay
+                 cueva-solve)
 add_test(NAME e2e_tests COMMAND e2e_tests ${CUEVA_TEST_REPORT}e2e_tests.xml)
 
 # The page in a real browser, and journals moved between it and the game.
@@ -159,5 +176,5 @@ target_compile_definitions(install_tests PRIVATE
   CUEVA_MANDIR="${CMAKE_INSTALL_MANDIR}"
   CUEVA_DOCDIR="${CMAKE_INSTALL_DOCDIR}")
 add_dependencies(install_tests cueva cueva-build cueva-check cueva-map
-                 cueva-replay)
+                 cueva-replay cueva-solve)
 add_test(NAME install COMMAND install_tests ${CUEVA_TEST_REPORT}install.xml)

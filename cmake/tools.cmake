@@ -64,13 +64,22 @@ find_package(Threads REQUIRED)
 add_library(solve STATIC
   tools/solve/analysis.cc
   tools/solve/commands.cc
+  tools/solve/local_search.cc
   tools/solve/move_runner.cc
+  tools/solve/names.cc
+  tools/solve/novelty.cc
+  tools/solve/report.cc
+  tools/solve/route.cc
+  tools/solve/script_play.cc
   tools/solve/search.cc
   tools/solve/search_platform.cc
+  tools/solve/solve_command.cc
+  tools/solve/solver.cc
   tools/solve/state_codec.cc
   tools/solve/state_set.cc
+  tools/solve/win_finder.cc
 )
-target_link_libraries(solve PUBLIC engine tools_lib Threads::Threads)
+target_link_libraries(solve PUBLIC engine tools_build tools_lib Threads::Threads)
 
 add_executable(cueva-check tools/check/cueva_check.cc)
 target_link_libraries(cueva-check PRIVATE tools_build tools_check)
@@ -83,3 +92,6 @@ target_link_libraries(cueva-replay PRIVATE tools_replay)
 
 add_executable(cueva-map tools/map/cueva_map.cc)
 target_link_libraries(cueva-map PRIVATE tools_map)
+
+add_executable(cueva-solve tools/solve/cueva_solve.cc)
+target_link_libraries(cueva-solve PRIVATE solve)

@@ -62,6 +62,7 @@ std::vector<InstalledFile> FilesOf(const Layout& l, const fs::path& build) {
       {l.bin + "/cueva-check", ""},
       {l.bin + "/cueva-map", ""},
       {l.bin + "/cueva-replay", ""},
+      {l.bin + "/cueva-solve", ""},
       {l.data + "/cueva.cave", kSource / "data/cueva.cave"},
       {l.data + "/grudat31.dat", kSource / "data/grudat31.dat"},
       {l.doc + "/README.md", kSource / "README.md"},
@@ -73,6 +74,7 @@ std::vector<InstalledFile> FilesOf(const Layout& l, const fs::path& build) {
       {l.man + "/man1/cueva-check.1", build / "docs/cueva-check.1"},
       {l.man + "/man1/cueva-map.1", kSource / "docs/cueva-map.1"},
       {l.man + "/man1/cueva-replay.1", kSource / "docs/cueva-replay.1"},
+      {l.man + "/man1/cueva-solve.1", kSource / "docs/cueva-solve.1"},
       {l.man + "/man6/cueva.6", build / "docs/cueva.6"},
   };
   std::sort(files.begin(), files.end(),

@@ -78,6 +78,7 @@ struct MotionSource {
 struct WordToken {
   SourcePos pos;
   std::string bytes;  // code page 850
+  std::string full;   // a plain word as written, upper-cased, not cut
   bool quoted = false;
 };
 

@@ -163,12 +163,14 @@ class Numbering {
       std::optional<int> code = CodeOf(v);
       if (!code) continue;
       for (const WordToken& w : v.words) {
-        cave().vocabulary.push_back({*code, w.bytes, w.pos});
+        std::string spelled = w.quoted ? w.bytes : w.full;
+        cave().vocabulary.push_back({*code, w.bytes, w.pos, spelled});
         written.insert({*code, w.bytes});
         if (w.quoted || !HasAccent(w.bytes)) continue;
         std::string plain = PlainSpelling(w.bytes);
         if (written.insert({*code, plain}).second) {
-          cave().vocabulary.push_back({*code, plain, w.pos});
+          cave().vocabulary.push_back(
+              {*code, plain, w.pos, PlainSpelling(spelled)});
         }
       }
     }

@@ -585,6 +585,7 @@ class Parser {
         })) {
       return false;
     }
+    w->full = w->bytes;
     if (w->bytes.size() > kWordLetters) w->bytes.resize(kWordLetters);
     return true;
   }

@@ -87,6 +87,10 @@ struct WordRecord {
   int code = 0;
   std::string word;
   SourcePos pos;  // the word in its vocabulary line
+  // The word as a source spells it, not cut to five letters (code page
+  // 850); "" where the cave was read from its data file.  The data file
+  // does not hold it.
+  std::string spelled = "";
 };
 
 // Which text of an object a record of the object section holds.

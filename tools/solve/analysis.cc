@@ -145,30 +145,6 @@ Answer AnswerOf(int proved, int possible) {
   return possible == kLoses ? Answer::kNo : Answer::kUnknown;
 }
 
-// One way of a move, found by playing it with every choice plan in turn
-// until `wanted` accepts the way; nullopt when no way is accepted.
-// `sequence`, when set, draws chance from the game's own sequence there.
-std::optional<MoveRunner::Way> FindWay(
-    MoveRunner& runner, std::span<const std::uint64_t> key, int command,
-    const std::function<bool(const MoveRunner::Way&)>& wanted,
-    std::optional<std::uint32_t> sequence = std::nullopt,
-    std::uint32_t* sequence_after = nullptr) {
-  std::vector<Choice> plan;
-  for (int tries = 0; tries < MoveRunner::kMaxOutcomes; ++tries) {
-    std::optional<std::uint32_t> place = sequence;
-    MoveRunner::Way way = runner.Follow(key, command, plan, &place);
-    if (wanted(way)) {
-      if (sequence_after != nullptr && place) *sequence_after = *place;
-      return way;
-    }
-    plan = way.choices;
-    while (!plan.empty() && plan.back().value) plan.pop_back();
-    if (plan.empty()) break;
-    plan.back().value = true;
-  }
-  return std::nullopt;
-}
-
 std::function<bool(const MoveRunner::Way&)> LeadsTo(const Explored& e,
                                                     std::uint32_t t) {
   auto key = e.states()[t];
@@ -179,11 +155,6 @@ std::function<bool(const MoveRunner::Way&)> LeadsTo(const Explored& e,
 }
 
 bool Wins(const MoveRunner::Way& way) { return way.leaf == kGoalLeaf; }
-
-void Append(Script& script, const MoveRunner::Way& way, bool command) {
-  script.lines.insert(script.lines.end(), way.lines.begin(), way.lines.end());
-  if (command) ++script.commands;
-}
 
 // A move of the shortest win: from state `from` by `command` to state `to`,
 // or to the goal (`to` kGoalLeaf).
@@ -237,7 +208,7 @@ class GameChanceWin {
       if (!IsStateLeaf(t) || dist_[t] == kLoses) continue;
       std::uint32_t place = 0;
       auto way =
-          FindWay(runner_, {}, 0, LeadsTo(e_, t), Chance::kStartState, &place);
+          runner_.FindWay({}, 0, LeadsTo(e_, t), Chance::kStartState, &place);
       if (!way) continue;
       Script script;
       Append(script, *way, false);
@@ -273,9 +244,10 @@ class GameChanceWin {
             return t != StateSet::kNone && dist_[t] == dist_[s] - 1;
           };
           auto way =
-              FindWay(runner_, e_.states()[s], command, nearer, place, &after);
+              runner_.FindWay(e_.states()[s], command, nearer, place, &after);
           if (!way) return;
           std::size_t lines = script.lines.size();
+          std::size_t draws = script.draws.size();
           Append(script, *way, true);
           if (dist_[s] == 1 ||
               From(e_.states().Find(way->key), after, script)) {
@@ -283,6 +255,8 @@ class GameChanceWin {
             return;
           }
           script.lines.resize(lines);
+          script.kinds.resize(lines);
+          script.draws.resize(draws);
           --script.commands;
         });
     return found;
@@ -298,7 +272,7 @@ class GameChanceWin {
 Script LuckScript(const Explored& e, MoveRunner& runner,
                   const std::vector<int>& dist, std::uint32_t root) {
   Script script;
-  if (auto way = FindWay(runner, {}, 0, LeadsTo(e, root))) {
+  if (auto way = runner.FindWay({}, 0, LeadsTo(e, root))) {
     Append(script, *way, false);
   }
   for (const Step& step : ShortestSteps(e, dist, root)) {
@@ -306,7 +280,7 @@ Script LuckScript(const Explored& e, MoveRunner& runner,
                       ? std::function<bool(const MoveRunner::Way&)>(Wins)
                       : LeadsTo(e, step.to);
     if (auto way =
-            FindWay(runner, e.states()[step.from], step.command, wanted)) {
+            runner.FindWay(e.states()[step.from], step.command, wanted)) {
       Append(script, *way, true);
     }
   }
@@ -324,6 +298,15 @@ void FindWin(const Explored& e, const std::vector<int>& dist, Analysis& a) {
   }
   if (root == StateSet::kNone) return;
   a.shortest = dist[root];
+  a.route.first.assign(e.states()[root].begin(), e.states()[root].end());
+  for (const Step& step : ShortestSteps(e, dist, root)) {
+    Key to;
+    if (step.to != kGoalLeaf)
+      to.assign(e.states()[step.to].begin(), e.states()[step.to].end());
+    a.route.steps.push_back({step.command, std::move(to)});
+  }
+  // A search from a state of its own has no script from the start.
+  if (!e.options().from.empty()) return;
   auto runner = e.Runner();
   if (e.codec().mode() == ChanceMode::kGame) {
     a.win = LuckScript(e, *runner, dist, root);
@@ -344,7 +327,7 @@ void FindDeadEnds(const Explored& e, const std::vector<int>& won,
   for (std::uint32_t s = 0; s < e.size(); ++s) {
     if (possible[s] == kLoses) ++a.states_dead;
     if (won[s] != kLoses) ++a.states_winning;
-    if (won[s] == kLoses) continue;
+    if (possible[s] == kLoses) continue;
     int here = e.codec().Here(e.states()[s]);
     ForEachMove(
         e, s, [&](int command, std::uint32_t, std::uint32_t, Tokens tree) {
@@ -361,21 +344,31 @@ void FindDeadEnds(const Explored& e, const std::vector<int>& won,
           if (dead == StateSet::kNone) return;
           auto [it, added] = groups.try_emplace(
               std::pair(command, here),
-              DeadEnd{command, here, can_win, s, dead, 0, {}});
+              DeadEnd{command, here, can_win, false, s, dead, 0, {}});
           DeadEnd& group = it->second;
           ++group.count;
           group.by_chance = group.by_chance || can_win;
-          if (!added && e.depth(s) < e.depth(group.from)) {
+          // The shallowest state that is proved to win, else the shallowest.
+          auto rank = [&](std::uint32_t x) {
+            return std::pair(won[x] == kLoses, e.depth(x));
+          };
+          if (!added && rank(s) < rank(group.from)) {
             group.from = s;
             group.to = dead;
           }
         });
   }
   auto runner = e.Runner();
+  bool scripts = e.options().from.empty();
   for (auto& [key, group] : groups) {
+    group.lost = won[group.from] != kLoses;
+    if (!scripts) {
+      a.dead_ends.push_back(std::move(group));
+      continue;
+    }
     group.script = ScriptTo(e, group.from);
-    auto way = FindWay(*runner, e.states()[group.from], group.command,
-                       LeadsTo(e, group.to));
+    auto way = runner->FindWay(e.states()[group.from], group.command,
+                               LeadsTo(e, group.to));
     if (way) Append(group.script, *way, true);
     a.dead_ends.push_back(std::move(group));
   }
@@ -418,7 +411,8 @@ void FindUnused(const Explored& e, const std::vector<int>& won, Analysis& a) {
   };
   std::bitset<kObjects + 1> touched = e.touched(), touched_to_win;
   std::bitset<kLocations + 1> here_to_win;
-  std::bitset<kMessages + 1> spoken_to_win;
+  // The start of a game is on the way of every win.
+  std::bitset<kMessages + 1> spoken_to_win = e.start_spoken();
   Explored::Bits words, words_to_win;
   ObjectValues start;
   bool have_start = false;
@@ -472,9 +466,14 @@ void FindUnused(const Explored& e, const std::vector<int>& won, Analysis& a) {
       u.locations_to_win.push_back(loc);
     }
   }
-  std::set<int> in_cave(objects.begin(), objects.end());
+  // The objects a new game puts at a location of the cave, and WEAPON,
+  // which the dwarves put there.
+  std::set<int> in_cave = {WEAPON};
   for (int obj = 1; obj <= kObjects; ++obj) {
-    if (iplt[obj] != kNowhere) in_cave.insert(obj);
+    int at = iplt[obj];
+    if (at >= 1 && at < kLocations && e.cave_locations().test(at)) {
+      in_cave.insert(obj);
+    }
   }
   for (int obj : in_cave) {
     if (!touched.test(obj)) u.objects.push_back(obj);
@@ -511,17 +510,59 @@ Script ScriptTo(const Explored& e, std::uint32_t s) {
     std::uint32_t p = e.parent(t);
     std::span<const std::uint64_t> from;
     if (p != kNoParent) from = e.states()[p];
-    if (auto way = FindWay(*runner, from, e.via(t), LeadsTo(e, t))) {
+    if (auto way = runner->FindWay(from, e.via(t), LeadsTo(e, t))) {
       Append(script, *way, p != kNoParent);
     }
   }
   return script;
 }
 
+void MarkWinning(
+    const Explored& e, Analysis& a,
+    const std::function<bool(std::span<const std::uint64_t>)>& wins) {
+  std::deque<std::uint32_t> queue;
+  for (std::uint32_t s = 0; s < e.size(); ++s) {
+    if (a.fate[s] == Fate::kWins) {
+      queue.push_back(s);
+    } else if (a.fate[s] == Fate::kUnknown && wins(e.states()[s])) {
+      a.fate[s] = Fate::kWins;
+      queue.push_back(s);
+    }
+  }
+  if (queue.empty()) return;
+  Predecessors p = FindPredecessors(e);
+  while (!queue.empty()) {
+    std::uint32_t t = queue.front();
+    queue.pop_front();
+    for (std::uint64_t i = p.begin[t]; i < p.begin[t + 1]; ++i) {
+      std::uint32_t s = p.from[i];
+      if (a.fate[s] != Fate::kUnknown) continue;
+      a.fate[s] = Fate::kWins;
+      queue.push_back(s);
+    }
+  }
+}
+
+Route RouteTo(const Explored& e, std::uint32_t s) {
+  std::vector<std::uint32_t> path;
+  for (std::uint32_t t = s; t != kNoParent; t = e.parent(t)) path.push_back(t);
+  std::reverse(path.begin(), path.end());
+  Route route;
+  for (std::uint32_t t : path) {
+    auto key = e.states()[t];
+    if (e.parent(t) == kNoParent) {
+      route.first.assign(key.begin(), key.end());
+    } else {
+      route.steps.push_back({e.via(t), Key(key.begin(), key.end())});
+    }
+  }
+  return route;
+}
+
 Analysis Analyse(const Explored& e) {
   auto started = std::chrono::steady_clock::now();
   Analysis a;
-  a.complete = e.stop() == Stop::kComplete;
+  a.complete = e.complete();
   Predecessors p = FindPredecessors(e);
   std::vector<int> luck = Fixpoint(e, p, {true, false});
   std::vector<int> luck_possible = Fixpoint(e, p, {true, true});
@@ -538,6 +579,11 @@ Analysis Analyse(const Explored& e) {
   FindWin(e, luck, a);
   FindDeadEnds(e, luck, luck_possible, a);
   if (a.complete) FindUnused(e, luck, a);
+  a.fate.resize(e.size(), Fate::kUnknown);
+  for (std::uint32_t s = 0; s < e.size(); ++s) {
+    if (luck[s] != kLoses) a.fate[s] = Fate::kWins;
+    if (luck_possible[s] == kLoses) a.fate[s] = Fate::kDead;
+  }
   a.bytes = p.begin.capacity() * sizeof(std::uint64_t) +
             p.from.capacity() * sizeof(std::uint32_t) +
             4 * luck.capacity() * sizeof(int);

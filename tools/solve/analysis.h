@@ -22,34 +22,30 @@
 // only given for a complete search.
 //
 // A dead end is a state that is proved to lose with luck.  The moves that
-// lead into dead ends from states proved to win are their causes: grouped
-// by the command and the location where it was typed, each group gives the
-// shortest script that reaches a dead end that way.
+// lead into dead ends from states not proved to lose are their causes:
+// grouped by the command and the location where it was typed, each group
+// gives the shortest script that reaches a dead end that way, from a state
+// proved to win where there is one (the command then lost the game).
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "tools/solve/route.h"
 #include "tools/solve/search.h"
 
 namespace cueva::solve {
 
 enum class Answer { kYes, kNo, kUnknown };
 
-// A script of every line the game reads, from the start pause on.
-struct Script {
-  std::vector<std::string> lines;
-  int commands = 0;  // the command lines among them
-  // The script reaches its end with the game's own chance (the draws of a
-  // player's run from the start), not only with luck.
-  bool game_chance = false;
-};
-
-// The moves from states that win into dead ends, by command and location.
+// The moves into dead ends, by command and location.
 struct DeadEnd {
   int command;     // its index in the search's command set
   int location;    // where it was typed
   bool by_chance;  // the same move can also win: chance or an answer decided
+  bool lost;       // `from` is proved to win: the command lost the game
   std::uint32_t from;   // the shallowest state it lost from
   std::uint32_t to;     // a dead end it led to from there
   std::uint32_t count;  // moves in the group
@@ -64,12 +60,13 @@ struct Unused {
   std::vector<int> locations;
   // Locations (not forced) where no state that can win waits for a command.
   std::vector<int> locations_to_win;
-  // Objects a new game puts in the cave whose place or state no move
-  // changes; those no move between two states that can win changes.
+  // Objects a new game puts at a location of the cave (and WEAPON) whose
+  // place or state no move changes; those no move between two states that
+  // can win changes.
   std::vector<int> objects;
   std::vector<int> objects_to_win;
-  // Messages of the cave that no move speaks; those that no move between
-  // two states that can win speaks.
+  // Messages of the cave that no move speaks; those that neither the
+  // start of a game nor a move between two states that can win speaks.
   std::vector<int> messages;
   std::vector<int> messages_to_win;
   // Vocabulary codes no command with them changes anything with; those no
@@ -77,6 +74,9 @@ struct Unused {
   std::vector<int> words;
   std::vector<int> words_to_win;
 };
+
+// What a state is proved to be, with luck.
+enum class Fate : std::uint8_t { kUnknown, kWins, kDead };
 
 struct Analysis {
   Answer luck = Answer::kUnknown;      // some luck wins
@@ -86,6 +86,9 @@ struct Analysis {
   // -1 when no win is proved.
   int shortest = -1;
   Script win;
+  // A shortest win with luck, as a route of the search's states (empty
+  // when no win is proved).
+  Route route;
   // The most commands the strategy found needs, whatever chance does; -1
   // when no strategy is proved.
   int strategy_commands = -1;
@@ -94,6 +97,8 @@ struct Analysis {
   std::uint32_t states_dead = 0;     // proved to lose
   std::vector<DeadEnd> dead_ends;
 
+  std::vector<Fate> fate;  // by state
+
   bool complete = false;  // the search expanded every state it found
   Unused unused;          // only for a complete search
 
@@ -101,11 +106,23 @@ struct Analysis {
   std::size_t bytes = 0;
 };
 
+// Of a search from a state of its own (SearchOptions::from), the scripts
+// are left empty.
 Analysis Analyse(const Explored& explored);
+
+// Marks as winning (Fate::kWins) every state of the graph that `wins`
+// accepts (a state known to win from elsewhere, as a win's route), and
+// every state with a move whose tree has such a state, or the goal, as a
+// leaf: with luck, it can reach one.
+void MarkWinning(
+    const Explored& explored, Analysis& analysis,
+    const std::function<bool(std::span<const std::uint64_t>)>& wins);
 
 // The lines that reach state `s` of the search from the start, along the
 // parents that found each state first (a shortest way).
 Script ScriptTo(const Explored& explored, std::uint32_t s);
+// The same way as a route of the search's states.
+Route RouteTo(const Explored& explored, std::uint32_t s);
 
 }  // namespace cueva::solve
 

@@ -56,6 +56,9 @@
 namespace cueva::solve {
 
 inline constexpr std::string_view kPauseAnswer = "go";
+// The answer to a pause that ends the program: a script's last line where
+// the game pauses after its goal.
+inline constexpr std::string_view kEndAnswer = "fin";
 inline constexpr std::string_view kNoAnswer = "NO";
 inline constexpr std::string_view kYesAnswer = "SI";
 // The line the engine answers, whatever the vocabulary, by speaking one

@@ -99,8 +99,10 @@ void MoveRunner::Restore(std::span<const std::uint64_t> state) {
 
 std::string_view MoveRunner::NextLine(bool pause) {
   std::string_view line;
+  LineKind kind = LineKind::kAnswer;
   if (pause) {
     line = kPauseAnswer;
+    kind = LineKind::kPause;
   } else if (forget_due_) {
     // The message the line speaks is the search's, not the move's.
     forget_due_ = false;
@@ -108,13 +110,18 @@ std::string_view MoveRunner::NextLine(bool pause) {
     platform_.Forget();
     forgetting_ = true;
     line = kForgetLine;
+    kind = LineKind::kForget;
   } else if (!command_read_) {
     command_read_ = true;
     line = command_->line;
+    kind = LineKind::kCommand;
   } else {
     line = NextChoice(true) ? kYesAnswer : kNoAnswer;
   }
-  if (lines_ != nullptr) lines_->emplace_back(line);
+  if (lines_ != nullptr) {
+    lines_->emplace_back(line);
+    kinds_->push_back(kind);
+  }
   return line;
 }
 
@@ -281,6 +288,7 @@ MoveRunner::Way MoveRunner::Follow(std::span<const std::uint64_t> state,
   plan_ = choices;
   keys_.clear();
   lines_ = &way.lines;
+  kinds_ = &way.kinds;
   bool chosen = codec_.mode() == ChanceMode::kAny;
   Point from = state.empty() ? Point::GAME_START : Point::MORE_COMMAND;
   Outcome o;
@@ -295,6 +303,7 @@ MoveRunner::Way MoveRunner::Follow(std::span<const std::uint64_t> state,
     o = Run(state, from);
   }
   lines_ = nullptr;
+  kinds_ = nullptr;
   way.leaf = o.leaf;
   way.choices = o.choices;
   if (o.leaf == 0) {
@@ -303,6 +312,26 @@ MoveRunner::Way MoveRunner::Follow(std::span<const std::uint64_t> state,
                    keys_.begin() + static_cast<long>(o.key_at + words));
   }
   return way;
+}
+
+std::optional<MoveRunner::Way> MoveRunner::FindWay(
+    std::span<const std::uint64_t> state, int command,
+    const std::function<bool(const Way&)>& wanted,
+    std::optional<std::uint32_t> sequence, std::uint32_t* sequence_after) {
+  std::vector<Choice> plan;
+  for (int tries = 0; tries < kMaxOutcomes; ++tries) {
+    std::optional<std::uint32_t> place = sequence;
+    Way way = Follow(state, command, plan, &place);
+    if (wanted(way)) {
+      if (sequence_after != nullptr && place) *sequence_after = *place;
+      return way;
+    }
+    plan = way.choices;
+    while (!plan.empty() && plan.back().value) plan.pop_back();
+    if (plan.empty()) break;
+    plan.back().value = true;
+  }
+  return std::nullopt;
 }
 
 }  // namespace cueva::solve

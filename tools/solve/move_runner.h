@@ -42,6 +42,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -112,6 +113,14 @@ struct Choice {
   bool operator==(const Choice&) const = default;
 };
 
+// What a line the game reads is, on a way of a move.
+enum class LineKind : std::uint8_t {
+  kPause,    // a pause answer (kPauseAnswer)
+  kForget,   // kForgetLine, which ends a command left waiting
+  kCommand,  // the move's command line
+  kAnswer,   // the answer to a yes or no question
+};
+
 class MoveRunner final : private SearchPlatform::LineSource,
                          private Chance::Chooser {
  public:
@@ -145,6 +154,7 @@ class MoveRunner final : private SearchPlatform::LineSource,
   // stands after the move.
   struct Way {
     std::vector<std::string> lines;
+    std::vector<LineKind> kinds;  // of each line
     std::uint32_t leaf = kBrokenLeaf;
     std::vector<std::uint64_t> key;
     std::vector<Choice> choices;
@@ -152,6 +162,17 @@ class MoveRunner final : private SearchPlatform::LineSource,
   Way Follow(std::span<const std::uint64_t> state, int command,
              const std::vector<Choice>& choices,
              std::optional<std::uint32_t>* sequence = nullptr);
+
+  // The first way of `command` from `state` (empty: the start of a game)
+  // that `wanted` accepts, the choice plans tried in the order Play tries
+  // them; nullopt when none is accepted.  With `sequence`, the draws come
+  // from the chance source at that place, as in Follow, and
+  // *sequence_after is where it stands after the way found.
+  std::optional<Way> FindWay(
+      std::span<const std::uint64_t> state, int command,
+      const std::function<bool(const Way&)>& wanted,
+      std::optional<std::uint32_t> sequence = std::nullopt,
+      std::uint32_t* sequence_after = nullptr);
 
   // When not null, every point the moves played reach is appended to it.
   void set_trace(std::vector<Point>* trace) { trace_ = trace; }
@@ -210,6 +231,7 @@ class MoveRunner final : private SearchPlatform::LineSource,
   std::vector<Choice> made_;
   bool too_many_choices_ = false;
   std::vector<std::string>* lines_ = nullptr;  // kept when not null
+  std::vector<LineKind>* kinds_ = nullptr;
   std::vector<Outcome> outcomes_;
   std::vector<std::uint64_t> keys_;
   std::bitset<kLocations + 1> visited_;

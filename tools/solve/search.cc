@@ -56,6 +56,9 @@ Explored::Explored(const Database& db, const SearchOptions& options)
       cave_locations_.set(loc);
     }
   }
+  if (options.width > 0) {
+    novelty_ = std::make_unique<Novelty>(codec_, options.width);
+  }
   Run();
 }
 
@@ -78,25 +81,33 @@ void Explored::AddLeaves(std::span<const std::uint32_t> tree,
                          std::span<const std::uint64_t> keys,
                          std::uint32_t from, std::uint16_t via) {
   auto words = static_cast<std::size_t>(codec_.words());
+  int depth = from == kNoParent ? 0 : depth_[from] + 1;
   for (std::uint32_t t : tree) {
     if (IsInner(t) || t >= kFirstSpecialLeaf) {
       won_ = won_ || t == kGoalLeaf;
       tokens_.push_back(t);
       continue;
     }
+    auto key = keys.subspan(t * words, words);
+    if (novelty_ != nullptr && states_.Find(key) == StateSet::kNone &&
+        !novelty_->Admit(key)) {
+      pruned_ = true;
+      cut_depth_ = std::min(cut_depth_, depth);
+      tokens_.push_back(kCutLeaf);
+      continue;
+    }
     bool added = false;
-    std::uint32_t id = states_.Insert(keys.subspan(t * words, words), &added,
-                                      options_.max_states);
+    std::uint32_t id = states_.Insert(key, &added, options_.max_states);
     if (id == StateSet::kNone) {
       if (stop_ == Stop::kComplete) stop_ = Stop::kMaxStates;
+      cut_depth_ = std::min(cut_depth_, depth);
       tokens_.push_back(kCutLeaf);
       continue;
     }
     if (added) {
       parent_.push_back(from);
       via_.push_back(via);
-      depth_.push_back(
-          from == kNoParent ? 0 : static_cast<std::uint16_t>(depth_[from] + 1));
+      depth_.push_back(static_cast<std::uint16_t>(depth));
     }
     tokens_.push_back(id);
   }
@@ -219,8 +230,14 @@ void Explored::Run() {
   for (int i = 0; i < threads; ++i) runners.push_back(Runner());
 
   MoveTree start;
-  runners[0]->Start(&start);
-  spoken_ |= runners[0]->move_spoken();
+  if (options_.from.empty()) {
+    runners[0]->Start(&start);
+    start_spoken_ = runners[0]->move_spoken();
+    spoken_ |= start_spoken_;
+  } else {
+    start.tokens = {0};
+    start.keys = options_.from;
+  }
   tokens_.clear();
   AddLeaves(start.tokens, start.keys, kNoParent, kStartMove);
   start_ = tokens_;
@@ -335,6 +352,11 @@ void Explored::Run() {
   seconds_ = elapsed();
 }
 
+int Explored::KnownWithin() const {
+  int unexpanded = expanded_ < size() ? depth_[expanded_] : INT_MAX;
+  return std::min(unexpanded, cut_depth_);
+}
+
 std::size_t Explored::bytes() const {
   return states_.bytes() + tokens_.capacity() * sizeof(std::uint32_t) +
          offset_.capacity() * sizeof(std::uint64_t) +
@@ -342,7 +364,8 @@ std::size_t Explored::bytes() const {
          via_.capacity() * sizeof(std::uint16_t) +
          depth_.capacity() * sizeof(std::uint16_t) +
          heads_.capacity() * sizeof(MoveHead) +
-         (word_sets_.size() + message_sets_.size()) * 64;
+         (word_sets_.size() + message_sets_.size()) * 64 +
+         (novelty_ != nullptr ? novelty_->bytes() : 0);
 }
 
 }  // namespace cueva::solve

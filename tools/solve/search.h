@@ -42,6 +42,7 @@
 
 #include <atomic>
 #include <bitset>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -52,6 +53,7 @@
 #include "database/database.h"
 #include "tools/solve/commands.h"
 #include "tools/solve/move_runner.h"
+#include "tools/solve/novelty.h"
 #include "tools/solve/state_codec.h"
 #include "tools/solve/state_set.h"
 
@@ -68,6 +70,15 @@ struct SearchOptions {
   // shortest win, where the rest (with ChanceMode::kGame, a state for each
   // place of the sequence) need not be searched.
   bool stop_at_win = false;
+  // Where the search starts: empty for the start of a game, else a state
+  // packed by the search's codec, which is then the one state of depth 0
+  // (its script is then no script from the start, and the lists of what
+  // is never used say nothing).
+  std::vector<std::uint64_t> from;
+  // 0: every state found is kept.  1 or 2: a width-based search, which
+  // keeps a new state only when it is novel at that width (novelty.h); the
+  // others are cut leaves, as a bound's are.
+  int width = 0;
 };
 
 // Why the search stopped: the first bound it met (but for time, which ends
@@ -114,6 +125,16 @@ class Explored {
   int depth(std::uint32_t s) const { return depth_[s]; }
 
   Stop stop() const { return stop_; }
+  // Whether a width-based search left out a state it found (its leaf is
+  // then kCutLeaf): the search is then not complete, whatever stop() says.
+  bool pruned() const { return pruned_; }
+  // The most commands within which every win is in the graph: every state
+  // reached by fewer is in the set and expanded.  So a win of the graph no
+  // longer than this is a shortest win, and none shorter than this + 1
+  // exists when the graph has none.  INT_MAX for a complete search.
+  int KnownWithin() const;
+  // Whether every state found was expanded and none was left out.
+  bool complete() const { return stop_ == Stop::kComplete && !pruned_; }
   double seconds() const { return seconds_; }
   // Bytes of every table of the search.
   std::size_t bytes() const;
@@ -123,6 +144,10 @@ class Explored {
   // What some move played spoke, also a move that changed nothing; where
   // the player stood after some step.
   const std::bitset<kMessages + 1>& spoken() const { return spoken_; }
+  // What the start of a game spoke.
+  const std::bitset<kMessages + 1>& start_spoken() const {
+    return start_spoken_;
+  }
   const std::bitset<kLocations + 1>& visited() const { return visited_; }
   // MoveRunner::touched of every runner.
   const std::bitset<kObjects + 1>& touched() const { return touched_; }
@@ -174,10 +199,14 @@ class Explored {
   std::vector<std::uint16_t> via_;
   std::vector<std::uint16_t> depth_;
   Stop stop_ = Stop::kComplete;
-  bool won_ = false;  // a goal leaf was merged
+  std::unique_ptr<Novelty> novelty_;  // for a width-based search
+  bool pruned_ = false;
+  int cut_depth_ = INT_MAX;  // the least depth of a state left out
+  bool won_ = false;         // a goal leaf was merged
   double seconds_ = 0;
   std::uint64_t moves_played_ = 0;
   std::bitset<kMessages + 1> spoken_;
+  std::bitset<kMessages + 1> start_spoken_;
   std::bitset<kLocations + 1> visited_;
   std::bitset<kObjects + 1> touched_;
   std::bitset<kLocations + 1> cave_locations_;

@@ -233,9 +233,11 @@ TEST(Search, NeverUsedAndNotOnAWin) {
   EXPECT_TRUE(has(u.words_to_win, 3));
   EXPECT_FALSE(has(u.words_to_win, 2));
   EXPECT_TRUE(has(u.words, 3005));
-  // The dwarves' waking is never spoken; the instructions question is.
+  // The dwarves' waking is never spoken; the instructions question is, by
+  // the start of every game, so also on the way of every win.
   EXPECT_TRUE(has(u.messages, 3));
   EXPECT_FALSE(has(u.messages, 65));
+  EXPECT_FALSE(has(u.messages_to_win, 65));
 }
 
 // The numbering, the parents and every move are the same with one thread

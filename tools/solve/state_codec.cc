@@ -302,6 +302,45 @@ bool StateCodec::OnlyPrevlocDiffers(std::span<const std::uint64_t> a,
   return differs;
 }
 
+std::vector<int> StateCodec::Progress(std::span<const std::uint64_t> in) const {
+  std::vector<int> out;
+  for (const Field& f : fields_) {
+    if (f.kind != Kind::kHere && f.kind != Kind::kDarkflag &&
+        f.kind != Kind::kObjloc && f.kind != Kind::kObjstate)
+      continue;
+    std::uint64_t mask = (1ull << f.bits) - 1;
+    out.push_back(static_cast<int>(
+        (in[static_cast<std::size_t>(f.word)] >> f.shift) & mask));
+  }
+  return out;
+}
+
+bool StateCodec::ObjectChanged(std::span<const std::uint64_t> a,
+                               std::span<const std::uint64_t> b) const {
+  int destroyed = CodeOf(kDestroyed);
+  for (const Field& f : fields_) {
+    if (f.kind != Kind::kObjloc && f.kind != Kind::kObjstate) continue;
+    std::uint64_t mask = (1ull << f.bits) - 1;
+    auto w = static_cast<std::size_t>(f.word);
+    auto x = static_cast<int>((a[w] >> f.shift) & mask);
+    auto y = static_cast<int>((b[w] >> f.shift) & mask);
+    if (x == y) continue;
+    if (f.kind == Kind::kObjstate || y == destroyed) return true;
+  }
+  return false;
+}
+
+std::vector<StateCodec::View> StateCodec::NoveltyFields() const {
+  std::vector<View> out;
+  for (const Field& f : fields_) {
+    if (f.kind == Kind::kPrevloc || f.kind == Kind::kChance) continue;
+    int values =
+        IsLocation(f.kind) ? static_cast<int>(locations_.size()) : 1 << f.bits;
+    out.push_back({f.word, f.shift, (1ull << f.bits) - 1, values});
+  }
+  return out;
+}
+
 int StateCodec::Here(std::span<const std::uint64_t> in) const {
   const Field& f = fields_.front();
   std::uint64_t mask = (1ull << f.bits) - 1;

@@ -108,6 +108,32 @@ class StateCodec {
   bool OnlyPrevlocDiffers(std::span<const std::uint64_t> a,
                           std::span<const std::uint64_t> b) const;
 
+  // What a state holds of the player's progress: where he is, whether in
+  // the dark, and every object's place and state that the layout keeps;
+  // not where he came from, the dwarves, nor the chance source.  Two codecs
+  // of one cave and one free_places_out give equal progress to the same
+  // game, whatever their modes.
+  std::vector<int> Progress(std::span<const std::uint64_t> in) const;
+
+  // Whether `b` differs from `a` in an object's state, or in the place of
+  // an object now destroyed.
+  bool ObjectChanged(std::span<const std::uint64_t> a,
+                     std::span<const std::uint64_t> b) const;
+
+  // A field of the layout as a width-based search reads it (novelty.h):
+  // where it lies in the packed words, and how many values it can hold
+  // (they are 0 to values - 1).
+  struct View {
+    int word;
+    int shift;
+    std::uint64_t mask;
+    int values;
+  };
+  // Every field but prevloc and the chance source's place, which tell where
+  // the player came from and how far the game has drawn, not what he has
+  // reached.
+  std::vector<View> NoveltyFields() const;
+
   // Pack and Unpack for one game, bound once to its fields, for the search's
   // inner loop.
   class Binding {
