@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -106,6 +107,37 @@ TEST(GameFiles, TheCave) {
        {"mine.dat", true, kOwnFolder + "/mine.journal", kOwnFolder, false, ""}},
   };
   for (const Case& c : cases) ExpectChosen(c);
+}
+
+// The installed cave is where the way from the program's folder leads, the
+// names "." and ".." and the slashes taken as std::filesystem takes them:
+// its lexically_normal path, which the game does without.
+TEST(GameFiles, TheWayToTheInstalledCave) {
+  const std::pair<std::string, std::string> kWays[] = {
+      {"/opt/c/games/cueva", "../share/games/cueva"},
+      {"/opt/c/games/cueva", "."},
+      {"/opt/c/games/cueva", "share/cueva"},
+      {"/opt/c/games/cueva", "./../c/./d/../e/"},
+      {"/opt//c/games/cueva", "..//cave"},
+      {"/cueva", "../share/cueva"},
+      {"/a/b/cueva", "../../../../x"},
+      {"/a/b/cueva", "/elsewhere/caves"},
+      {"cueva", "../x"},
+      {"a/b/cueva", "../../.."},
+  };
+  for (const auto& [program, way] : kWays) {
+    SCOPED_TRACE(program + " " + way);
+    namespace fs = std::filesystem;
+    std::string cave = (fs::path(program).parent_path() / way / "grudat31.dat")
+                           .lexically_normal()
+                           .string();
+    FakePlatform platform;
+    platform.program_file = program;
+    platform.paths[cave] = PathKind::kRegular;
+    GameFiles files = ChooseGameFiles(platform, {}, {"grudat31.dat", way});
+    EXPECT_EQ(files.data_file, cave);
+    EXPECT_TRUE(files.named);
+  }
 }
 
 // Which journal: --save, else none with --no-save, else the cave's own in
