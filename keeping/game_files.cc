@@ -119,13 +119,16 @@ void ChooseOwnJournal(Platform& platform, GameFiles& files) {
 GameFiles ChooseGameFiles(Platform& platform, const StartRequest& request,
                           const CavePlaces& places) {
   GameFiles files;
+  // The working directory's cave is looked for before the installed one:
+  // when it is there, the way to the program is never asked for.
   if (request.file) {
     files.data_file = *request.file;
     files.named = true;
+  } else if (platform.KindOf(std::string(places.file_name)) !=
+             PathKind::kNone) {
+    files.data_file = places.file_name;
   } else if (std::optional<std::string> installed =
-                 InstalledCave(platform, places);
-             installed && platform.KindOf(std::string(places.file_name)) ==
-                              PathKind::kNone) {
+                 InstalledCave(platform, places)) {
     files.data_file = *installed;
     files.named = true;
   } else {
