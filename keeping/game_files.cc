@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "keeping/game_files.h"
 
-#include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #ifndef CUEVA_DATA_FROM_PROGRAM
@@ -174,16 +174,24 @@ std::optional<std::string> PrepareGameFiles(Platform& platform,
 
 std::string AsideName(const std::string& journal, const LocalTime& when,
                       int n) {
-  char stamp[48];
-  int length = std::snprintf(stamp, sizeof stamp, ".%04d%02d%02d-%02d%02d%02d",
-                             when.year, when.month, when.day, when.hour,
-                             when.minute, when.second);
-  if (n > 0) {
-    std::snprintf(stamp + length,
-                  sizeof stamp - static_cast<std::size_t>(length), "-%d", n);
-  }
-  std::string name = journal;
-  name.append(stamp);
+  // Each field as %02d writes it (the year as %04d), by hand: the page's
+  // program then carries no printf.
+  auto append = [](std::string& to, int value, std::size_t width) {
+    std::string digits = std::to_string(value);
+    if (digits.size() < width) {
+      digits.insert(value < 0 ? 1 : 0, width - digits.size(), '0');
+    }
+    to += digits;
+  };
+  std::string name = journal + ".";
+  append(name, when.year, 4);
+  append(name, when.month, 2);
+  append(name, when.day, 2);
+  name += '-';
+  append(name, when.hour, 2);
+  append(name, when.minute, 2);
+  append(name, when.second, 2);
+  if (n > 0) name += "-" + std::to_string(n);
   return name;
 }
 
