@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -72,24 +73,34 @@ void BM_ReadAndSplitLines(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndSplitLines);
 
+// Times `load` alone, on tables set to zero before it, as they are at
+// program start.  Timed by hand: pausing the benchmark's clock for the
+// zeroing would add half a microsecond of its own to each round.
+template <class Load>
+void TimeLoads(benchmark::State& state, Database& db, Load load) {
+  for (auto _ : state) {
+    std::memset(static_cast<void*>(&db), 0, sizeof(Database));
+    auto start = std::chrono::steady_clock::now();
+    load();
+    auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    benchmark::DoNotOptimize(db.trvfirst[1]);
+  }
+}
+
 // The loader reading the same file through the real platform.
 void BM_LoadData(benchmark::State& state) {
   auto db = std::make_unique<Database>();
   RecordIo io(Platform::Default());
-  for (auto _ : state) {
-    // The loader starts from zero tables, as they are at program start.
-    state.PauseTiming();
-    std::memset(static_cast<void*>(db.get()), 0, sizeof(Database));
-    state.ResumeTiming();
+  TimeLoads(state, *db, [&] {
     io.ConnectStandardUnits();
     loaddata(io, *db, CUEVA_CAVE);
     io.CloseAll();
-    benchmark::DoNotOptimize(db->trvfirst[1]);
-  }
+  });
   state.SetBytesProcessed(
       static_cast<std::int64_t>(state.iterations() * Cave().size()));
 }
-BENCHMARK(BM_LoadData);
+BENCHMARK(BM_LoadData)->UseManualTime();
 
 // What the record layer costs before any field is read: the same file
 // opened and read through the real platform as the loader reads it, each
@@ -135,19 +146,15 @@ BENCHMARK(BM_SplitLinesInMemory);
 
 void BM_LoadDataInMemory(benchmark::State& state) {
   auto db = std::make_unique<Database>();
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::memset(static_cast<void*>(db.get()), 0, sizeof(Database));
-    state.ResumeTiming();
+  TimeLoads(state, *db, [&] {
     BenchPlatform platform;
     platform.data_file = Cave();
     RecordIo io(platform);
     io.ConnectStandardUnits();
     loaddata(io, *db);
-    benchmark::DoNotOptimize(db->trvfirst[1]);
-  }
+  });
 }
-BENCHMARK(BM_LoadDataInMemory);
+BENCHMARK(BM_LoadDataInMemory)->UseManualTime();
 
 // The game on the shipped cave, loaded, about to start, with the
 // walkthrough's commands as its input for ever.

@@ -17,19 +17,32 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build-bench}" && pwd)
 rounds=${2:-500}
 
-names=(cueva "trivial C++" "trivial C" "static" "dynamic" "static runtime")
-programs=("$build/cueva" "$build/trivial_cpp" "$build/trivial_c"
-  "$build/startup_static" "$build/startup_dynamic" "$build/startup_static_runtime")
-for p in "${programs[@]}" "$build/ptyrun"; do
+names=(cueva "trivial C++" "trivial C" "static" "dynamic" "static runtime"
+  "trivial C static")
+built=("$build/cueva" "$build/trivial_cpp" "$build/trivial_c"
+  "$build/startup_static" "$build/startup_dynamic" "$build/startup_static_runtime"
+  "$build/trivial_c_static")
+for p in "${built[@]}" "$build/ptyrun"; do
   [ -x "$p" ] || {
     echo "missing $p: build with -DCUEVA_BENCH=ON first (make bench)" >&2
     exit 2
   }
 done
+# Every program is timed from a copy written in one piece, as an install
+# writes it.  The linker writes its output piece by piece, and the page cache
+# then holds it in small pieces that cost the start of the process tens of
+# microseconds more to map than the same bytes copied.
+copies=$(mktemp -d)
+trap 'rm -rf "$copies"' EXIT
+programs=()
+for p in "${built[@]}"; do
+  cp "$p" "$copies/"
+  programs+=("$copies/$(basename "$p")")
+done
 
 echo "machine: $(uname -srm), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
 echo "rounds: $rounds, alternating; the answer typed is 'x', so the game stops at its start pause"
-echo "cueva is the build's own ($(file -b "$build/cueva" | grep -q 'statically linked' && echo static || echo dynamic)); the last three are the game linked each way"
+echo "cueva is the build's own ($(file -b "$build/cueva" | grep -q 'statically linked' && echo static || echo dynamic)); static, dynamic and static runtime are the game linked each way"
 echo
 runs=()
 for p in "${programs[@]}"; do runs+=(-- "$p"); done
@@ -49,6 +62,8 @@ for p in "${programs[@]}"; do runs+=(-- "$p"); done
     printf "time, cueva / trivial C:    %.2f (target: at most 1.50)\n", median[1] / median[3]
     printf "memory, cueva / trivial C++: %.2f (target: at most 1.00)\n", rss[1] / rss[2]
     printf "memory, cueva / trivial C:   %.2f\n", rss[1] / rss[3]
+    printf "time, static / trivial C:   %.2f (target: at most 0.90; the trivial C program linked statically: %.2f)\n", median[4] / median[3], median[7] / median[3]
+    printf "time, dynamic / trivial C:  %.2f (target: at most 1.10)\n", median[5] / median[3]
   }'
 
 if command -v hyperfine >/dev/null 2>&1; then

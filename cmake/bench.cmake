@@ -21,7 +21,9 @@ target_compile_definitions(bench_solve PRIVATE
   CUEVA_CAVE="${CMAKE_SOURCE_DIR}/data/grudat31.dat")
 add_executable(trivial_cpp bench/trivial.cc)
 add_executable(trivial_c bench/trivial.c)
-set_target_properties(trivial_c PROPERTIES C_STANDARD 11)
+add_executable(trivial_c_static bench/trivial.c)
+target_link_options(trivial_c_static PRIVATE -static)
+set_target_properties(trivial_c trivial_c_static PROPERTIES C_STANDARD 11)
 # The runner of bench/process.sh, over the tools' terminal.  It forks every
 # process it times, and is linked statically so that its fork copies no
 # more than a small C program's would.

@@ -12,8 +12,22 @@ set_target_properties(cueva PROPERTIES SUFFIX ".js"
 # Asyncify lets a read of standard input wait for the page.  Each game is a
 # new instance of the module (createCueva), so nothing of an ended game is
 # left over.  The program touches no file system: the page hands it the cave.
+#
+# What waits is reached only through the program's own functions (the
+# platform's virtual calls among them) and the std::function that starts the
+# game: Asyncify is told so, instead of making every indirect call of the C
+# and C++ libraries ready to unwind, and the program is 13% smaller, 5%
+# gzipped.  emmalloc is smaller than the default allocator, and the program
+# allocates little.  The loader is given only what the page hands it (its
+# command line and the compiled program), and leaves out what no browser
+# that runs the page needs: docs/performance.md has the figures.
 target_link_options(cueva PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
+  -sASYNCIFY_IGNORE_INDIRECT=1
+  "SHELL:-sASYNCIFY_ADD=[\"main\",\"cueva::*\",\"std::__2::__function::*\"]"
+  -sMALLOC=emmalloc
+  -sINCOMING_MODULE_JS_API=[arguments,thisProgram,instantiateWasm]
+  -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createCueva
   -sFILESYSTEM=0 -sEXIT_RUNTIME=0
 )

@@ -37,21 +37,18 @@ int ByteStream::SlowPeek() {
   return static_cast<unsigned char>(buffer_[pos_]);
 }
 
-ByteStream::LineStatus ByteStream::FindLine(std::string_view* line) {
-  std::size_t searched = pos_;
+ByteStream::LineStatus ByteStream::FindLineAfterRefill(std::string_view* line) {
   for (;;) {
+    if (at_end_ || (pos_ == 0 && len_ == kSize)) return LineStatus::kNoLine;
+    // Where the bytes already searched end, once Refill has moved them.
+    std::size_t searched = len_ - pos_;
+    if (Refill() == kInterrupted) return LineStatus::kSignal;
     const void* nl = std::memchr(buffer_ + searched, '\n', len_ - searched);
     if (nl != nullptr) {
-      std::size_t end =
-          static_cast<std::size_t>(static_cast<const char*>(nl) - buffer_);
-      line_end_ = end + 1;
-      if (end > pos_ && buffer_[end - 1] == '\r') --end;
-      *line = std::string_view(buffer_ + pos_, end - pos_);
+      ShowLine(static_cast<std::size_t>(static_cast<const char*>(nl) - buffer_),
+               line);
       return LineStatus::kLine;
     }
-    if (at_end_ || (pos_ == 0 && len_ == kSize)) return LineStatus::kNoLine;
-    searched = len_ - pos_;  // where the bytes just searched end, after Refill
-    if (Refill() == kInterrupted) return LineStatus::kSignal;
   }
 }
 

@@ -3,6 +3,7 @@
 #define CONSOLE_BYTE_STREAM_H_
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "console/platform.h"
@@ -41,7 +42,14 @@ class ByteStream {
   // byte-by-byte reading then takes over.  kSignal when an interrupt or
   // termination request arrived while waiting for input.
   enum class LineStatus { kLine, kNoLine, kSignal };
-  LineStatus FindLine(std::string_view* line);
+  LineStatus FindLine(std::string_view* line) {
+    // Nearly always the line end is in the buffer already: found inline.
+    const void* nl = std::memchr(buffer_ + pos_, '\n', len_ - pos_);
+    if (nl == nullptr) return FindLineAfterRefill(line);
+    ShowLine(static_cast<std::size_t>(static_cast<const char*>(nl) - buffer_),
+             line);
+    return LineStatus::kLine;
+  }
 
   // Takes the first n bytes of the line FindLine showed.
   void Advance(std::size_t n) { pos_ += n; }
@@ -62,6 +70,14 @@ class ByteStream {
 
  private:
   int SlowPeek();
+  // FindLine when the buffer holds no line end after pos_.
+  LineStatus FindLineAfterRefill(std::string_view* line);
+  // Shows the line from pos_ to the line feed at `end`.
+  void ShowLine(std::size_t end, std::string_view* line) {
+    line_end_ = end + 1;
+    if (end > pos_ && buffer_[end - 1] == '\r') --end;
+    *line = std::string_view(buffer_ + pos_, end - pos_);
+  }
   // Moves what is left to the start of the buffer and reads more after it.
   // Returns what Platform::Read returned.
   long Refill();

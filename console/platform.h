@@ -38,7 +38,6 @@ inline constexpr int kInterrupted = -2;  // an interrupt or termination request
 
 // How OpenDataFile connected the file.
 enum class OpenResult {
-  kReadWrite,
   kReadOnly,
   kCreated,  // did not exist: created empty, open for writing only
   kFailed,   // could not even be created
@@ -101,17 +100,16 @@ class Platform {
   virtual bool StdinIsTerminal() = 0;
   virtual bool StdoutIsTerminal() = 0;
 
-  // Opens the named file for reading and writing, else for reading only (a
-  // file that is not a regular one, such as a FIFO, only for reading), else
-  // creates it empty for writing only.  It creates only a new regular file,
-  // never through a symbolic link; a regular file that exists but cannot be
-  // read is opened for writing only instead, and never truncated.  On
-  // kFailed, *error receives the system's text for the refusal.
+  // Opens the named file for reading, else creates it empty for writing
+  // only.  (Opened for reading and writing where it may be, it would be read
+  // just the same: the game never writes it.)  It creates only a new regular
+  // file, never through a symbolic link; a regular file that exists but
+  // cannot be read is opened for writing only instead, and never truncated.
+  // On kFailed, *error receives the system's text for the refusal.
   virtual OpenResult OpenDataFile(const std::string& name,
                                   std::string* error) = 0;
-  // Reopens the data file from its start for reading and writing, else for
-  // reading only, as OpenDataFile does.  Returns false, with the file closed,
-  // when both are refused.
+  // Reopens the data file from its start for reading, as OpenDataFile
+  // opens it.  Returns false, with the file closed, when that is refused.
   virtual bool ReopenDataFile(const std::string& name) = 0;
   virtual void CloseDataFile() = 0;
   // Whether the named file exists, is not a directory and can be opened for

@@ -119,25 +119,20 @@ bool IsRegularFile(int fd) {
   return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Opens an existing file to be read: for reading and writing, else for
-// reading only; a file that is not a regular one (a FIFO, a device) only for
-// reading, since a reader that also holds a FIFO's writing end never sees its
-// end.  Sets *how.  Returns -1, with errno set, when both are refused, and
-// when an interrupt or termination request cuts short the wait for a FIFO's
-// writer.
-int OpenToRead(const char* name, OpenResult* how) {
-  struct stat st;
-  int fd = -1;
-  if (::stat(name, &st) != 0 || S_ISREG(st.st_mode)) {
-    fd = ::open(name, O_RDWR | O_CLOEXEC);
-    *how = OpenResult::kReadWrite;
-  }
-  if (fd < 0) {
-    do {
-      fd = ::open(name, O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR && g_signal == 0);
-    *how = OpenResult::kReadOnly;
-  }
+// Opens an existing file to be read, for reading only.  The game never
+// writes it; a file that may be opened for reading and writing may be opened
+// for reading only as well; and a FIFO must be (a reader that also held its
+// writing end would never see its end), which opening a regular file for
+// reading and writing would have to tell apart with a look before the open,
+// one more call.  Sets *regular to whether it opened a regular file.
+// Returns -1, with errno set, when it is refused, and when an interrupt or
+// termination request cuts short the wait for a FIFO's writer.
+int OpenToRead(const char* name, bool* regular) {
+  int fd;
+  do {
+    fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR && g_signal == 0);
+  *regular = IsRegularFile(fd);
   return fd;
 }
 
@@ -153,8 +148,10 @@ bool IsPlainFile(const char* name) {
 
 class PosixPlatform final : public Platform {
  public:
-  bool StdinIsTerminal() override { return ::isatty(0) == 1; }
-  bool StdoutIsTerminal() override { return ::isatty(1) == 1; }
+  // Asked once each: nothing in the process moves another stream onto
+  // descriptor 0 or 1.
+  bool StdinIsTerminal() override { return IsTerminal(0, stdin_terminal_); }
+  bool StdoutIsTerminal() override { return IsTerminal(1, stdout_terminal_); }
 
   // A standard stream that the process was started without is opened on the
   // null device before anything else is opened, so that nothing opened later
@@ -171,8 +168,8 @@ class PosixPlatform final : public Platform {
 
   OpenResult OpenDataFile(const std::string& name,
                           std::string* error) override {
-    OpenResult result;
-    int fd = OpenToRead(name.c_str(), &result);
+    OpenResult result = OpenResult::kReadOnly;
+    int fd = OpenToRead(name.c_str(), &data_is_regular_);
     if (fd < 0 && g_signal == 0) {
       // Created only as a new regular file of the working directory: never
       // through a symbolic link, never over an existing file.
@@ -192,15 +189,12 @@ class PosixPlatform final : public Platform {
       return OpenResult::kFailed;
     }
     g_data_fd = fd;
-    data_is_regular_ = IsRegularFile(fd);
     return result;
   }
 
   bool ReopenDataFile(const std::string& name) override {
     CloseDataFile();
-    OpenResult how;
-    g_data_fd = OpenToRead(name.c_str(), &how);
-    data_is_regular_ = IsRegularFile(g_data_fd);
+    g_data_fd = OpenToRead(name.c_str(), &data_is_regular_);
     return g_data_fd >= 0;
   }
 
@@ -451,6 +445,14 @@ class PosixPlatform final : public Platform {
     return done;
   }
 
+  // Whether descriptor fd is a terminal, asked of the system the first time.
+  static bool IsTerminal(int fd, std::optional<bool>& known) {
+    if (!known) known = ::isatty(fd) == 1;
+    return *known;
+  }
+
+  std::optional<bool> stdin_terminal_;
+  std::optional<bool> stdout_terminal_;
   int console_fd_ = -1;
   bool data_is_regular_ = false;
   bool stdin_is_regular_ = false;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace cueva {
 
@@ -51,7 +52,7 @@ void RecordIo::OpenDataFile(std::string_view name) {
   OpenResult result = platform_.OpenDataFile(trimmed, &error);
   data_ = Unit{};
   data_.connected = true;
-  data_.name = trimmed;
+  data_.name = std::move(trimmed);
   // A request that came while the open waited (for a FIFO's writer) ends the
   // process, whatever became of the open.
   CheckSignal();
@@ -319,18 +320,6 @@ ReadResult RecordIo::TryRead(int unit, const InLayout& layout, int* ints,
   SkipRest(unit, keep);
   if (keep != nullptr) observer_->LineTaken(InputReader::kRecord, taken);
   return ReadResult::kOk;
-}
-
-bool RecordIo::PeekDataLine(std::string_view* line) {
-  // The same state TryRead starts from before it reads a whole line.
-  if (data_.end_reached || data_.last_was_write) return false;
-  switch (data_stream_.FindLine(line)) {
-    case ByteStream::LineStatus::kLine: return true;
-    case ByteStream::LineStatus::kSignal:
-      EndOnSignal(platform_.PendingSignal());
-    case ByteStream::LineStatus::kNoLine: return false;
-  }
-  return false;
 }
 
 void RecordIo::SkipRecord(int unit) { SkipRest(unit, nullptr); }

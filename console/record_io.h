@@ -81,7 +81,15 @@ class RecordIo {
   // or the stream ends before a line end, or the line is longer than the
   // buffer); only TryRead can then say what the read gives.  Ends the
   // process on an interrupt or termination request, as TryRead does.
-  bool PeekDataLine(std::string_view* line);
+  bool PeekDataLine(std::string_view* line) {
+    // The same state TryRead starts from before it reads a whole line.
+    if (data_.end_reached || data_.last_was_write) return false;
+    ByteStream::LineStatus status = data_stream_.FindLine(line);
+    if (status == ByteStream::LineStatus::kSignal) {
+      EndOnSignal(platform_.PendingSignal());
+    }
+    return status == ByteStream::LineStatus::kLine;
+  }
   // Takes the line PeekDataLine showed, its line end included; data_line()
   // is then its number.
   void TakeDataLine() {

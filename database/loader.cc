@@ -33,11 +33,50 @@ std::string Outside(std::string_view what, int value, int low, int high) {
          std::to_string(low) + " to " + std::to_string(high);
 }
 
-// How many motion numbers a travel record gives: up to its first 0.
+// How many motion numbers a travel record gives: up to its first 0.  (The
+// loops over a record's ten motions are unrolled: each turn would cost more
+// in the loop's own test than in its work.)
 int MotionCount(const int (&fields)[12]) {
   int count = 0;
-  while (count < 10 && fields[2 + count] != 0) ++count;
+#pragma GCC unroll 10
+  for (; count < 10; ++count) {
+    if (fields[2 + count] == 0) break;
+  }
   return count;
+}
+
+inline bool InRange(int value, int low, int high) {
+  return value >= low && value <= high;
+}
+
+// Whether the checks below find nothing wrong: what the loader asks of each
+// record, without the words that say what is wrong.
+[[gnu::always_inline]] inline bool TextEntryFits(int section, int entry) {
+  switch (section) {
+    case kMessageSection: return InRange(entry, 1, kMessages);
+    case kObjectSection: return InRange(entry, 1, 300) && entry != 200;
+    default: return InRange(entry, 1, kLocations);
+  }
+}
+
+// `count` is MotionCount(fields).
+[[gnu::always_inline]] inline bool TravelRecordFits(const int (&fields)[12],
+                                                    int count,
+                                                    bool location_has_entries) {
+  if (!InRange(fields[0], 1, kLocations - 1)) return false;
+  if (count == 0) return location_has_entries;
+  if (!InRange(fields[1], 1, kMaxDestination)) return false;
+#pragma GCC unroll 10
+  for (int m = 0; m < count; ++m) {
+    if (!InRange(fields[2 + m], 1, kMaxMotion)) return false;
+  }
+  return true;
+}
+
+bool WordCodeFits(int code) {
+  WordCode w = DecodeWordCode(code);
+  return code >= 0 &&
+         (w.kind != kObjectClass || InRange(w.number, 1, kObjects));
 }
 
 // The listener of the game itself: every problem ends the process, or
@@ -73,10 +112,13 @@ class GameListener final : public LoadListener {
 // How a section ended.
 enum class SectionResult { kGoOn, kFull, kBroken };
 
+// The listener's type is a parameter, so that the game's own listener,
+// whose calls for each record do nothing, costs nothing.
+template <class Listener>
 class Loader {
  public:
-  Loader(RecordIo& io, Database& db, std::string_view name,
-         LoadListener& listener, RecordPath path)
+  Loader(RecordIo& io, Database& db, std::string_view name, Listener& listener,
+         RecordPath path)
       : io_(io), db_(db), name_(name), listener_(listener), path_(path) {}
 
   LoadOutcome Run() {
@@ -185,9 +227,8 @@ class Loader {
                 "here without a word");
         continue;
       }
-      if (std::string problem = CheckTextEntry(section, entry);
-          !problem.empty()) {
-        Problem(LoadProblem::kBadData, problem);
+      if (!TextEntryFits(section, entry)) {
+        Problem(LoadProblem::kBadData, CheckTextEntry(section, entry));
         continue;
       }
       int& slot = Slot(section, entry);
@@ -239,11 +280,11 @@ class Loader {
         listener_.SectionEnd(kTravelSection, io_.data_line());
         return SectionResult::kGoOn;
       }
-      bool has_entries = location >= 1 && location <= kLocations &&
-                         db_.trvfirst[location] != 0;
-      if (std::string problem = CheckTravelRecord(f, has_entries);
-          !problem.empty()) {
-        Problem(LoadProblem::kBadData, problem);
+      bool has_entries =
+          InRange(location, 1, kLocations) && db_.trvfirst[location] != 0;
+      int count = MotionCount(f);
+      if (!TravelRecordFits(f, count, has_entries)) {
+        Problem(LoadProblem::kBadData, CheckTravelRecord(f, has_entries));
         continue;
       }
       if (second) continue;
@@ -253,7 +294,7 @@ class Loader {
       } else {
         db_.trvent[fillpos_ - 1] = -db_.trvent[fillpos_ - 1];
       }
-      int count = MotionCount(f);
+#pragma GCC unroll 10
       for (int m = 0; m < count; ++m) {
         db_.trvent[fillpos_] = f[1] * kMotionModulus + f[2 + m];
         ++fillpos_;
@@ -279,11 +320,9 @@ class Loader {
         if (broken) return SectionResult::kBroken;
         continue;
       }
-      if (code != kVocabularyEnd) {
-        if (std::string problem = CheckWordCode(code); !problem.empty()) {
-          Problem(LoadProblem::kBadData, problem);
-          continue;
-        }
+      if (code != kVocabularyEnd && !WordCodeFits(code)) {
+        Problem(LoadProblem::kBadData, CheckWordCode(code));
+        continue;
       }
       db_.vcode[v] = code;
       db_.vword[v] = word;
@@ -303,7 +342,7 @@ class Loader {
   RecordIo& io_;
   Database& db_;
   std::string_view name_;
-  LoadListener& listener_;
+  Listener& listener_;
   RecordPath path_;
   // The line of the record last read when the fast path read it, valid
   // until the next read; no data when the record layer read it.
@@ -315,66 +354,56 @@ class Loader {
 }  // namespace
 
 std::string CheckTextEntry(int section, int entry) {
+  if (TextEntryFits(section, entry)) return "";
   switch (section) {
-    case kMessageSection:
-      if (entry < 1 || entry > kMessages) {
-        return Outside("message number", entry, 1, kMessages);
-      }
-      return "";
+    case kMessageSection: return Outside("message number", entry, 1, kMessages);
     case kObjectSection:
-      if (entry < 1 || entry > 300) {
-        return Outside("object description number", entry, 1, 300);
-      }
       if (entry == 200) return "object description number 200 names no object";
-      return "";
-    default:
-      if (entry < 1 || entry > kLocations) {
-        return Outside("location", entry, 1, kLocations);
-      }
-      return "";
+      return Outside("object description number", entry, 1, 300);
+    default: return Outside("location", entry, 1, kLocations);
   }
 }
 
 std::string CheckTravelRecord(const int (&fields)[12],
                               bool location_has_entries) {
+  if (TravelRecordFits(fields, MotionCount(fields), location_has_entries)) {
+    return "";
+  }
   int location = fields[0];
-  if (location < 1 || location > kLocations - 1) {
+  if (!InRange(location, 1, kLocations - 1)) {
     return Outside("travel location", location, 1, kLocations - 1);
   }
   int count = MotionCount(fields);
   if (count == 0) {
-    if (location_has_entries) return "";
     return "travel record without motions for a location without entries";
   }
-  if (fields[1] < 1 || fields[1] > kMaxDestination) {
+  if (!InRange(fields[1], 1, kMaxDestination)) {
     return Outside("destination", fields[1], 1, kMaxDestination);
   }
   for (int m = 0; m < count; ++m) {
-    if (fields[2 + m] < 1 || fields[2 + m] > kMaxMotion) {
+    if (!InRange(fields[2 + m], 1, kMaxMotion)) {
       return Outside("motion number", fields[2 + m], 1, kMaxMotion);
     }
   }
-  return "";
+  return "";  // Not reached: TravelRecordFits took it.
 }
 
 std::string CheckWordCode(int code) {
+  if (WordCodeFits(code)) return "";
   if (code < 0) return "negative vocabulary code " + std::to_string(code);
-  WordCode w = DecodeWordCode(code);
-  if (w.kind == kObjectClass && (w.number < 1 || w.number > kObjects)) {
-    return Outside("object word number", w.number, 1, kObjects);
-  }
-  return "";
+  return Outside("object word number", DecodeWordCode(code).number, 1,
+                 kObjects);
 }
 
 LoadOutcome LoadWithListener(RecordIo& io, Database& db, std::string_view name,
                              LoadListener& listener, RecordPath path) {
-  return Loader(io, db, name, listener, path).Run();
+  return Loader<LoadListener>(io, db, name, listener, path).Run();
 }
 
 void loaddata(RecordIo& io, Database& db, std::string_view name,
               RecordPath path) {
   GameListener listener(io, name);
-  LoadWithListener(io, db, name, listener, path);
+  Loader<GameListener>(io, db, name, listener, path).Run();
 }
 
 }  // namespace cueva

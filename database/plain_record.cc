@@ -28,7 +28,7 @@ namespace {
 //   line's end, and never fails.
 // - What follows the last field is ignored there too.
 
-constexpr std::size_t kIntWidth = 7;
+using plain_record::kIntWidth;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -143,32 +143,10 @@ template <std::size_t... k>
   return bad == 0;
 }
 
-// The character field of `width` columns from `column` on.
-template <std::size_t width>
-void CopyField(std::string_view line, std::size_t column, char* out) {
-  if (line.size() >= column + width) {
-    std::memcpy(out, line.data() + column, width);  // of a size known here
-    return;
-  }
-  // Blanks, then what the line has, sixteen bytes at a time (a copy of a
-  // size known only here costs more, for the 60 to 80 bytes of a text).
-  std::size_t n = line.size() - std::min(column, line.size());
-  const char* from = line.data() + line.size() - n;
-  std::memset(out, ' ', width);
-  if (n < 16) {
-    for (std::size_t i = 0; i < n; ++i) out[i] = from[i];
-    return;
-  }
-  for (std::size_t i = 0; i + 16 < n; i += 16) {
-    std::memcpy(out + i, from + i, 16);
-  }
-  std::memcpy(out + n - 16, from + n - 16, 16);  // the last, overlapping
-}
-
 }  // namespace
 
 template <const InLayout& kLayout>
-bool ReadPlainRecord(std::string_view line, int* ints, char* chars) {
+bool ReadPlainFields(std::string_view line, int* ints, char* chars) {
   // Integer fields of seven columns, then character fields, if any.
   constexpr InField kInts = kLayout.fields[0];
   static_assert(kInts.kind == 'I' && kInts.width == kIntWidth);
@@ -185,15 +163,15 @@ bool ReadPlainRecord(std::string_view line, int* ints, char* chars) {
   }
   if constexpr (kLayout.field_count == 2) {
     constexpr InField kChars = kLayout.fields[1];
-    CopyField<static_cast<std::size_t>(kChars.width * kChars.count)>(
-        line, kCount * kIntWidth, chars);
+    plain_record::CopyField<static_cast<std::size_t>(
+        kChars.width * kChars.count)>(line, kCount * kIntWidth, chars);
   }
   return true;
 }
 
-template bool ReadPlainRecord<kSectionLayout>(std::string_view, int*, char*);
-template bool ReadPlainRecord<kTextLayout>(std::string_view, int*, char*);
-template bool ReadPlainRecord<kTravelLayout>(std::string_view, int*, char*);
-template bool ReadPlainRecord<kWordLayout>(std::string_view, int*, char*);
+template bool ReadPlainFields<kSectionLayout>(std::string_view, int*, char*);
+template bool ReadPlainFields<kTextLayout>(std::string_view, int*, char*);
+template bool ReadPlainFields<kTravelLayout>(std::string_view, int*, char*);
+template bool ReadPlainFields<kWordLayout>(std::string_view, int*, char*);
 
 }  // namespace cueva

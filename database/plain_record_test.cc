@@ -60,10 +60,12 @@ const std::string kShippedTravel = I7(1) + I7(2) + I7(2) + I7(29) + I7(0) +
                                    I7(0) + I7(0) + I7(0) + I7(0) + I7(0) +
                                    I7(0) + I7(0);
 
-// A travel record of the shipped shape with field 4 (of 1-12) as given.
-std::string TravelWith(std::string_view field) {
-  return kShippedTravel.substr(0, 21) + std::string(field) +
-         kShippedTravel.substr(28);
+// A travel record of the shipped shape with field `k` (of 1-12, 4 unless
+// given) as given.
+std::string TravelWith(std::string_view field, std::size_t k = 4) {
+  std::size_t column = (k - 1) * 7;
+  return kShippedTravel.substr(0, column) + std::string(field) +
+         kShippedTravel.substr(column + 7);
 }
 
 const Case kCases[] = {
@@ -88,6 +90,21 @@ const Case kCases[] = {
     {&kTravelLayout, TravelWith("     -1"), true, 1, 2},
     {&kTravelLayout, TravelWith("1 2    "), true, 1, 2},
     {&kTravelLayout, TravelWith("    - 7"), true, 1, 2},
+    // The fields of the shipped file, right aligned with at most four
+    // digits, are read four at a time; any other plain field one by one,
+    // in any of the twelve places.
+    {&kTravelLayout, TravelWith("   9999"), true, 1, 2},
+    {&kTravelLayout, TravelWith("   9999", 1), true, 9999, 2},
+    {&kTravelLayout, TravelWith("   9999", 12), true, 1, 2},
+    {&kTravelLayout, TravelWith("  10000", 1), true, 10000, 2},
+    {&kTravelLayout, TravelWith("  10000", 12), true, 1, 2},
+    {&kTravelLayout, TravelWith("   0012", 2), true, 1, 12},
+    {&kTravelLayout, TravelWith("1   234", 2), true, 1, 1234},
+    {&kTravelLayout, TravelWith("   12 3", 2), true, 1, 123},
+    {&kTravelLayout, TravelWith("   1   ", 2), true, 1, 1},
+    {&kTravelLayout, TravelWith("  -1234", 12), true, 1, 2},
+    {&kTravelLayout, TravelWith("      :", 12), false},
+    {&kTravelLayout, TravelWith("  \t   1", 9), false},
     // Every other field goes to the record layer: a plus sign, a comma
     // (which moves the fields after it), a sign after a digit, bytes next to
     // the blank and the digits in the code, a lone carriage return.
@@ -120,9 +137,17 @@ const Case kCases[] = {
     {&kTextLayout, I7(3) + std::string(15, 'x'), true, 3},
     {&kTextLayout, I7(3) + "AB\rCD \xA5\x01", true, 3},
     {&kTextLayout, "    12", true, 12},
+    {&kTextLayout, "   1234ABC", true, 1234},
+    {&kTextLayout, "  12345ABC", true, 12345},
+    {&kTextLayout, "   12 3ABC", true, 123},
+    {&kTextLayout, "1     5ABC", true, 15},
+    {&kTextLayout, "  2  15ABC", true, 215},
+    {&kTextLayout, "   1 ", true, 1},
     {&kTextLayout, "     1x UNO", false},
     {&kTextLayout, "\xff\xfe\x01\x02", false},
     {&kWordLayout, "   2001COGE", true, 2001},
+    {&kWordLayout, "   2001COG", true, 2001},
+    {&kWordLayout, "   2001", true, 2001},
     {&kWordLayout, "   1001LAMPARA", true, 1001},
     {&kWordLayout, "     -1", true, -1},
     {&kWordLayout, "   20-1COGE", false},

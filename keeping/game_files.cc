@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "keeping/game_files.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #ifndef CUEVA_DATA_FROM_PROGRAM
 #error "CUEVA_DATA_FROM_PROGRAM is set by the build"
@@ -14,10 +15,45 @@ const char kDataFromProgram[] = CUEVA_DATA_FROM_PROGRAM;
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // How many names --new tries for one journal set aside in one second.
 constexpr int kAsideNames = 100;
+
+// The path that `parts` lead to, each from where the one before it ends (an
+// absolute part from the root), as names alone: "." stays where it is, ".."
+// goes back a name (from the root nowhere), a name leads on, and slashes
+// only part them.  The last part ends in a file's name.  (std::filesystem's
+// lexically_normal, which gives the same, would bring its locales into the
+// game; docs/performance.md says what that costs at the start.)
+std::string ResolvedPath(std::initializer_list<std::string_view> parts) {
+  bool absolute = false;
+  std::vector<std::string_view> names;
+  for (std::string_view part : parts) {
+    if (part.starts_with('/')) {
+      absolute = true;
+      names.clear();
+    }
+    while (!part.empty()) {
+      std::size_t slash = part.find('/');
+      std::string_view name = part.substr(0, slash);
+      part.remove_prefix(slash == std::string_view::npos ? part.size()
+                                                         : slash + 1);
+      if (name.empty() || name == ".") continue;
+      if (name != "..") {
+        names.push_back(name);
+      } else if (!names.empty() && names.back() != "..") {
+        names.pop_back();
+      } else if (!absolute) {
+        names.push_back(name);
+      }
+    }
+  }
+  std::string path = absolute ? "/" : "";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) path += '/';
+    path += names[i];
+  }
+  return path;
+}
 
 // The installed cave, when the program runs from its installed place.
 std::optional<std::string> InstalledCave(Platform& platform,
@@ -25,10 +61,10 @@ std::optional<std::string> InstalledCave(Platform& platform,
   std::string program = platform.ProgramFile();
   if (program.empty()) return std::nullopt;
   // The program's path has no links left in it: ".." may go lexically.
+  std::string_view folder =
+      std::string_view(program).substr(0, program.rfind('/') + 1);
   std::string cave =
-      (fs::path(program).parent_path() / places.from_program / places.file_name)
-          .lexically_normal()
-          .string();
+      ResolvedPath({folder, places.from_program, places.file_name});
   if (platform.KindOf(cave) == PathKind::kNone) return std::nullopt;
   return cave;
 }
@@ -54,7 +90,7 @@ std::optional<std::string> DataHome(Platform& platform) {
 
 // The journal's name for a cave: its file's name without the extension.
 std::string JournalName(const std::string& data_file) {
-  std::string name = fs::path(data_file).filename().string();
+  std::string name = data_file.substr(data_file.rfind('/') + 1);
   std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.resize(dot);
   return name + ".journal";
@@ -83,13 +119,16 @@ void ChooseOwnJournal(Platform& platform, GameFiles& files) {
 GameFiles ChooseGameFiles(Platform& platform, const StartRequest& request,
                           const CavePlaces& places) {
   GameFiles files;
+  // The working directory's cave is looked for before the installed one:
+  // when it is there, the way to the program is never asked for.
   if (request.file) {
     files.data_file = *request.file;
     files.named = true;
+  } else if (platform.KindOf(std::string(places.file_name)) !=
+             PathKind::kNone) {
+    files.data_file = places.file_name;
   } else if (std::optional<std::string> installed =
-                 InstalledCave(platform, places);
-             installed && platform.KindOf(std::string(places.file_name)) ==
-                              PathKind::kNone) {
+                 InstalledCave(platform, places)) {
     files.data_file = *installed;
     files.named = true;
   } else {
@@ -135,16 +174,27 @@ std::optional<std::string> PrepareGameFiles(Platform& platform,
 
 std::string AsideName(const std::string& journal, const LocalTime& when,
                       int n) {
-  char stamp[48];
-  int length = std::snprintf(stamp, sizeof stamp, ".%04d%02d%02d-%02d%02d%02d",
-                             when.year, when.month, when.day, when.hour,
-                             when.minute, when.second);
+  // Each field as %02d writes it (the year as %04d), by hand: the page's
+  // program then carries no printf.
+  auto append = [](std::string& to, int value, std::size_t width) {
+    std::string digits = std::to_string(value);
+    if (digits.size() < width) {
+      digits.insert(value < 0 ? 1 : 0, width - digits.size(), '0');
+    }
+    to += digits;
+  };
+  std::string name = journal + ".";
+  append(name, when.year, 4);
+  append(name, when.month, 2);
+  append(name, when.day, 2);
+  name += '-';
+  append(name, when.hour, 2);
+  append(name, when.minute, 2);
+  append(name, when.second, 2);
   if (n > 0) {
-    std::snprintf(stamp + length,
-                  sizeof stamp - static_cast<std::size_t>(length), "-%d", n);
+    name += '-';
+    name += std::to_string(n);
   }
-  std::string name = journal;
-  name.append(stamp);
   return name;
 }
 

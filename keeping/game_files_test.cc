@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -106,6 +109,37 @@ TEST(GameFiles, TheCave) {
        {"mine.dat", true, kOwnFolder + "/mine.journal", kOwnFolder, false, ""}},
   };
   for (const Case& c : cases) ExpectChosen(c);
+}
+
+// The installed cave is where the way from the program's folder leads, the
+// names "." and ".." and the slashes taken as std::filesystem takes them:
+// its lexically_normal path, which the game does without.
+TEST(GameFiles, TheWayToTheInstalledCave) {
+  const std::pair<std::string, std::string> kWays[] = {
+      {"/opt/c/games/cueva", "../share/games/cueva"},
+      {"/opt/c/games/cueva", "."},
+      {"/opt/c/games/cueva", "share/cueva"},
+      {"/opt/c/games/cueva", "./../c/./d/../e/"},
+      {"/opt//c/games/cueva", "..//cave"},
+      {"/cueva", "../share/cueva"},
+      {"/a/b/cueva", "../../../../x"},
+      {"/a/b/cueva", "/elsewhere/caves"},
+      {"cueva", "../x"},
+      {"a/b/cueva", "../../.."},
+  };
+  for (const auto& [program, way] : kWays) {
+    SCOPED_TRACE(program + " " + way);
+    namespace fs = std::filesystem;
+    std::string cave = (fs::path(program).parent_path() / way / "grudat31.dat")
+                           .lexically_normal()
+                           .string();
+    FakePlatform platform;
+    platform.program_file = program;
+    platform.paths[cave] = PathKind::kRegular;
+    GameFiles files = ChooseGameFiles(platform, {}, {"grudat31.dat", way});
+    EXPECT_EQ(files.data_file, cave);
+    EXPECT_TRUE(files.named);
+  }
 }
 
 // Which journal: --save, else none with --no-save, else the cave's own in
@@ -227,6 +261,26 @@ TEST(GameFiles, AsideName) {
   EXPECT_EQ(AsideName("/d/x.journal", t, 0), "/d/x.journal.20270102-030405");
   EXPECT_EQ(AsideName("/d/x.journal", t, 1), "/d/x.journal.20270102-030405-1");
   EXPECT_EQ(AsideName("x", t, 12), "x.20270102-030405-12");
+}
+
+// Whatever the clock says, the stamp is the one printf's %04d and %02d make:
+// short, long and negative fields alike.
+TEST(GameFiles, AsideNameFieldsAsPrintfWritesThem) {
+  const LocalTime times[] = {
+      {0, 0, 0, 0, 0, 0},          {7, 9, 10, 23, 59, 60},
+      {12345, 123, 99, 100, 7, 0}, {-5, -1, -12, -123, 0, 1},
+      {-12345, 1, 1, 1, 1, 1},     {INT_MAX, INT_MIN, 1, 2, 3, 4},
+  };
+  for (const LocalTime& t : times) {
+    for (int n : {0, 3, 99}) {
+      char want[200];
+      int length =
+          std::snprintf(want, sizeof want, "j.%04d%02d%02d-%02d%02d%02d",
+                        t.year, t.month, t.day, t.hour, t.minute, t.second);
+      if (n > 0) std::snprintf(want + length, sizeof want - length, "-%d", n);
+      EXPECT_EQ(AsideName("j", t, n), want) << t.year << " " << n;
+    }
+  }
 }
 
 // The journal's folder is made, each missing directory of it.

@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { gzipSync } from 'node:zlib';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 
 import {
@@ -50,16 +50,25 @@ test('the download and the time to the first text', async (t) => {
     await context.close();
   }
 
+  // What a server that compresses sends, gzip or brotli (at its best level,
+  // as for files compressed once, ahead of time).
+  const brotli = (bytes) => brotliCompressSync(bytes, {
+    params: { [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY },
+  }).length;
   let total = 0;
   let compressed = 0;
+  let brotlied = 0;
   for (const { path, size } of files) {
     const name = path === '/' ? 'index.html' : path.slice(1);
     const bytes = readBytes(join(webPage, name));
     assert.equal(size, bytes.length, `${name} arrived whole`);
     const gzipped = gzipSync(bytes).length;
-    t.diagnostic(`${name}: ${size} bytes, ${gzipped} gzipped`);
+    const squeezed = brotli(bytes);
+    t.diagnostic(`${name}: ${size} bytes, ${gzipped} gzipped, ` +
+      `${squeezed} with brotli`);
     total += size;
     compressed += gzipped;
+    brotlied += squeezed;
   }
   for (const name of ['index.html', 'cueva.js', 'cueva.wasm', 'grudat31.dat']) {
     assert.ok(files.some(({ path }) => path === `/${name}` ||
@@ -69,7 +78,8 @@ test('the download and the time to the first text', async (t) => {
   const downloaded = files.map(({ path }) =>
     (path === '/' ? 'index.html' : path.slice(1)));
   assert.deepEqual(readdirSync(webPage).sort(), [...new Set(downloaded)].sort());
-  t.diagnostic(`in all: ${total} bytes, ${compressed} gzipped`);
+  t.diagnostic(`in all: ${total} bytes, ${compressed} gzipped, ` +
+    `${brotlied} with brotli`);
   const shown = times.map((ms) => ms.toFixed(0)).join(', ');
   t.diagnostic(`first text after ${shown} ms; ` +
     `median ${median(times).toFixed(0)} ms`);
