@@ -206,5 +206,53 @@ TEST(Walkthrough, PlaysInUtf8AsTheRecordConverted) {
       << "standard error";
 }
 
+// What the shipped cave answers to a command its texts invite, played on
+// from a point of the game: the first lines of the walkthrough, or a few of
+// a game of its own.  The answer is written once more than in the game
+// stopped at that point.
+struct Invited {
+  const char* what;
+  std::size_t walkthrough_lines;  // the walkthrough's first lines, or 0
+  const char* lines;              // then these (in UTF-8)
+  const char* answer;             // in UTF-8, a piece of what the game writes
+};
+
+std::size_t Count(std::string_view text, std::string_view piece) {
+  std::size_t n = 0;
+  for (auto at = text.find(piece); at != std::string_view::npos;
+       at = text.find(piece, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+TEST(ShippedCave, AnswersWhatItsTextsInvite) {
+  const std::vector<std::string> walkthrough =
+      LineCopies(ReadFile(kRecord / "input.txt"));
+  // From the crossroads to the miller's house, where the lamp and the bread
+  // lie, and the ferret's box does not.
+  const char* kAtTheHouse = "go\nNO\nE\n";
+  const Invited cases[] = {
+      {"EXAMINAR on the lamp", 0, "EXAMINAR CANDIL\n", "TIENE LUZ PARA RATO"},
+      {"EXAMINAR alone, the lamp on the next line", 0, "EXAMINAR\nCANDIL\n",
+       "TIENE LUZ PARA RATO"},
+      {"EXAMINAR on anything else here", 0, "OBSERVAR PAN\n",
+       "NO LE VES NADA QUE NO TE HAYA DICHO"},
+      {"EXAMINAR on what is not here", 0, "EXAMINAR CAJA\n",
+       "YO NO VEO CAJA  AQUI."},
+  };
+  for (const Invited& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string before = c.walkthrough_lines == 0
+                             ? kAtTheHouse
+                             : LineRange(walkthrough, 0, c.walkthrough_lines);
+    // Each game ends at the end of input (Ctrl-D), after its last line.
+    Played there = PlayShipped(before + "\x04", {"--encoding=utf-8"});
+    Played on = PlayShipped(before + c.lines + "\x04", {"--encoding=utf-8"});
+    EXPECT_EQ(Count(on.out, c.answer), Count(there.out, c.answer) + 1)
+        << on.out.substr(there.out.size() > 400 ? there.out.size() - 400 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace cueva::e2e
