@@ -244,6 +244,8 @@ TEST(ShippedCave, AnswersWhatItsTextsInvite) {
        "NO LE VES NADA QUE NO TE HAYA DICHO"},
       {"EXAMINAR on what is not here", 0, kHouse, "EXAMINAR CAJA\n",
        "YO NO VEO CAJA  AQUI."},
+      {"EXAMINAR on a thing of the place's text", 0, kHouse, "EXAMINAR MESA\n",
+       "ES PARTE DEL SITIO"},
       // The islet's text has the player jump from stone to stone back west;
       // the 226th line of the walkthrough brings him there.
       {"SALTAR on the islet", kToTheIslet, "ESTÁS EN UN ISLOTE", "SALTAR\n",
