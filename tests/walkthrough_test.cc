@@ -206,5 +206,68 @@ TEST(Walkthrough, PlaysInUtf8AsTheRecordConverted) {
       << "standard error";
 }
 
+// What the shipped cave answers to a command its texts invite, played on
+// from a point of the game: the first lines of the walkthrough, or a few of
+// a game of its own.  The answer is written once more than in the game
+// stopped at that point.
+struct Invited {
+  const char* what;
+  std::size_t walkthrough_lines;  // the walkthrough's first lines, or 0
+  const char* at;                 // the last place described there
+  const char* lines;              // then these (in UTF-8)
+  const char* answer;             // in UTF-8, a piece of what the game writes
+};
+
+std::size_t Count(std::string_view text, std::string_view piece) {
+  std::size_t n = 0;
+  for (auto at = text.find(piece); at != std::string_view::npos;
+       at = text.find(piece, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+TEST(ShippedCave, AnswersWhatItsTextsInvite) {
+  const std::vector<std::string> walkthrough =
+      LineCopies(ReadFile(kRecord / "input.txt"));
+  // From the crossroads to the miller's house, where the lamp and the bread
+  // lie, and the ferret's box does not.
+  const char* kAtTheHouse = "go\nNO\nE\n";
+  const char* kHouse = "ESTÁS EN LA CASA DEL MOLINERO";
+  constexpr std::size_t kToTheIslet = 226;
+  const Invited cases[] = {
+      {"EXAMINAR on the lamp", 0, kHouse, "EXAMINAR CANDIL\n",
+       "TIENE LUZ PARA RATO"},
+      {"EXAMINAR alone, the lamp on the next line", 0, kHouse,
+       "EXAMINAR\nCANDIL\n", "TIENE LUZ PARA RATO"},
+      {"EXAMINAR on anything else here", 0, kHouse, "OBSERVAR PAN\n",
+       "NO LE VES NADA QUE NO TE HAYA DICHO"},
+      {"EXAMINAR on what is not here", 0, kHouse, "EXAMINAR CAJA\n",
+       "YO NO VEO CAJA  AQUI."},
+      {"EXAMINAR on a thing of the place's text", 0, kHouse, "EXAMINAR MESA\n",
+       "ES PARTE DEL SITIO"},
+      // The islet's text has the player jump from stone to stone back west;
+      // the 226th line of the walkthrough brings him there.
+      {"SALTAR on the islet", kToTheIslet, "ESTÁS EN UN ISLOTE", "SALTAR\n",
+       "ESTÁS EN EL VADO."},
+  };
+  for (const Invited& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string before =
+        c.walkthrough_lines == 0
+            ? kAtTheHouse
+            : ToUtf8(LineRange(walkthrough, 0, c.walkthrough_lines));
+    // Each game ends at the end of input (Ctrl-D), after its last line.
+    Played there = PlayShipped(before + "\x04", {"--encoding=utf-8"});
+    Played on = PlayShipped(before + c.lines + "\x04", {"--encoding=utf-8"});
+    std::size_t at = there.out.rfind(c.at);
+    ASSERT_NE(at, std::string::npos) << "not at the place expected";
+    EXPECT_EQ(there.out.find("ESTÁS EN", at + 1), std::string::npos)
+        << "not at the place expected";
+    EXPECT_EQ(Count(on.out, c.answer), Count(there.out, c.answer) + 1)
+        << on.out.substr(there.out.size() > 400 ? there.out.size() - 400 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace cueva::e2e
