@@ -10,6 +10,7 @@
 
 #include "cli/options.h"
 #include "database/loader.h"
+#include "i18n/translation.h"
 #include "tools/build/cave_source.h"
 #include "tools/build/decompiler.h"
 #include "tools/build/skeleton.h"
@@ -25,12 +26,12 @@ namespace {
 constexpr char kName[] = "cueva-build";
 
 constexpr Option kOptions[] = {
-    {"decompile", 'd', "", "FILE is a data file: write its source"},
-    {"new", 'n', "", "write a skeleton cave into the directory FILE"},
+    {"decompile", 'd', "", Nt("FILE is a data file: write its source")},
+    {"new", 'n', "", Nt("write a skeleton cave into the directory FILE")},
     {"output", 'o', "FILE",
-     "write to FILE, - for standard output (default grudat31.dat, or "
-     "standard output)"},
-    {"Werror", 0, "", "make the checks' warnings errors: no data file"},
+     Nt("write to FILE, - for standard output (default grudat31.dat, or "
+        "standard output)")},
+    {"Werror", 0, "", Nt("make the checks' warnings errors: no data file")},
     kHelpOption,
     kVersionOption,
 };
@@ -39,19 +40,21 @@ constexpr Program kProgram = {
     kName,
     "FILE",
     1,
-    "Compiles the cave source FILE (UTF-8, docs/cave-source.md) into a data\n"
-    "file of the game, in code page 850: grudat31.dat in the working\n"
-    "directory unless -o names another.  Errors are reported on standard\n"
-    "error as FILE:LINE:COLUMN: error: ..., the first cause first.  The\n"
-    "compiled cave is then checked as cueva-check checks it, and what the\n"
-    "checks find is reported so too: an error writes no data file, nor\n"
-    "does a warning with --Werror.\n"
-    "With --decompile, FILE is a data file that the game loads, and its\n"
-    "source is written.  With --new, a skeleton cave that checks clean and\n"
-    "plays, cueva.cave and its walkthrough.txt, is written into the\n"
-    "directory FILE.  Exit status: 0 on success, 1 when the source has\n"
-    "errors or the data file does not load, 2 when a file cannot be read or\n"
-    "written or the command line is wrong.\n",
+    Nt("Compiles the cave source FILE (UTF-8, docs/cave-source.md) into a "
+       "data\n"
+       "file of the game, in code page 850: grudat31.dat in the working\n"
+       "directory unless -o names another.  Errors are reported on standard\n"
+       "error as FILE:LINE:COLUMN: error: ..., the first cause first.  The\n"
+       "compiled cave is then checked as cueva-check checks it, and what the\n"
+       "checks find is reported so too: an error writes no data file, nor\n"
+       "does a warning with --Werror.\n"
+       "With --decompile, FILE is a data file that the game loads, and its\n"
+       "source is written.  With --new, a skeleton cave that checks clean and\n"
+       "plays, cueva.cave and its walkthrough.txt, is written into the\n"
+       "directory FILE.  Exit status: 0 on success, 1 when the source has\n"
+       "errors or the data file does not load, 2 when a file cannot be read "
+       "or\n"
+       "written or the command line is wrong.\n"),
     kOptions,
 };
 
@@ -178,15 +181,16 @@ int BuildCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   bool decompile = options.Has("decompile");
   bool skeleton = options.Has("new");
   std::optional<std::string> output = options.Value("output");
-  if (!end && options.operands().empty()) end = options.Refuse("missing FILE");
+  if (!end && options.operands().empty())
+    end = options.Refuse(Tr("missing FILE"));
   if (!end && decompile && skeleton) {
-    end = options.Refuse("--decompile and --new exclude each other");
+    end = options.Refuse(Tr("--decompile and --new exclude each other"));
   }
   if (!end && skeleton && output) {
-    end = options.Refuse("--new writes into its directory: no --output");
+    end = options.Refuse(Tr("--new writes into its directory: no --output"));
   }
   if (!end && (decompile || skeleton) && options.Has("Werror")) {
-    end = options.Refuse("--Werror is for compiling a source");
+    end = options.Refuse(Tr("--Werror is for compiling a source"));
   }
   if (end) {
     out << end->out;

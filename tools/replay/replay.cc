@@ -12,6 +12,7 @@
 #include "console/platform_posix.h"
 #include "database/loader.h"
 #include "encoding/encoding.h"
+#include "i18n/translation.h"
 #include "keeping/journal_format.h"
 #include "keeping/sha256.h"
 #include "tools/build/build_command.h"
@@ -43,12 +44,12 @@ constexpr std::size_t kMostCompared = 4000;
 
 constexpr Option kOptions[] = {
     {"expect", 'e', "TRANSCRIPT",
-     "compare with it: show the differences, exit 1 on any"},
+     Nt("compare with it: show the differences, exit 1 on any")},
     {"record", 'r', "TRANSCRIPT",
-     "write the transcript to TRANSCRIPT (- for standard output)"},
+     Nt("write the transcript to TRANSCRIPT (- for standard output)")},
     {"game", 'g', "COMMAND",
-     "the game to run (default: the cueva beside this)"},
-    {"encoding", 0, "NAME", "of SCRIPT and the transcript: cp850 or utf-8"},
+     Nt("the game to run (default: the cueva beside this)")},
+    {"encoding", 0, "NAME", Nt("of SCRIPT and the transcript: cp850 or utf-8")},
     kHelpOption,
     kVersionOption,
 };
@@ -57,22 +58,31 @@ constexpr Program kProgram = {
     kName,
     "CAVE SCRIPT",
     2,
-    "Plays CAVE, a data file or a cave source (a name ending in .cave, which\n"
-    "is compiled first), at a terminal of its own, typing the lines of SCRIPT\n"
-    "one by one, commands and pause answers in the order the game reads them,\n"
-    "each when the game waits for it.  SCRIPT may be a journal that cueva\n"
-    "--save kept: its lines are typed, whatever cave it was kept with (a note\n"
-    "says when that is not CAVE as it is), and --record then writes them as\n"
-    "a script too, named as TRANSCRIPT with .txt for its extension.  The\n"
-    "transcript is what the terminal shows, each typed line where it was\n"
-    "typed; it goes to standard output, or to the file that --record names,\n"
-    "or is held against the one that --expect names.  The script and the\n"
-    "transcript are in code page 850, the game's own, unless --encoding=utf-8\n"
-    "has the game speak UTF-8.\n"
-    "Exit status: 0 when it played (and matched), 1 when the transcript\n"
-    "differs from the expected one, 2 when a file cannot be read or written,\n"
-    "the cave does not compile, the game cannot start or stops answering, or\n"
-    "the command line is wrong.\n",
+    Nt("Plays CAVE, a data file or a cave source (a name ending in .cave, "
+       "which\n"
+       "is compiled first), at a terminal of its own, typing the lines of "
+       "SCRIPT\n"
+       "one by one, commands and pause answers in the order the game reads "
+       "them,\n"
+       "each when the game waits for it.  SCRIPT may be a journal that cueva\n"
+       "--save kept: its lines are typed, whatever cave it was kept with (a "
+       "note\n"
+       "says when that is not CAVE as it is), and --record then writes them "
+       "as\n"
+       "a script too, named as TRANSCRIPT with .txt for its extension.  The\n"
+       "transcript is what the terminal shows, each typed line where it was\n"
+       "typed; it goes to standard output, or to the file that --record "
+       "names,\n"
+       "or is held against the one that --expect names.  The script and the\n"
+       "transcript are in code page 850, the game's own, unless "
+       "--encoding=utf-8\n"
+       "has the game speak UTF-8.\n"
+       "Exit status: 0 when it played (and matched), 1 when the transcript\n"
+       "differs from the expected one, 2 when a file cannot be read or "
+       "written,\n"
+       "the cave does not compile, the game cannot start or stops answering, "
+       "or\n"
+       "the command line is wrong.\n"),
     kOptions,
 };
 
@@ -232,11 +242,12 @@ std::optional<Request> ReadCommandLine(int argc, char** argv, std::ostream& out,
   r.expect = options.Value("expect");
   r.record = options.Value("record");
   if (!end && options.operands().size() < 2) {
-    end = options.Refuse(options.operands().empty() ? "missing CAVE and SCRIPT"
-                                                    : "missing SCRIPT");
+    end = options.Refuse(options.operands().empty()
+                             ? Tr("missing CAVE and SCRIPT")
+                             : Tr("missing SCRIPT"));
   }
   if (!end && r.expect && r.record) {
-    end = options.Refuse("--expect and --record exclude each other");
+    end = options.Refuse(Tr("--expect and --record exclude each other"));
   }
   r.game = WordsOf(options.Value("game").value_or(""));
   r.encoding = options.Value("encoding").value_or("cp850");
@@ -244,7 +255,7 @@ std::optional<Request> ReadCommandLine(int argc, char** argv, std::ostream& out,
     end = options.Refuse(UnknownEncodingProblem(r.encoding));
   }
   if (!end && options.Has("game") && r.game.empty()) {
-    end = options.Refuse("--game needs a command");
+    end = options.Refuse(Tr("--game needs a command"));
   }
   if (end) {
     out << end->out;
