@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "i18n/translation.h"
+#include "i18n/marker.h"
 
 namespace cueva {
 

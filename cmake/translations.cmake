@@ -5,8 +5,9 @@
 # Without msgfmt the programs are built all the same and speak English; a
 # note says so.
 set(CUEVA_LANGUAGES es)
-find_program(CUEVA_MSGFMT msgfmt)
-if(CUEVA_MSGFMT)
+find_package(Gettext QUIET)
+set(CUEVA_MSGFMT ${GETTEXT_MSGFMT_EXECUTABLE})
+if(GETTEXT_FOUND AND CUEVA_MSGFMT)
   set(catalogues)
   foreach(language ${CUEVA_LANGUAGES})
     set(folder ${CMAKE_BINARY_DIR}/locale/${language}/LC_MESSAGES)

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "console/platform_posix.h"
-#include "i18n/translation.h"
+#include "i18n/marker.h"
 
 namespace cueva {
 

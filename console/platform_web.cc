@@ -31,7 +31,7 @@
 
 #include "console/platform.h"
 #include "console/web_page.h"
-#include "i18n/translation.h"
+#include "i18n/marker.h"
 
 namespace cueva {
 

@@ -14,15 +14,12 @@
 #include <string_view>
 
 #include "console/platform.h"
+#include "i18n/marker.h"
 
 namespace cueva {
 
 // The catalogues' domain: cueva.mo.
 inline constexpr char kTextDomain[] = "cueva";
-
-// Marks a text for the catalogue where it stands in a constant table; Tr
-// translates it where it is shown.
-constexpr const char* Nt(const char* text) { return text; }
 
 // `text` in the player's language, or itself when it has no translation.
 std::string Tr(std::string_view text);

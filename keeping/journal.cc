@@ -212,10 +212,10 @@ void Journal::Append(const JournalEntry& entry) {
   if (!ok) {
     // The game cannot go on without keeping its promise: nothing of what
     // it has read is lost, and this line it has not acted on.
-    inner().Write(Sink::kStderr,
-                  name_ + ": " +
-                      TrFill("cannot write to the journal: {}", {Tr(error)}) +
-                      "\n");
+    Reports().Write(Sink::kStderr,
+                    name_ + ": " +
+                        TrFill("cannot write to the journal: {}", {Tr(error)}) +
+                        "\n");
     inner().Flush(Sink::kStdout);
     inner().Exit(2);
   }
@@ -226,8 +226,8 @@ void Journal::Append(const JournalEntry& entry) {
 }
 
 void Journal::Refuse(long line, std::string_view what) {
-  inner().Write(Sink::kStderr, name_ + ":" + std::to_string(line) + ": " +
-                                   std::string(what) + "\n");
+  Reports().Write(Sink::kStderr, name_ + ":" + std::to_string(line) + ": " +
+                                     std::string(what) + "\n");
   inner().Exit(2);
   std::abort();  // Not reached: Exit does not return.
 }

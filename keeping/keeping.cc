@@ -107,6 +107,7 @@ Platform& Keeping::WrapPlayerSide(Platform& player_side) {
     kept_note_layer_ = std::make_unique<KeptNoteLayer>(*side, kept_note_);
     side = kept_note_layer_.get();
   }
+  player_side_ = side;
   return *side;
 }
 
@@ -116,6 +117,9 @@ Platform& Keeping::WrapRecordSide(Platform& inner) {
       std::make_unique<Journal>(inner, std::move(journal_store_), journal_name_,
                                 std::move(contents_), stored_, fingerprint_);
   journal_->set_next_observer(transcript_.get());
+  // Its lines are the locale's, the player's: they go round the player's
+  // encoding, which is between the two sides.
+  if (player_side_ != nullptr) journal_->set_reports(player_side_);
   if (kept_note_layer_) kept_note_layer_->set_journal(journal_.get());
   return *journal_;
 }

@@ -5,19 +5,22 @@
 // otherwise, as gettext decides it.  The Spanish locales are the system's
 // where it has them, else made for the test with localedef.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "keeping/journal_format.h"
+#include "keeping/sha256.h"
 #include "tests/child_process.h"
+#include "tests/walkthrough.h"
 #include "tools/lib/temp_dir.h"
 
 namespace cueva::e2e {
@@ -28,7 +31,7 @@ namespace fs = std::filesystem;
 // Where a Spanish locale comes from for the children: the system, or a
 // folder of the test's own (LOCPATH) that localedef made it in.
 struct SpanishLocale {
-  std::string why_not;  // "" when there is one
+  std::string why_not;                   // "" when there is one
   std::vector<std::string> environment;  // LOCPATH, when it is the test's
 };
 
@@ -50,7 +53,8 @@ const SpanishLocale& Spanish(const std::string& name) {
   if (std::system(command.c_str()) == 0) {
     locale.environment = {"LOCPATH=" + folder.path().string()};
   } else {
-    locale.why_not = "no " + name + " locale: the system has none, and "
+    locale.why_not = "no " + name +
+                     " locale: the system has none, and "
                      "localedef cannot make one (sudo apt-get install locales)";
   }
   return locale;
@@ -68,15 +72,21 @@ const Speaking kLocales[] = {
     {"Spanish", {"LANG=es_ES.UTF-8"}, "es_ES.UTF-8", true},
     {"SpanishLatin1", {"LANG=es_ES.ISO-8859-1"}, "es_ES.ISO-8859-1", true},
     {"LanguageInUtf8", {"LANG=C.UTF-8", "LANGUAGE=es"}, "", true},
-    {"MessagesOnly", {"LC_MESSAGES=es_ES.UTF-8", "LC_CTYPE=C.UTF-8"},
-     "es_ES.UTF-8", true},
+    {"MessagesOnly",
+     {"LC_MESSAGES=es_ES.UTF-8", "LC_CTYPE=C.UTF-8"},
+     "es_ES.UTF-8",
+     true},
     {"CLocale", {}, "", false},
     {"Utf8", {"LANG=C.UTF-8"}, "", false},
     // gettext looks at LANGUAGE only where the messages' locale is not "C".
     {"LanguageInC", {"LANGUAGE=es"}, "", false},
-    {"AllIsC", {"LC_ALL=C", "LANG=es_ES.UTF-8", "LANGUAGE=es"}, "es_ES.UTF-8",
+    {"AllIsC",
+     {"LC_ALL=C", "LANG=es_ES.UTF-8", "LANGUAGE=es"},
+     "es_ES.UTF-8",
      false},
-    {"LanguageEnglish", {"LANG=es_ES.UTF-8", "LANGUAGE=en"}, "es_ES.UTF-8",
+    {"LanguageEnglish",
+     {"LANG=es_ES.UTF-8", "LANGUAGE=en"},
+     "es_ES.UTF-8",
      false},
 };
 
@@ -107,12 +117,15 @@ class Translation : public ::testing::TestWithParam<Speaking> {
     }
   }
 
-  Ran Start(const std::string& program, std::vector<std::string> args) {
+  Ran Start(const std::string& program, std::vector<std::string> args,
+            Output output = Output::kPipe) {
     ChildOptions options;
+    options.output = output;
     options.program = program;
     options.args = std::move(args);
     options.directory = directory_.path().string();
-    options.input = Input::kFileNoTerminal;
+    options.input =
+        output == Output::kTerminal ? Input::kTerminal : Input::kFileNoTerminal;
     options.locale = GetParam().locale;
     options.environment = environment_;
     ChildProcess child(options);
@@ -154,12 +167,11 @@ TEST_P(Translation, RefusesAWrongOption) {
     Ran run = Start(program, {"--colour"});
     EXPECT_TRUE(run.ended_with_2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              name + ": " +
-                  Said("opción desconocida '--colour'\nPruebe '" + name +
-                           " --help' para saber más.\n",
-                       "unrecognized option '--colour'\nTry '" + name +
-                           " --help' for more information.\n"));
+    EXPECT_EQ(run.err, name + ": " +
+                           Said("opción desconocida '--colour'\nPruebe '" +
+                                    name + " --help' para saber más.\n",
+                                "unrecognized option '--colour'\nTry '" + name +
+                                    " --help' for more information.\n"));
   }
 }
 
@@ -172,11 +184,12 @@ TEST_P(Translation, Help) {
       Said("Uso: cueva [OPCIÓN]... [FILE]\nJuega la cueva del fichero de datos",
            "Usage: cueva [OPTION]... [FILE]\nPlays the cave of the data file")))
       << game.out;
-  EXPECT_NE(game.out.find(Said(
-                "\nOpciones:\n  -h, --help             muestra esta ayuda y "
-                "termina\n",
-                "\nOptions:\n  -h, --help             show this help and exit\n")),
-            std::string::npos)
+  EXPECT_NE(
+      game.out.find(Said(
+          "\nOpciones:\n  -h, --help             muestra esta ayuda y "
+          "termina\n",
+          "\nOptions:\n  -h, --help             show this help and exit\n")),
+      std::string::npos)
       << game.out;
   Ran check = Start(CUEVA_CHECK_BINARY, {"--help"});
   EXPECT_TRUE(check.ended_with_0);
@@ -198,8 +211,8 @@ TEST_P(Translation, RefusesTheJournal) {
   }
   Ran bad = Start(CUEVA_BINARY, {"--save", junk.string(), CUEVA_CAVE});
   EXPECT_TRUE(bad.ended_with_2);
-  EXPECT_EQ(bad.err, "cueva: " + junk.string() + ":1: " +
-                         Said("no es un diario\n", "not a journal\n"));
+  EXPECT_EQ(bad.err, "cueva: " + junk.string() +
+                         ":1: " + Said("no es un diario\n", "not a journal\n"));
 
   const fs::path journal = directory_.path() / "kept.journal";
   int fd = ::open(journal.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -214,6 +227,27 @@ TEST_P(Translation, RefusesTheJournal) {
                 Said("no se puede guardar el diario: otra partida lo está "
                      "guardando\n",
                      "cannot keep the journal: another game is keeping it\n"));
+}
+
+// The journal's refusal of a line, played at a terminal: in a UTF-8 locale
+// the player's characters are UTF-8, and the refusal, which is in the
+// locale's, is not converted again from the game's code page.
+TEST_P(Translation, RefusesAJournalLineAtATerminal) {
+  const fs::path journal = directory_.path() / "wrong.journal";
+  {
+    std::FILE* f = std::fopen(journal.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::string bytes =
+        JournalHeader(Sha256Hex(ReadFile(CUEVA_CAVE))) + "line MIRAR\n";
+    std::fputs(bytes.c_str(), f);
+    std::fclose(f);
+  }
+  Ran run = Start(CUEVA_BINARY, {"--save", journal.string(), CUEVA_CAVE},
+                  Output::kTerminal);
+  EXPECT_TRUE(run.ended_with_2);
+  EXPECT_EQ(run.err, "cueva: " + journal.string() + ":2: " +
+                         Said("la partida pide aquí la respuesta a una pausa\n",
+                              "the game asks for a pause answer here\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, Translation, ::testing::ValuesIn(kLocales),
