@@ -73,7 +73,9 @@ std::optional<Output> PlanTarget(const std::string& target,
                                  const std::string& input, std::ostream& err) {
   std::string error;
   std::optional<Output> output = PlanOutput(target, {input}, &error);
-  if (!output) err << target << ": error: cannot be written: " << error << "\n";
+  if (!output)
+    err << target << ": " << TrFill("error: cannot be written: {}", {Tr(error)})
+        << "\n";
   return output;
 }
 
@@ -81,7 +83,8 @@ int Write(const Output& output, const std::string& bytes, std::ostream& out,
           std::ostream& err) {
   std::string error;
   if (!WriteOutput(output, bytes, out, &error)) {
-    err << output.name << ": error: cannot be written: " << error << "\n";
+    err << output.name << ": "
+        << TrFill("error: cannot be written: {}", {Tr(error)}) << "\n";
     return 2;
   }
   return 0;
@@ -95,7 +98,8 @@ int BuildCave(const std::string& source, const std::string& target,
   if (!output) return 2;
   std::string text, error;
   if (!ReadWholeFile(source, &text, &error)) {
-    err << source << ": error: cannot be read: " << error << "\n";
+    err << source << ": " << TrFill("error: cannot be read: {}", {Tr(error)})
+        << "\n";
     return 2;
   }
   if (checks == BuildChecks::kNone) {
@@ -120,7 +124,8 @@ int DecompileCave(const std::string& data, const std::string& target,
   if (!output) return 2;
   std::string bytes, error;
   if (!ReadWholeFile(data, &bytes, &error)) {
-    err << data << ": error: cannot be read: " << error << "\n";
+    err << data << ": " << TrFill("error: cannot be read: {}", {Tr(error)})
+        << "\n";
     return 2;
   }
   Decompiled d = Decompile(bytes);
@@ -153,12 +158,14 @@ int NewCave(const std::string& dir, std::ostream& err) {
   std::error_code ec;
   if (fs::exists(dir, ec) &&
       !(fs::is_directory(dir, ec) && fs::is_empty(dir, ec))) {
-    err << dir << ": error: exists and is not an empty directory\n";
+    err << dir << ": " << Tr("error: exists and is not an empty directory")
+        << "\n";
     return 2;
   }
   fs::create_directories(dir, ec);
   if (ec) {
-    err << dir << ": error: cannot be made: " << ec.message() << "\n";
+    err << dir << ": " << TrFill("error: cannot be made: {}", {ec.message()})
+        << "\n";
     return 2;
   }
   std::string error;
@@ -168,7 +175,8 @@ int NewCave(const std::string& dir, std::ostream& err) {
                                             SkeletonScript())}) {
     std::string path = (fs::path(dir) / name).string();
     if (!WriteWholeFile(path, bytes, &error)) {
-      err << path << ": error: cannot be written: " << error << "\n";
+      err << path << ": " << TrFill("error: cannot be written: {}", {Tr(error)})
+          << "\n";
       return 2;
     }
   }

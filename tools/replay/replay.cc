@@ -338,7 +338,8 @@ bool PlanScript(const Request& r, Files* files, std::ostream& err) {
   files->script_output =
       PlanOutput(name, {r.script_name, r.cave, *r.record}, &error);
   if (!files->script_output) {
-    err << name << ": error: cannot be written: " << error << "\n";
+    err << name << ": " << TrFill("error: cannot be written: {}", {Tr(error)})
+        << "\n";
     return false;
   }
   return true;
@@ -369,12 +370,14 @@ bool Prepare(const Request& r, std::ostream& out, std::ostream& err,
     // The transcript never goes over the script or the cave.
     files->recording = PlanOutput(*r.record, {r.script_name, r.cave}, &error);
     if (!files->recording) {
-      err << *r.record << ": error: cannot be written: " << error << "\n";
+      err << *r.record << ": "
+          << TrFill("error: cannot be written: {}", {Tr(error)}) << "\n";
       return false;
     }
   }
   if (!ReadWholeFile(r.script_name, &files->script, &error)) {
-    err << r.script_name << ": error: cannot be read: " << error << "\n";
+    err << r.script_name << ": "
+        << TrFill("error: cannot be read: {}", {Tr(error)}) << "\n";
     return false;
   }
   if (!JournalFingerprint(files->script).empty() &&
@@ -382,14 +385,16 @@ bool Prepare(const Request& r, std::ostream& out, std::ostream& err,
     return false;
   }
   if (r.expect && !ReadWholeFile(*r.expect, &files->expected, &error)) {
-    err << *r.expect << ": error: cannot be read: " << error << "\n";
+    err << *r.expect << ": " << TrFill("error: cannot be read: {}", {Tr(error)})
+        << "\n";
     return false;
   }
   files->data = r.cave;
   if (!r.cave.ends_with(".cave")) {
     std::string bytes;
     if (ReadWholeFile(r.cave, &bytes, &error)) return true;
-    err << r.cave << ": error: cannot be read: " << error << "\n";
+    err << r.cave << ": " << TrFill("error: cannot be read: {}", {Tr(error)})
+        << "\n";
     return false;
   }
   // The replay compiles a source into a directory of its own, never over a
@@ -465,12 +470,13 @@ int Deliver(const TerminalRun& run, const Request& r, const Files& files,
     std::string error;
     if (files.script_output &&
         !WriteOutput(*files.script_output, files.script, out, &error)) {
-      err << files.script_output->name
-          << ": error: cannot be written: " << error << "\n";
+      err << files.script_output->name << ": "
+          << TrFill("error: cannot be written: {}", {Tr(error)}) << "\n";
       return kUsageStatus;
     }
     if (!WriteOutput(*files.recording, run.transcript, out, &error)) {
-      err << *r.record << ": error: cannot be written: " << error << "\n";
+      err << *r.record << ": "
+          << TrFill("error: cannot be written: {}", {Tr(error)}) << "\n";
       return kUsageStatus;
     }
     return status;
