@@ -325,14 +325,18 @@ bool ScriptOfJournal(const Request& r, Files* files, std::ostream& err) {
 bool PlanScript(const Request& r, Files* files, std::ostream& err) {
   if (!r.record) return true;
   if (*r.record == "-") {
-    err << kName << ": error: --record - with a journal: the script it "
-        << "writes is named after the transcript, which needs a file name\n";
+    err << kName << ": "
+        << Tr("error: --record - with a journal: the script it writes is "
+              "named after the transcript, which needs a file name")
+        << "\n";
     return false;
   }
   std::string name = ScriptBeside(*r.record), error;
   if (name == *r.record) {
-    err << name << ": error: cannot be written: it is the transcript; name "
-        << "the transcript with another extension\n";
+    err << name << ": "
+        << Tr("error: cannot be written: it is the transcript; name the "
+              "transcript with another extension")
+        << "\n";
     return false;
   }
   files->script_output =
@@ -355,9 +359,12 @@ void NoteTheCave(const Request& r, const Files& files, std::ostream& err) {
   std::string kept = files.fingerprint;
   for (char& c : kept) c = static_cast<char>(std::tolower(c));
   if (Sha256Hex(bytes) == kept) return;
-  err << kName << ": note: " << r.script_name
-      << " was kept with another cave, or with " << r.cave
-      << " before it changed: its lines are typed as they are\n";
+  err << kName << ": "
+      << TrFill(
+             "note: {} was kept with another cave, or with {} before it "
+             "changed: its lines are typed as they are",
+             {r.script_name, r.cave})
+      << "\n";
 }
 
 // Gets every file ready, the transcript's place first, so that a replay
@@ -433,30 +440,46 @@ int ReportPlay(TerminalRun& run, const Request& r, const Files& files,
                const ReplayLimits& limits, std::ostream& err) {
   for (std::size_t line : run.long_lines) {
     err << kName << ": " << r.script_name << ":" << files.LineOfScript(line)
-        << ": longer than the terminal takes: only its first " << kLongestLine
-        << " bytes were typed\n";
+        << ": "
+        << TrFill(
+               "longer than the terminal takes: only its first {} bytes "
+               "were typed",
+               {std::to_string(kLongestLine)})
+        << "\n";
   }
   std::size_t lines = LinesOf(files.script).size();
   if (run.input_ended) {
-    err << kName << ": " << r.script_name << " ends after its line "
-        << files.LineOfScript(lines)
-        << ", and the game waited for another: it was given the end of "
-           "input\n";
+    err << kName << ": "
+        << TrFill(
+               "{} ends after its line {}, and the game waited for "
+               "another: it was given the end of input",
+               {r.script_name, std::to_string(files.LineOfScript(lines))})
+        << "\n";
   } else if (run.lines_typed < lines) {
-    err << kName << ": the game ended before line "
-        << files.LineOfScript(run.lines_typed + 1) << " of " << r.script_name
+    err << kName << ": "
+        << TrFill("the game ended before line {} of {}",
+                  {std::to_string(files.LineOfScript(run.lines_typed + 1)),
+                   r.script_name})
         << "\n";
   }
   if (!run.ending.exited) {
-    err << kName << ": the game was ended by signal " << run.ending.signal
+    err << kName << ": "
+        << TrFill("the game was ended by signal {}",
+                  {std::to_string(run.ending.signal)})
         << "\n";
   } else if (run.ending.status != 0) {
-    err << kName << ": the game ended with status " << run.ending.status
+    err << kName << ": "
+        << TrFill("the game ended with status {}",
+                  {std::to_string(run.ending.status)})
         << "\n";
   }
   if (!run.cut) return 0;
-  err << kName << ": error: the game wrote more than " << limits.most_bytes
-      << " bytes: the transcript is cut there\n";
+  err << kName << ": "
+      << TrFill(
+             "error: the game wrote more than {} bytes: the transcript is "
+             "cut there",
+             {std::to_string(limits.most_bytes)})
+      << "\n";
   run.transcript += std::string(kCutNote);
   return kUsageStatus;
 }
@@ -517,9 +540,13 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     return kUsageStatus;
   }
   if (run.ending.timed_out) {
-    err << kName << ": error: the game neither waited for a line nor ended "
-        << "within " << Seconds(limits.wait) << " seconds, after line "
-        << run.lines_typed << " of " << r->script_name << "\n";
+    err << kName << ": "
+        << TrFill(
+               "error: the game neither waited for a line nor ended within "
+               "{} seconds, after line {} of {}",
+               {Seconds(limits.wait), std::to_string(run.lines_typed),
+                r->script_name})
+        << "\n";
     return kUsageStatus;
   }
   status = ReportPlay(run, *r, files, limits, err);
