@@ -28,22 +28,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where a Spanish locale comes from for the children: the system, or a
-// folder of the test's own (LOCPATH) that localedef made it in.
-struct SpanishLocale {
+// Where a locale comes from for the children: the system, or, for a
+// Spanish one, a folder of the test's own (LOCPATH) that localedef made it
+// in.
+struct LocaleSource {
   std::string why_not;                   // "" when there is one
   std::vector<std::string> environment;  // LOCPATH, when it is the test's
 };
 
 // The locale `name` ("es_ES.UTF-8"), made once for all the tests.
-const SpanishLocale& Spanish(const std::string& name) {
-  static std::map<std::string, SpanishLocale> made;
+const LocaleSource& Locale(const std::string& name) {
+  static std::map<std::string, LocaleSource> made;
   static TempDir folder("cueva-locales");
   auto found = made.find(name);
   if (found != made.end()) return found->second;
-  SpanishLocale& locale = made[name];
+  LocaleSource& locale = made[name];
   if (locale_t system = newlocale(LC_ALL_MASK, name.c_str(), nullptr)) {
     freelocale(system);
+    return locale;
+  }
+  if (!name.starts_with("es_")) {
+    locale.why_not = "no " + name + " locale on this system";
     return locale;
   }
   std::size_t dot = name.find('.');
@@ -64,29 +69,29 @@ const SpanishLocale& Spanish(const std::string& name) {
 struct Speaking {
   std::string name;
   std::vector<std::string> locale;  // the child's locale variables
-  std::string needs;                // the Spanish locale it needs, if any
+  std::vector<std::string> needs;   // the locales it names
   bool spanish;
 };
 
 const Speaking kLocales[] = {
-    {"Spanish", {"LANG=es_ES.UTF-8"}, "es_ES.UTF-8", true},
-    {"SpanishLatin1", {"LANG=es_ES.ISO-8859-1"}, "es_ES.ISO-8859-1", true},
-    {"LanguageInUtf8", {"LANG=C.UTF-8", "LANGUAGE=es"}, "", true},
+    {"Spanish", {"LANG=es_ES.UTF-8"}, {"es_ES.UTF-8"}, true},
+    {"SpanishLatin1", {"LANG=es_ES.ISO-8859-1"}, {"es_ES.ISO-8859-1"}, true},
+    {"LanguageInUtf8", {"LANG=C.UTF-8", "LANGUAGE=es"}, {"C.UTF-8"}, true},
     {"MessagesOnly",
      {"LC_MESSAGES=es_ES.UTF-8", "LC_CTYPE=C.UTF-8"},
-     "es_ES.UTF-8",
+     {"es_ES.UTF-8", "C.UTF-8"},
      true},
-    {"CLocale", {}, "", false},
-    {"Utf8", {"LANG=C.UTF-8"}, "", false},
+    {"CLocale", {}, {}, false},
+    {"Utf8", {"LANG=C.UTF-8"}, {"C.UTF-8"}, false},
     // gettext looks at LANGUAGE only where the messages' locale is not "C".
-    {"LanguageInC", {"LANGUAGE=es"}, "", false},
+    {"LanguageInC", {"LANGUAGE=es"}, {}, false},
     {"AllIsC",
      {"LC_ALL=C", "LANG=es_ES.UTF-8", "LANGUAGE=es"},
-     "es_ES.UTF-8",
+     {"es_ES.UTF-8"},
      false},
     {"LanguageEnglish",
      {"LANG=es_ES.UTF-8", "LANGUAGE=en"},
-     "es_ES.UTF-8",
+     {"es_ES.UTF-8"},
      false},
 };
 
@@ -110,10 +115,10 @@ class Translation : public ::testing::TestWithParam<Speaking> {
       GTEST_SKIP() << "this build has no catalogues: msgfmt was not found";
     }
 #endif
-    if (!GetParam().needs.empty()) {
-      const SpanishLocale& locale = Spanish(GetParam().needs);
+    for (const std::string& name : GetParam().needs) {
+      const LocaleSource& locale = Locale(name);
       if (!locale.why_not.empty()) GTEST_SKIP() << locale.why_not;
-      environment_ = locale.environment;
+      if (!locale.environment.empty()) environment_ = locale.environment;
     }
   }
 
@@ -138,7 +143,7 @@ class Translation : public ::testing::TestWithParam<Speaking> {
   // locale's characters.
   std::string Said(const std::string& spanish, const std::string& english) {
     if (!GetParam().spanish) return english;
-    if (GetParam().needs.find("ISO-8859-1") == std::string::npos) {
+    if (GetParam().locale[0].find("ISO-8859-1") == std::string::npos) {
       return spanish;
     }
     std::string latin1;  // The few letters these texts have.
