@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,20 @@ TEST_P(Translation, Help) {
       Said("Uso: cueva-check [OPCIÓN]... [FILE]\nComprueba el fichero",
            "Usage: cueva-check [OPTION]... [FILE]\nChecks the game's data")))
       << check.out;
+}
+
+// cueva-check's summary, the kinds of its findings being what editors read.
+TEST_P(Translation, SummarisesTheCheck) {
+  Ran check = Start(CUEVA_CHECK_BINARY, {CUEVA_CAVE});
+  EXPECT_TRUE(check.ended_with_0);
+  const std::string name = std::string(CUEVA_CAVE) + ": ";
+  std::size_t at = check.out.rfind(name);
+  ASSERT_NE(at, std::string::npos) << check.out;
+  std::string counts = check.out.substr(at + name.size());
+  EXPECT_TRUE(std::regex_match(
+      counts, std::regex(Said("[0-9]+ errore?s?, [0-9]+ avisos?\n",
+                              "[0-9]+ errors?, [0-9]+ warnings?\n"))))
+      << counts;
 }
 
 // The journal's refusals: a file that is not a journal, and a journal that
