@@ -205,6 +205,9 @@ TEST(Install, DebianLayout) {
             std::string::npos);
   EXPECT_NE(page.find("\n.I /usr/games/cueva\n"), std::string::npos);
   EXPECT_EQ(page.find("/usr/local"), std::string::npos);
+
+  TempDir player("cueva-player");
+  TempDir home("cueva-home");
 #ifdef CUEVA_HAS_CATALOGUES
   {
     // The staged game speaks the staged Spanish, from /usr/games to
@@ -212,6 +215,7 @@ TEST(Install, DebianLayout) {
     ChildOptions options;
     options.program = (usr / "games/cueva").string();
     options.args = {"--colour"};
+    options.directory = player.path().string();
     options.input = Input::kFileNoTerminal;
     options.locale = {"LANG=C.UTF-8", "LANGUAGE=es"};
     ChildProcess child(options);
@@ -220,9 +224,6 @@ TEST(Install, DebianLayout) {
         << child.err();
   }
 #endif
-
-  TempDir player("cueva-player");
-  TempDir home("cueva-home");
   ChildOptions options = Typed(usr / "games/cueva", player.path(), home.path());
   options.environment = {"XDG_DATA_HOME=" + (home.path() / "data").string()};
   const Walkthrough w;
