@@ -140,15 +140,17 @@ int DecompileCave(const std::string& data, const std::string& target,
                   ", written by cueva-build --decompile.");
   Compiled back = CompileSource(source);
   if (!back.ok) {
-    err << kName << ": error: the source written for " << data
-        << " does not compile:\n"
+    err << kName << ": "
+        << TrFill("error: the source written for {} does not compile:", {data})
+        << "\n"
         << FormatDiagnostics("(source)", back.diagnostics);
     return 1;
   }
   if (DataFileOf(back.cave) != bytes) {
-    err << data
-        << ": note: not in the canonical layout; the source compiles to a "
-           "data file that plays the same but whose bytes differ\n";
+    err << data << ": "
+        << Tr("note: not in the canonical layout; the source compiles to a "
+              "data file that plays the same but whose bytes differ")
+        << "\n";
   }
   return Write(*output, source, out, err);
 }
