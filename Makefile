@@ -40,7 +40,7 @@ GAME_FLAGS = -DCUEVA_STATIC=ON
 
 .PHONY: all build test play map cave install test-release test-sanitize \
   test-valgrind fuzz bench clean format check-format walkthrough-record \
-  web web-serve test-web dist
+  web web-serve test-web dist pot
 
 all: build
 
@@ -241,6 +241,13 @@ dist:
 	  --group=0 --numeric-owner --mtime=@$$epoch --mode=u+rwX,go=rX $$name; \
 	gzip -9n < "$$tree/dist.tar" > "$$tarball.new"; \
 	mv "$$tarball.new" "$$tarball"; echo "dist: $$tarball"
+
+# The template of the program's own words, po/cueva.pot, from the texts the
+# sources mark (xgettext, from gettext); README.md says how a translation
+# follows it.
+pot:
+	@$(call NEED,xgettext,xgettext,gettext)
+	$(TOP)/po/make-pot $(TOP)/po/cueva.pot
 
 # The C and C++ sources against .clang-format: `format` rewrites them,
 # `check-format` lists the files that drift and fails.

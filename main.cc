@@ -16,6 +16,7 @@
 #include "encoding/encoding.h"
 #include "encoding/utf8_platform.h"
 #include "engine/gruf4-31.h"
+#include "i18n/translation.h"
 #include "keeping/game_files.h"
 #include "keeping/keeping.h"
 #include "keeping/kept_note.h"
@@ -26,26 +27,32 @@ namespace {
 constexpr cueva::Option kOptions[] = {
     cueva::kHelpOption,
     cueva::kVersionOption,
-    {"save", 's', "FILE", "keep the game in FILE, and resume it from there"},
-    {"new", 0, "", "set the journal aside and start a new game"},
-    {"no-save", 0, "", "keep no journal of the game"},
-    {"transcript", 0, "FILE", "append a transcript of the session to FILE"},
-    {"encoding", 0, "NAME", "the player's characters: utf-8 or cp850"},
-    {"undo", 0, "N", "take the last N lines (1) back from the journal", true},
+    {"save", 's', "FILE",
+     cueva::Nt("keep the game in FILE, and resume it from there")},
+    {"new", 0, "", cueva::Nt("set the journal aside and start a new game")},
+    {"no-save", 0, "", cueva::Nt("keep no journal of the game")},
+    {"transcript", 0, "FILE",
+     cueva::Nt("append a transcript of the session to FILE")},
+    {"encoding", 0, "NAME",
+     cueva::Nt("the player's characters: utf-8 or cp850")},
+    {"undo", 0, "N",
+     cueva::Nt("take the last N lines (1) back from the journal"), true},
 };
 
 constexpr cueva::Program kProgram = {
     "cueva",
     "[FILE]",
     1,
-    "Plays the cave of the data file FILE, else of grudat31.dat in the\n"
-    "working directory, else the installed cave.  Commands are read from\n"
-    "standard input, the game's text goes to standard output, and pause\n"
-    "answers come from the terminal.  Played at a terminal, the game of FILE\n"
-    "or of the installed cave is kept in a journal of its own in\n"
-    "$XDG_DATA_HOME/cueva (~/.local/share/cueva) and resumed from there.\n"
-    "The player's characters are UTF-8 when standard output is a terminal\n"
-    "and the locale's are UTF-8, else code page 850, the game's own.\n",
+    cueva::Nt(
+        "Plays the cave of the data file FILE, else of grudat31.dat in the\n"
+        "working directory, else the installed cave.  Commands are read from\n"
+        "standard input, the game's text goes to standard output, and pause\n"
+        "answers come from the terminal.  Played at a terminal, the game of "
+        "FILE\n"
+        "or of the installed cave is kept in a journal of its own in\n"
+        "$XDG_DATA_HOME/cueva (~/.local/share/cueva) and resumed from there.\n"
+        "The player's characters are UTF-8 when standard output is a terminal\n"
+        "and the locale's are UTF-8, else code page 850, the game's own.\n"),
     kOptions,
 };
 
@@ -65,12 +72,12 @@ void CheckDataFile(cueva::Platform& platform, const std::string& name) {
   // The record layer drops trailing blanks from the name it opens, which
   // would then be another file.
   if (name.ends_with(' ')) {
-    error = "the name of a data file cannot end in a blank";
+    error = cueva::Tr("the name of a data file cannot end in a blank");
   } else if (platform.CanReadFile(name, &error)) {
     return;
   }
-  End(platform,
-      {cueva::kUsageStatus, "", "cueva: " + name + ": " + error + "\n"});
+  End(platform, {cueva::kUsageStatus, "",
+                 "cueva: " + name + ": " + cueva::Tr(error) + "\n"});
 }
 
 // The character set of the player's side: the one --encoding names, else
@@ -102,8 +109,10 @@ long UndoCount(cueva::Platform& platform, const cueva::Options& options) {
     count = count * 10 + (c - '0');
   }
   if (count > 0) return count;
-  End(platform, options.Refuse("invalid argument '" + *value +
-                               "' for '--undo' (a number of lines, from 1)"));
+  End(platform,
+      options.Refuse(cueva::TrFill(
+          "invalid argument '{}' for '--undo' (a number of lines, from 1)",
+          {*value})));
 }
 
 // The platform the game meets the player through: `inner` itself in code
@@ -137,6 +146,7 @@ cueva::Platform& TerminalSide(cueva::Platform& platform,
 
 int main(int argc, char** argv) {
   cueva::Platform& platform = cueva::Platform::Default();
+  cueva::OpenCatalogue(platform, cueva::kLocaleFromGame);
   cueva::Options options(kProgram, argc, argv);
   if (auto end = options.EndEarly()) End(platform, *end);
   cueva::Encoding encoding = PlayerEncoding(platform, options);
@@ -145,15 +155,15 @@ int main(int argc, char** argv) {
                             std::pair{"transcript", &files.transcript}}) {
     *file = options.Value(name).value_or("");
     if (options.Has(name) && file->empty()) {
-      End(platform, options.Refuse(std::string("--") + name +
-                                   " needs the name of a file"));
+      End(platform, options.Refuse(cueva::TrFill(
+                        "--{} needs the name of a file", {name})));
     }
   }
   for (auto [a, b] : {std::pair{"save", "no-save"}, std::pair{"undo", "new"},
                       std::pair{"undo", "no-save"}}) {
     if (options.Has(a) && options.Has(b)) {
-      End(platform, options.Refuse(std::string("--") + a + " and --" + b +
-                                   " exclude each other"));
+      End(platform, options.Refuse(cueva::TrFill(
+                        "--{} and --{} exclude each other", {a, b})));
     }
   }
   files.undo = UndoCount(platform, options);
@@ -170,9 +180,12 @@ int main(int argc, char** argv) {
     End(platform, {cueva::kUsageStatus, "", *refusal + "\n"});
   }
   if (files.undo > 0 && chosen.journal.empty()) {
-    End(platform, {cueva::kUsageStatus, "",
-                   "cueva: --undo takes lines back from a journal, and this "
-                   "game keeps none (--save names one)\n"});
+    End(platform,
+        {cueva::kUsageStatus, "",
+         "cueva: " +
+             cueva::Tr("--undo takes lines back from a journal, and this "
+                       "game keeps none (--save names one)") +
+             "\n"});
   }
   files.journal = chosen.journal;
   files.go_on =

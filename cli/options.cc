@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "i18n/translation.h"
+
 #ifndef CUEVA_VERSION
 #error "CUEVA_VERSION is set by the build"
 #endif
@@ -54,7 +56,7 @@ void Options::ReadLong(std::string_view arg, int& i, int argc,
   std::string full = "--" + std::string(option->name);
   if (option->value.empty()) {
     if (equals != std::string_view::npos) {
-      error_ = "option '" + full + "' doesn't allow an argument";
+      error_ = TrFill("option '{}' doesn't allow an argument", {full});
       return;
     }
     given_.emplace_back(option, "");
@@ -65,7 +67,7 @@ void Options::ReadLong(std::string_view arg, int& i, int argc,
   } else if (i + 1 < argc) {
     given_.emplace_back(option, argv[++i]);
   } else {
-    error_ = "option '" + full + "' requires an argument";
+    error_ = TrFill("option '{}' requires an argument", {full});
   }
 }
 
@@ -77,7 +79,7 @@ void Options::ReadShort(std::string_view arg, int& i, int argc,
         program_.options.begin(), program_.options.end(),
         [&](const Option& o) { return o.letter != 0 && o.letter == letter; });
     if (found == program_.options.end()) {
-      error_ = std::string("invalid option -- '") + letter + "'";
+      error_ = TrFill("invalid option -- '{}'", {std::string(1, letter)});
       return;
     }
     if (found->value.empty()) {
@@ -90,7 +92,8 @@ void Options::ReadShort(std::string_view arg, int& i, int argc,
     } else if (i + 1 < argc) {
       given_.emplace_back(&*found, argv[++i]);
     } else {
-      error_ = std::string("option requires an argument -- '") + letter + "'";
+      error_ = TrFill("option requires an argument -- '{}'",
+                      {std::string(1, letter)});
     }
     return;
   }
@@ -106,10 +109,9 @@ const Option* Options::FindLong(std::string_view name, std::string_view arg) {
   }
   if (matches.size() == 1) return matches[0];
   if (matches.empty()) {
-    error_ = "unrecognized option '" + std::string(arg) + "'";
+    error_ = TrFill("unrecognized option '{}'", {arg});
   } else {
-    error_ =
-        "option '--" + std::string(name) + "' is ambiguous; possibilities:";
+    error_ = TrFill("option '--{}' is ambiguous; possibilities:", {name});
     for (const Option* option : matches) {
       error_ += " '--" + std::string(option->name) + "'";
     }
@@ -139,7 +141,8 @@ std::optional<EarlyEnd> Options::EndEarly() const {
   }
   if (!error_.empty()) return Refuse(error_);
   if (operands_.size() > program_.max_operands) {
-    return Refuse("extra operand '" + operands_[program_.max_operands] + "'");
+    return Refuse(
+        TrFill("extra operand '{}'", {operands_[program_.max_operands]}));
   }
   return std::nullopt;
 }
@@ -147,19 +150,20 @@ std::optional<EarlyEnd> Options::EndEarly() const {
 EarlyEnd Options::Refuse(std::string_view what) const {
   std::string name(program_.name);
   return EarlyEnd{kUsageStatus, "",
-                  name + ": " + std::string(what) + "\nTry '" + name +
-                      " --help' for more information.\n"};
+                  name + ": " + std::string(what) + "\n" +
+                      TrFill("Try '{} --help' for more information.", {name}) +
+                      "\n"};
 }
 
 std::string HelpText(const Program& program) {
-  std::string text = "Usage: " + std::string(program.name) + " [OPTION]...";
+  std::string text = TrFill("Usage: {} [OPTION]...", {program.name});
   if (!program.operands.empty()) {
     text += ' ';
     text += program.operands;
   }
   text += '\n';
-  text += program.about;
-  text += "\nOptions:\n";
+  text += Tr(program.about);
+  text += "\n" + Tr("Options:") + "\n";
   std::size_t width = 0;
   for (const Option& option : program.options) {
     width = std::max(width, Synopsis(option).size());
@@ -167,7 +171,7 @@ std::string HelpText(const Program& program) {
   for (const Option& option : program.options) {
     std::string left = Synopsis(option);
     text += "  " + left + std::string(width - left.size() + 2, ' ');
-    text += option.help;
+    text += Tr(option.help);
     text += '\n';
   }
   return text;
@@ -177,10 +181,11 @@ std::string VersionText(const Program& program) {
   return std::string(program.name) +
          " (Cueva) " CUEVA_VERSION
          "\n"
-         "Copyright (c) 2026 The Cueva authors\n"
-         "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
-         "This is free software: you are free to change and redistribute it.\n"
-         "There is NO WARRANTY, to the extent permitted by law.\n";
+         "Copyright (c) 2026 The Cueva authors\n" +
+         Tr("License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+            "This is free software: you are free to change and redistribute "
+            "it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 }  // namespace cueva

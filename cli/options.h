@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "i18n/marker.h"
+
 namespace cueva {
 
 // One option of a program.
@@ -29,7 +31,8 @@ struct Option {
   char letter = 0;         // the short name, 0 for none
   std::string_view value;  // the value's name in --help ("FILE"); empty for
                            // an option that takes none
-  std::string_view help;   // what it does, for its line in --help
+  std::string_view help;   // what it does, for its line in --help (marked
+                           // with Nt, translated when shown)
   // The value may be left out (--name alone, given as ""); it is then
   // given only as --name=VALUE, and the option has no short name.
   bool value_optional = false;
@@ -37,9 +40,9 @@ struct Option {
 
 // Every program has these two.
 inline constexpr Option kHelpOption = {"help", 'h', "",
-                                       "show this help and exit"};
+                                       Nt("show this help and exit")};
 inline constexpr Option kVersionOption = {"version", 'V', "",
-                                          "show the version and exit"};
+                                          Nt("show the version and exit")};
 // The options of a program that has no others.
 inline constexpr Option kStandardOptions[] = {kHelpOption, kVersionOption};
 
@@ -49,7 +52,7 @@ struct Program {
   std::string_view operands;  // the operands in the usage line: "[FILE]"
   std::size_t max_operands;   // more are an error
   std::string_view about;     // the lines after the usage line, each ended
-                              // with a line end
+                              // with a line end (marked with Nt)
   std::span<const Option> options;  // in the order --help lists them
 };
 

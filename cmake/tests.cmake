@@ -5,6 +5,7 @@
 # install.
 add_executable(unit_tests
   cli/options_test.cc
+  i18n/translation_test.cc
   console/chance_test.cc
   console/command_reader_test.cc
   console/file_store_posix_test.cc
@@ -126,6 +127,7 @@ add_executable(e2e_tests
   tests/save_test.cc
   tests/solve_test.cc
   tests/tools_output_test.cc
+  tests/translation_test.cc
   tests/utf8_test.cc
   tests/walkthrough_test.cc
 )
@@ -144,6 +146,10 @@ target_compile_definitions(e2e_tests PRIVATE
   CUEVA_WALKTHROUGH="${CMAKE_SOURCE_DIR}/tests/walkthrough")
 add_dependencies(e2e_tests cueva cueva-check cueva-map cueva-build cueva-replay
                  cueva-solve)
+if(CUEVA_MSGFMT)
+  target_compile_definitions(e2e_tests PRIVATE CUEVA_HAS_CATALOGUES)
+  add_dependencies(e2e_tests catalogues)
+endif()
 add_test(NAME e2e_tests COMMAND e2e_tests ${CUEVA_TEST_REPORT}e2e_tests.xml)
 
 # The page in a real browser, and journals moved between it and the game.
@@ -161,6 +167,10 @@ if(NOT CUEVA_SANITIZE)
                        ENVIRONMENT CUEVA_BINARY=$<TARGET_FILE:cueva>)
 endif()
 
+# The translations cover every text the sources mark.
+add_test(NAME translations COMMAND ${CMAKE_SOURCE_DIR}/tests/translations.sh)
+set_tests_properties(translations PROPERTIES SKIP_RETURN_CODE 77)
+
 # The install into a prefix of its own, and in Debian's places (a build of
 # its own, kept in install-debian/), and the installed game played there.
 add_executable(install_tests tests/install_test.cc)
@@ -174,7 +184,12 @@ target_compile_definitions(install_tests PRIVATE
   CUEVA_BINDIR="${CMAKE_INSTALL_BINDIR}"
   CUEVA_DATADIR="${CUEVA_DATADIR}"
   CUEVA_MANDIR="${CMAKE_INSTALL_MANDIR}"
-  CUEVA_DOCDIR="${CMAKE_INSTALL_DOCDIR}")
+  CUEVA_DOCDIR="${CMAKE_INSTALL_DOCDIR}"
+  CUEVA_LOCALEDIR="${CMAKE_INSTALL_LOCALEDIR}")
+if(CUEVA_MSGFMT)
+  target_compile_definitions(install_tests PRIVATE CUEVA_HAS_CATALOGUES)
+  add_dependencies(install_tests catalogues)
+endif()
 add_dependencies(install_tests cueva cueva-build cueva-check cueva-map
                  cueva-replay cueva-solve)
 add_test(NAME install COMMAND install_tests ${CUEVA_TEST_REPORT}install.xml)

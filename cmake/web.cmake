@@ -47,3 +47,17 @@ foreach(file ${CUEVA_WEB_FILES})
   list(APPEND copied ${CUEVA_WEB_PAGE}/${name})
 endforeach()
 add_custom_target(web_files ALL DEPENDS ${copied})
+
+# A page has no gettext catalogues: the program's own words come in Spanish
+# from a table that i18n/po_table.py makes of po/es.po (emcc needs Python,
+# so it is there).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CUEVA_SPANISH_TABLE ${CMAKE_BINARY_DIR}/i18n/es_table.inc)
+add_custom_command(
+  OUTPUT ${CUEVA_SPANISH_TABLE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/i18n
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/i18n/po_table.py
+          ${CMAKE_SOURCE_DIR}/po/es.po ${CUEVA_SPANISH_TABLE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/po/es.po ${CMAKE_SOURCE_DIR}/i18n/po_table.py)
+target_sources(i18n PRIVATE ${CUEVA_SPANISH_TABLE})
+target_include_directories(i18n PRIVATE ${CMAKE_BINARY_DIR}/i18n)

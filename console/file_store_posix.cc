@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "console/platform_posix.h"
+#include "i18n/marker.h"
 
 namespace cueva {
 
@@ -240,16 +241,16 @@ std::unique_ptr<Store> OpenJournalFile(const std::string& path,
     };
     struct stat st;
     if (::fstat(fd, &st) != 0) return refuse(std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
+    if (!S_ISREG(st.st_mode)) return refuse(Nt("not a regular file"));
     if (!created && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EWOULDBLOCK) return refuse("another game is keeping it");
+      if (errno == EWOULDBLOCK) return refuse(Nt("another game is keeping it"));
       return refuse(std::strerror(errno));
     }
     if (!ReadFrom(fd, bytes)) return refuse(std::strerror(errno));
     if (created) SyncDirectoryOf(path);
     return std::make_unique<FileStore>(fd, std::move(sync));
   }
-  *error = "another game is keeping it";
+  *error = Nt("another game is keeping it");
   return nullptr;
 }
 

@@ -31,6 +31,7 @@
 
 #include "console/platform.h"
 #include "console/web_page.h"
+#include "i18n/marker.h"
 
 namespace cueva {
 
@@ -89,7 +90,7 @@ class WebPlatform final : public Platform {
 
   bool CanReadFile(const std::string& name, std::string* error) override {
     if (web::HasPageFile(name)) return true;
-    *error = "No such file or directory";
+    *error = Nt("No such file or directory");
     return false;
   }
 
@@ -111,12 +112,12 @@ class WebPlatform final : public Platform {
                                                 : PathKind::kNone;
   }
   bool MakeDirectories(const std::string&, std::string* error) override {
-    *error = "Function not implemented";
+    *error = Nt("Function not implemented");
     return false;
   }
   RenameResult RenameNew(const std::string&, const std::string&,
                          std::string* error) override {
-    *error = "Function not implemented";
+    *error = Nt("Function not implemented");
     return RenameResult::kFailed;
   }
   // The page's clock is not the game's business.
@@ -130,7 +131,7 @@ class WebPlatform final : public Platform {
                                          std::string* bytes,
                                          std::string* error) override {
     if (!web::HoldsStorage(path)) {
-      *error = "another game is keeping it";
+      *error = Nt("another game is keeping it");
       return nullptr;
     }
     web::StorageResult read = web::ReadStorage(path, bytes);
@@ -141,12 +142,12 @@ class WebPlatform final : public Platform {
     return std::make_unique<PageStore>(path);
   }
   bool CanAppendToFile(const std::string&, std::string* error) override {
-    *error = "a web page keeps no transcript";
+    *error = Nt("a web page keeps no transcript");
     return false;
   }
   std::unique_ptr<Store> OpenTranscriptFile(const std::string&,
                                             std::string* error) override {
-    *error = "a web page keeps no transcript";
+    *error = Nt("a web page keeps no transcript");
     return nullptr;
   }
   // A page has one name for each thing it keeps.

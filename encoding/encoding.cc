@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "encoding/encoding.h"
 
+#include "i18n/translation.h"
+
 namespace cueva {
 
 std::optional<Encoding> EncodingNamed(std::string_view name) {
@@ -14,8 +16,8 @@ std::optional<Encoding> EncodingNamed(std::string_view name) {
 }
 
 std::string UnknownEncodingProblem(std::string_view name) {
-  return "invalid argument '" + std::string(name) +
-         "' for '--encoding' (utf-8 or cp850)";
+  return TrFill("invalid argument '{}' for '--encoding' (utf-8 or cp850)",
+                {name});
 }
 
 Encoding AutomaticEncoding(std::string_view charset, bool stdout_is_terminal) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "i18n/translation.h"
+
 #ifndef CUEVA_DATA_FROM_PROGRAM
 #error "CUEVA_DATA_FROM_PROGRAM is set by the build"
 #endif
@@ -105,9 +107,9 @@ void ChooseOwnJournal(Platform& platform, GameFiles& files) {
   std::optional<std::string> data_home = DataHome(platform);
   if (!data_home) {
     files.refusal =
-        "cueva: no place to keep the game: neither XDG_DATA_HOME nor HOME "
-        "names an absolute path (--save names a journal, --no-save keeps "
-        "none)";
+        "cueva: " +
+        Tr("no place to keep the game: neither XDG_DATA_HOME nor HOME names "
+           "an absolute path (--save names a journal, --no-save keeps none)");
     return;
   }
   files.journal_folder = *data_home + "/" + kJournalFolder;
@@ -149,8 +151,8 @@ std::optional<std::string> PrepareGameFiles(Platform& platform,
   std::string error;
   if (!files.journal_folder.empty() &&
       !platform.MakeDirectories(files.journal_folder, &error)) {
-    return "cueva: " + files.journal_folder +
-           ": cannot keep the journal there: " + error;
+    return "cueva: " + files.journal_folder + ": " +
+           TrFill("cannot keep the journal there: {}", {Tr(error)});
   }
   if (!files.set_aside) return std::nullopt;
   LocalTime now = platform.Now();
@@ -158,18 +160,20 @@ std::optional<std::string> PrepareGameFiles(Platform& platform,
     std::string aside = AsideName(files.journal, now, n);
     switch (platform.RenameNew(files.journal, aside, &error)) {
       case RenameResult::kRenamed:
-        platform.Write(Sink::kStderr,
-                       "cueva: the old journal is kept as " + aside + "\n");
+        platform.Write(
+            Sink::kStderr,
+            "cueva: " + TrFill("the old journal is kept as {}", {aside}) +
+                "\n");
         return std::nullopt;
       case RenameResult::kMissing: return std::nullopt;
       case RenameResult::kTaken: continue;
       case RenameResult::kFailed:
-        return "cueva: " + files.journal +
-               ": cannot set the journal aside: " + error;
+        return "cueva: " + files.journal + ": " +
+               TrFill("cannot set the journal aside: {}", {Tr(error)});
     }
   }
-  return "cueva: " + files.journal +
-         ": cannot set the journal aside: every name for it is taken";
+  return "cueva: " + files.journal + ": " +
+         Tr("cannot set the journal aside: every name for it is taken");
 }
 
 std::string AsideName(const std::string& journal, const LocalTime& when,

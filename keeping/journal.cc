@@ -23,6 +23,8 @@
 #include <cstring>
 #include <utility>
 
+#include "i18n/translation.h"
+
 namespace cueva {
 
 Journal::Journal(Platform& inner, std::unique_ptr<Store> store,
@@ -163,7 +165,7 @@ void Journal::Release() {
 // cave's business (a rejected data file), not the journal's.
 void Journal::End() {
   if (served_ > 0 && taken_ < replay_.size()) {
-    Refuse(lines_[taken_], "the game ends before it reads this line");
+    Refuse(lines_[taken_], Tr("the game ends before it reads this line"));
   }
   Release();
 }
@@ -185,11 +187,11 @@ void Journal::LineTaken(InputReader reader, std::string_view line) {
     const JournalEntry& expected = replay_[taken_];
     if (expected.reader != reader) {
       Refuse(lines_[taken_], reader == InputReader::kPause
-                                 ? "the game asks for a pause answer here"
-                                 : "the game asks for a command line here");
+                                 ? Tr("the game asks for a pause answer here")
+                                 : Tr("the game asks for a command line here"));
     }
     if (expected.line != line) {
-      Refuse(lines_[taken_], "the game does not read this line here");
+      Refuse(lines_[taken_], Tr("the game does not read this line here"));
     }
     ++taken_;
     return;
@@ -210,8 +212,10 @@ void Journal::Append(const JournalEntry& entry) {
   if (!ok) {
     // The game cannot go on without keeping its promise: nothing of what
     // it has read is lost, and this line it has not acted on.
-    inner().Write(Sink::kStderr,
-                  name_ + ": cannot write to the journal: " + error + "\n");
+    Reports().Write(Sink::kStderr,
+                    name_ + ": " +
+                        TrFill("cannot write to the journal: {}", {Tr(error)}) +
+                        "\n");
     inner().Flush(Sink::kStdout);
     inner().Exit(2);
   }
@@ -222,8 +226,8 @@ void Journal::Append(const JournalEntry& entry) {
 }
 
 void Journal::Refuse(long line, std::string_view what) {
-  inner().Write(Sink::kStderr, name_ + ":" + std::to_string(line) + ": " +
-                                   std::string(what) + "\n");
+  Reports().Write(Sink::kStderr, name_ + ":" + std::to_string(line) + ": " +
+                                     std::string(what) + "\n");
   inner().Exit(2);
   std::abort();  // Not reached: Exit does not return.
 }

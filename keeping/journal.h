@@ -60,6 +60,11 @@ class Journal final : public PlatformLayer, public InputObserver {
   // for real.
   void set_next_observer(InputObserver* next) { next_ = next; }
 
+  // Where the journal's own lines go on standard error: the platform next
+  // to the player, under the player's encoding, for they are said in the
+  // locale's characters, not the game's; inner() until this is set.
+  void set_reports(Platform* reports) { reports_ = reports; }
+
   // Whether the journal holds no line yet: it held none when the game
   // started, and the game has read none since.
   bool empty() const { return empty_; }
@@ -78,6 +83,8 @@ class Journal final : public PlatformLayer, public InputObserver {
   void LineTaken(InputReader reader, std::string_view line) override;
 
  private:
+  Platform& Reports() { return reports_ != nullptr ? *reports_ : inner(); }
+
   // A call of Write or Flush held back while replaying.
   struct Held {
     Sink sink;
@@ -117,6 +124,7 @@ class Journal final : public PlatformLayer, public InputObserver {
   std::string name_;
   std::string fingerprint_;
   InputObserver* next_ = nullptr;
+  Platform* reports_ = nullptr;
 
   // The lines to replay, and the number of each one's line in the journal.
   std::vector<JournalEntry> replay_;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "encoding/cp850.h"
+#include "i18n/translation.h"
 
 namespace cueva {
 
@@ -266,16 +267,17 @@ std::string JournalRefusal(std::string_view name,
   switch (contents.status) {
     case JournalContents::Status::kOk: break;
     case JournalContents::Status::kOtherCave:
-      return where +
-             "a journal of another cave: the data file is not the "
-             "one it was kept with";
+      return where + Tr("a journal of another cave: the data file is not "
+                        "the one it was kept with");
     case JournalContents::Status::kUnknownVersion:
-      return where + "a journal of version " +
-             std::to_string(contents.version) + ", and this program reads " +
-             "version " + std::to_string(kJournalVersion);
+      return where +
+             TrFill(
+                 "a journal of version {}, and this program reads version {}",
+                 {std::to_string(contents.version),
+                  std::to_string(kJournalVersion)});
     case JournalContents::Status::kBadLine:
-      if (contents.bad_line == 1) return where + "not a journal";
-      return where + "not a line of a journal";
+      if (contents.bad_line == 1) return where + Tr("not a journal");
+      return where + Tr("not a line of a journal");
   }
   return where;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "i18n/translation.h"
 #include "keeping/sha256.h"
 #include "keeping/undo.h"
 
@@ -14,6 +15,10 @@ namespace {
 // Messages begin with the program's name, and name the file as given.
 std::string Named(const std::string& file) { return "cueva: " + file; }
 
+std::string CannotKeepTranscript(const std::string& error) {
+  return TrFill("cannot keep the transcript: {}", {Tr(error)});
+}
+
 }  // namespace
 
 std::optional<std::string> Keeping::Open(const KeepingFiles& files,
@@ -23,8 +28,8 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
                       ? FileRead::kCannotRead
                       : platform_.ReadRegularFile(data_file, &cave);
   if (read == FileRead::kNotRegular) {
-    return Named(data_file) +
-           ": a game is kept only with a data file that is a regular file";
+    return Named(data_file) + ": " +
+           Tr("a game is kept only with a data file that is a regular file");
   }
   // Open checks everything before it makes anything: a refused run leaves
   // every file as it was, and makes none.
@@ -34,12 +39,13 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
     if (platform_.SameFile(files.transcript, data_file) ||
         (!files.journal.empty() &&
          platform_.SameFile(files.transcript, files.journal))) {
-      return transcript_name_ +
-             ": cannot keep the transcript: it is the data file or the journal";
+      return transcript_name_ + ": " +
+             Tr("cannot keep the transcript: it is the data file or the "
+                "journal");
     }
     std::string error;
     if (!platform_.CanAppendToFile(files.transcript, &error)) {
-      return transcript_name_ + ": cannot keep the transcript: " + error;
+      return transcript_name_ + ": " + CannotKeepTranscript(error);
     }
   }
   if (read == FileRead::kRead) {
@@ -52,7 +58,8 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
     std::string error;
     journal_store_ = platform_.OpenJournalFile(files.journal, &bytes, &error);
     if (!journal_store_) {
-      return journal_name_ + ": cannot keep the journal: " + error;
+      return journal_name_ + ": " +
+             TrFill("cannot keep the journal: {}", {Tr(error)});
     }
     fingerprint_ = Sha256Hex(cave);
     contents_ = ParseJournal(bytes, fingerprint_);
@@ -73,7 +80,7 @@ std::optional<std::string> Keeping::Open(const KeepingFiles& files,
     std::string error;
     transcript_store_ = platform_.OpenTranscriptFile(files.transcript, &error);
     if (!transcript_store_) {
-      return transcript_name_ + ": cannot keep the transcript: " + error;
+      return transcript_name_ + ": " + CannotKeepTranscript(error);
     }
   }
   return std::nullopt;
@@ -100,6 +107,7 @@ Platform& Keeping::WrapPlayerSide(Platform& player_side) {
     kept_note_layer_ = std::make_unique<KeptNoteLayer>(*side, kept_note_);
     side = kept_note_layer_.get();
   }
+  player_side_ = side;
   return *side;
 }
 
@@ -109,6 +117,9 @@ Platform& Keeping::WrapRecordSide(Platform& inner) {
       std::make_unique<Journal>(inner, std::move(journal_store_), journal_name_,
                                 std::move(contents_), stored_, fingerprint_);
   journal_->set_next_observer(transcript_.get());
+  // Its lines are the locale's, the player's: they go round the player's
+  // encoding, which is between the two sides.
+  if (player_side_ != nullptr) journal_->set_reports(player_side_);
   if (kept_note_layer_) kept_note_layer_->set_journal(journal_.get());
   return *journal_;
 }

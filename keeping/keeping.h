@@ -89,6 +89,8 @@ class Keeping {
   std::unique_ptr<Transcript> transcript_;
   std::unique_ptr<KeptNoteLayer> kept_note_layer_;
   std::unique_ptr<Journal> journal_;
+  // The platform next to the player, which WrapPlayerSide gave.
+  Platform* player_side_ = nullptr;
 };
 
 }  // namespace cueva

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "i18n/translation.h"
 #include "keeping/journal.h"
 
 namespace cueva {
@@ -16,8 +17,10 @@ bool EndedByThePlayer(int status) { return status == 0 || status == 1; }
 }  // namespace
 
 std::string KeptNote(const std::string& journal, const std::string& go_on) {
-  return "cueva: the game is kept in " + journal +
-         "; to go on with it: " + go_on + "\n";
+  return "cueva: " +
+         TrFill("the game is kept in {}; to go on with it: {}",
+                {journal, go_on}) +
+         "\n";
 }
 
 void KeptNoteLayer::Say() {

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "i18n/translation.h"
+
 namespace cueva {
 
 Transcript::Transcript(Platform& inner, std::unique_ptr<Store> store,
@@ -55,7 +57,9 @@ void Transcript::Keep(std::string_view bytes) {
   if (!store_->Append(bytes, &error)) {
     failed_ = true;
     inner().Write(Sink::kStderr,
-                  name_ + ": cannot write the transcript: " + error + "\n");
+                  name_ + ": " +
+                      TrFill("cannot write the transcript: {}", {Tr(error)}) +
+                      "\n");
   }
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "i18n/translation.h"
+
 namespace cueva {
 
 namespace {
@@ -12,7 +14,8 @@ namespace {
 std::string Named(const std::string& file) { return "cueva: " + file; }
 
 std::string Lines(long count) {
-  return std::to_string(count) + (count == 1 ? " line" : " lines");
+  return Fill(count == 1 ? Tr("{} line") : Tr("{} lines"),
+              {std::to_string(count)});
 }
 
 // Where line `line` (from 1) of `bytes` begins.
@@ -23,9 +26,9 @@ std::size_t LineStart(std::string_view bytes, long line) {
 }
 
 std::string TooFew(const std::string& journal, long count, long held) {
-  return Named(journal) + ": cannot take back " + Lines(count) +
-         ": the journal holds " +
-         (held == 0 ? std::string("none") : Lines(held));
+  return Named(journal) + ": " +
+         TrFill("cannot take back {}: the journal holds {}",
+                {Lines(count), held == 0 ? Tr("none") : Lines(held)});
 }
 
 }  // namespace
@@ -63,17 +66,26 @@ TakenBack TakeBack(Platform& platform, const std::string& journal, Store& store,
   bool done = aside && (whole == kept.size() || aside->Truncate(whole, &error));
   done = done && aside->Append(taken, &error);
   if (!done) {
-    return {Named(undone) + ": cannot keep the lines taken back: " + error, ""};
+    return {Named(undone) + ": " +
+                TrFill("cannot keep the lines taken back: {}", {Tr(error)}),
+            ""};
   }
   if (!store.Truncate(cut, &error)) {
-    return {Named(journal) + ": cannot take lines back: " + error, ""};
+    return {Named(journal) + ": " +
+                TrFill("cannot take lines back: {}", {Tr(error)}),
+            ""};
   }
   contents.entries.resize(first);
   contents.lines.resize(first);
   contents.complete = cut;
   *stored = cut;
-  return {std::nullopt, Named(journal) + ": " + Lines(count) +
-                            " taken back, kept at the end of " + undone + "\n"};
+  return {
+      std::nullopt,
+      Named(journal) + ": " +
+          Fill(count == 1 ? Tr("{} line taken back, kept at the end of {}")
+                          : Tr("{} lines taken back, kept at the end of {}"),
+               {std::to_string(count), undone}) +
+          "\n"};
 }
 
 }  // namespace cueva

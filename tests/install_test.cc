@@ -37,14 +37,16 @@ struct Layout {
   std::string data;   // the shipped cave
   std::string man;
   std::string doc;
+  std::string locale;  // the translations
 };
 
 // The places this build was configured with.
 const Layout kConfigured = {CUEVA_GAMES_BINDIR, CUEVA_BINDIR, CUEVA_DATADIR,
-                            CUEVA_MANDIR, CUEVA_DOCDIR};
+                            CUEVA_MANDIR,       CUEVA_DOCDIR, CUEVA_LOCALEDIR};
 // Debian's places for a game; the rest as GNUInstallDirs has them.
-const Layout kDebian = {"games", "bin", "share/games/cueva", "share/man",
-                        "share/doc/cueva"};
+const Layout kDebian = {
+    "games",           "bin",         "share/games/cueva", "share/man",
+    "share/doc/cueva", "share/locale"};
 
 // What an install puts under its prefix, and where each file comes from
 // ("" for the programs, which are built).
@@ -77,6 +79,10 @@ std::vector<InstalledFile> FilesOf(const Layout& l, const fs::path& build) {
       {l.man + "/man1/cueva-solve.1", kSource / "docs/cueva-solve.1"},
       {l.man + "/man6/cueva.6", build / "docs/cueva.6"},
   };
+#ifdef CUEVA_HAS_CATALOGUES
+  files.push_back({l.locale + "/es/LC_MESSAGES/cueva.mo",
+                   build / "locale/es/LC_MESSAGES/cueva.mo"});
+#endif
   std::sort(files.begin(), files.end(),
             [](const auto& a, const auto& b) { return a.path < b.path; });
   return files;
@@ -87,7 +93,7 @@ std::vector<InstalledFile> FilesOf(const Layout& l, const fs::path& build) {
 std::string AbsolutePlace() {
   for (const std::string& place :
        {kConfigured.games, kConfigured.bin, kConfigured.data, kConfigured.man,
-        kConfigured.doc}) {
+        kConfigured.doc, kConfigured.locale}) {
     if (fs::path(place).is_absolute()) {
       return "the build installs into " + place + ", outside any prefix";
     }
@@ -204,6 +210,22 @@ TEST(Install, DebianLayout) {
 
   TempDir player("cueva-player");
   TempDir home("cueva-home");
+#ifdef CUEVA_HAS_CATALOGUES
+  {
+    // The staged game speaks the staged Spanish, from /usr/games to
+    // /usr/share/locale.
+    ChildOptions options;
+    options.program = (usr / "games/cueva").string();
+    options.args = {"--colour"};
+    options.directory = player.path().string();
+    options.input = Input::kFileNoTerminal;
+    options.locale = {"LANG=C.UTF-8", "LANGUAGE=es"};
+    ChildProcess child(options);
+    EXPECT_TRUE(ExitedWith(child.Finish(), 2));
+    EXPECT_TRUE(child.err().starts_with("cueva: opción desconocida"))
+        << child.err();
+  }
+#endif
   ChildOptions options = Typed(usr / "games/cueva", player.path(), home.path());
   options.environment = {"XDG_DATA_HOME=" + (home.path() / "data").string()};
   const Walkthrough w;
@@ -258,6 +280,29 @@ class Installed : public ::testing::Test {
   TempDir prefix_{"cueva-prefix"};
   TempDir player_{"cueva-player"};
 };
+
+// The installed game and tools find the installed Spanish (a UTF-8 locale
+// with LANGUAGE=es is Spanish wherever glibc has C.UTF-8).
+TEST_F(Installed, SpeaksTheLocalesLanguage) {
+#ifndef CUEVA_HAS_CATALOGUES
+  GTEST_SKIP() << "this build has no catalogues: msgfmt was not found";
+#endif
+  for (const fs::path& program :
+       {Game(), prefix_.path() / kConfigured.bin / "cueva-check"}) {
+    SCOPED_TRACE(program);
+    ChildOptions options;
+    options.program = program.string();
+    options.args = {"--colour"};
+    options.directory = player_.path().string();
+    options.input = Input::kFileNoTerminal;
+    options.locale = {"LANG=C.UTF-8", "LANGUAGE=es"};
+    ChildProcess child(options);
+    EXPECT_TRUE(ExitedWith(child.Finish(), 2));
+    EXPECT_TRUE(child.err().starts_with(program.filename().string() +
+                                        ": opción desconocida '--colour'\n"))
+        << child.err();
+  }
+}
 
 // The installed game plays the installed cave named on its command line,
 // and leaves the player's directory as it was: the walkthrough, byte for

@@ -215,8 +215,9 @@ test('Deshacer takes the last line back, kept beside the journal', async () => {
   assert.equal(await page.locator('#notice').textContent(),
     'La partida vuelve una línea atrás.');
   const text = await screenText(page);
-  assert.match(text.err, new RegExp(`^cueva: ${kJournal}: 1 line taken ` +
-    `back, kept at the end of ${kJournal}.undone\n`));
+  // The program's own words are Spanish in the page.
+  assert.match(text.err, new RegExp(`^cueva: ${kJournal}: 1 línea deshecha, ` +
+    `guardada al final de ${kJournal}.undone\n`));
   // It shows where the game stands, the line taken back no longer there.
   assert.match(text.out, /\nINVENTARIO\n/);
   assert.doesNotMatch(text.out, /\nAYUDA\n/);
@@ -265,8 +266,8 @@ test('a second tab does not keep the same game', async () => {
   assert.equal(await waitForEnding(second),
     'El programa ha terminado con el estado 2.');
   assert.equal((await screenText(second)).err,
-    `cueva: ${kJournal}: cannot keep the journal: another game is keeping ` +
-    'it\n');
+    `cueva: ${kJournal}: no se puede guardar el diario: otra partida lo ` +
+    'está guardando\n');
   assert.match(await second.locator('#notice').textContent(),
     /^La partida está abierta en otra pestaña/);
   // Nothing in the second tab can change the game of the first.
@@ -292,7 +293,7 @@ test('an uploaded journal that is refused leaves the game kept', async () => {
   });
   await waitForEnding(page);
   assert.match((await screenText(page)).err,
-    /^cueva: grudat31\.journal:1: a journal of another cave/);
+    /^cueva: grudat31\.journal:1: un diario de otra cueva: el fichero de datos /);
   // The button that has the focus takes the player back to the game kept
   // before.
   assert.equal(await page.locator('#back').isVisible(), true);

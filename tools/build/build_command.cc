@@ -10,6 +10,7 @@
 
 #include "cli/options.h"
 #include "database/loader.h"
+#include "i18n/translation.h"
 #include "tools/build/cave_source.h"
 #include "tools/build/decompiler.h"
 #include "tools/build/skeleton.h"
@@ -25,12 +26,12 @@ namespace {
 constexpr char kName[] = "cueva-build";
 
 constexpr Option kOptions[] = {
-    {"decompile", 'd', "", "FILE is a data file: write its source"},
-    {"new", 'n', "", "write a skeleton cave into the directory FILE"},
+    {"decompile", 'd', "", Nt("FILE is a data file: write its source")},
+    {"new", 'n', "", Nt("write a skeleton cave into the directory FILE")},
     {"output", 'o', "FILE",
-     "write to FILE, - for standard output (default grudat31.dat, or "
-     "standard output)"},
-    {"Werror", 0, "", "make the checks' warnings errors: no data file"},
+     Nt("write to FILE, - for standard output (default grudat31.dat, or "
+        "standard output)")},
+    {"Werror", 0, "", Nt("make the checks' warnings errors: no data file")},
     kHelpOption,
     kVersionOption,
 };
@@ -39,19 +40,21 @@ constexpr Program kProgram = {
     kName,
     "FILE",
     1,
-    "Compiles the cave source FILE (UTF-8, docs/cave-source.md) into a data\n"
-    "file of the game, in code page 850: grudat31.dat in the working\n"
-    "directory unless -o names another.  Errors are reported on standard\n"
-    "error as FILE:LINE:COLUMN: error: ..., the first cause first.  The\n"
-    "compiled cave is then checked as cueva-check checks it, and what the\n"
-    "checks find is reported so too: an error writes no data file, nor\n"
-    "does a warning with --Werror.\n"
-    "With --decompile, FILE is a data file that the game loads, and its\n"
-    "source is written.  With --new, a skeleton cave that checks clean and\n"
-    "plays, cueva.cave and its walkthrough.txt, is written into the\n"
-    "directory FILE.  Exit status: 0 on success, 1 when the source has\n"
-    "errors or the data file does not load, 2 when a file cannot be read or\n"
-    "written or the command line is wrong.\n",
+    Nt("Compiles the cave source FILE (UTF-8, docs/cave-source.md) into a "
+       "data\n"
+       "file of the game, in code page 850: grudat31.dat in the working\n"
+       "directory unless -o names another.  Errors are reported on standard\n"
+       "error as FILE:LINE:COLUMN: error: ..., the first cause first.  The\n"
+       "compiled cave is then checked as cueva-check checks it, and what the\n"
+       "checks find is reported so too: an error writes no data file, nor\n"
+       "does a warning with --Werror.\n"
+       "With --decompile, FILE is a data file that the game loads, and its\n"
+       "source is written.  With --new, a skeleton cave that checks clean and\n"
+       "plays, cueva.cave and its walkthrough.txt, is written into the\n"
+       "directory FILE.  Exit status: 0 on success, 1 when the source has\n"
+       "errors or the data file does not load, 2 when a file cannot be read "
+       "or\n"
+       "written or the command line is wrong.\n"),
     kOptions,
 };
 
@@ -70,7 +73,9 @@ std::optional<Output> PlanTarget(const std::string& target,
                                  const std::string& input, std::ostream& err) {
   std::string error;
   std::optional<Output> output = PlanOutput(target, {input}, &error);
-  if (!output) err << target << ": error: cannot be written: " << error << "\n";
+  if (!output)
+    err << target << ": " << TrFill("error: cannot be written: {}", {Tr(error)})
+        << "\n";
   return output;
 }
 
@@ -78,7 +83,8 @@ int Write(const Output& output, const std::string& bytes, std::ostream& out,
           std::ostream& err) {
   std::string error;
   if (!WriteOutput(output, bytes, out, &error)) {
-    err << output.name << ": error: cannot be written: " << error << "\n";
+    err << output.name << ": "
+        << TrFill("error: cannot be written: {}", {Tr(error)}) << "\n";
     return 2;
   }
   return 0;
@@ -92,7 +98,8 @@ int BuildCave(const std::string& source, const std::string& target,
   if (!output) return 2;
   std::string text, error;
   if (!ReadWholeFile(source, &text, &error)) {
-    err << source << ": error: cannot be read: " << error << "\n";
+    err << source << ": " << TrFill("error: cannot be read: {}", {Tr(error)})
+        << "\n";
     return 2;
   }
   if (checks == BuildChecks::kNone) {
@@ -117,7 +124,8 @@ int DecompileCave(const std::string& data, const std::string& target,
   if (!output) return 2;
   std::string bytes, error;
   if (!ReadWholeFile(data, &bytes, &error)) {
-    err << data << ": error: cannot be read: " << error << "\n";
+    err << data << ": " << TrFill("error: cannot be read: {}", {Tr(error)})
+        << "\n";
     return 2;
   }
   Decompiled d = Decompile(bytes);
@@ -132,15 +140,17 @@ int DecompileCave(const std::string& data, const std::string& target,
                   ", written by cueva-build --decompile.");
   Compiled back = CompileSource(source);
   if (!back.ok) {
-    err << kName << ": error: the source written for " << data
-        << " does not compile:\n"
+    err << kName << ": "
+        << TrFill("error: the source written for {} does not compile:", {data})
+        << "\n"
         << FormatDiagnostics("(source)", back.diagnostics);
     return 1;
   }
   if (DataFileOf(back.cave) != bytes) {
-    err << data
-        << ": note: not in the canonical layout; the source compiles to a "
-           "data file that plays the same but whose bytes differ\n";
+    err << data << ": "
+        << Tr("note: not in the canonical layout; the source compiles to a "
+              "data file that plays the same but whose bytes differ")
+        << "\n";
   }
   return Write(*output, source, out, err);
 }
@@ -150,12 +160,14 @@ int NewCave(const std::string& dir, std::ostream& err) {
   std::error_code ec;
   if (fs::exists(dir, ec) &&
       !(fs::is_directory(dir, ec) && fs::is_empty(dir, ec))) {
-    err << dir << ": error: exists and is not an empty directory\n";
+    err << dir << ": " << Tr("error: exists and is not an empty directory")
+        << "\n";
     return 2;
   }
   fs::create_directories(dir, ec);
   if (ec) {
-    err << dir << ": error: cannot be made: " << ec.message() << "\n";
+    err << dir << ": " << TrFill("error: cannot be made: {}", {ec.message()})
+        << "\n";
     return 2;
   }
   std::string error;
@@ -165,7 +177,8 @@ int NewCave(const std::string& dir, std::ostream& err) {
                                             SkeletonScript())}) {
     std::string path = (fs::path(dir) / name).string();
     if (!WriteWholeFile(path, bytes, &error)) {
-      err << path << ": error: cannot be written: " << error << "\n";
+      err << path << ": " << TrFill("error: cannot be written: {}", {Tr(error)})
+          << "\n";
       return 2;
     }
   }
@@ -178,15 +191,16 @@ int BuildCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   bool decompile = options.Has("decompile");
   bool skeleton = options.Has("new");
   std::optional<std::string> output = options.Value("output");
-  if (!end && options.operands().empty()) end = options.Refuse("missing FILE");
+  if (!end && options.operands().empty())
+    end = options.Refuse(Tr("missing FILE"));
   if (!end && decompile && skeleton) {
-    end = options.Refuse("--decompile and --new exclude each other");
+    end = options.Refuse(Tr("--decompile and --new exclude each other"));
   }
   if (!end && skeleton && output) {
-    end = options.Refuse("--new writes into its directory: no --output");
+    end = options.Refuse(Tr("--new writes into its directory: no --output"));
   }
   if (!end && (decompile || skeleton) && options.Has("Werror")) {
-    end = options.Refuse("--Werror is for compiling a source");
+    end = options.Refuse(Tr("--Werror is for compiling a source"));
   }
   if (end) {
     out << end->out;

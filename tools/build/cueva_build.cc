@@ -9,8 +9,11 @@
 #include <iostream>
 #include <string>
 
+#include "console/platform.h"
+#include "i18n/translation.h"
 #include "tools/build/build_command.h"
 
 int main(int argc, char** argv) {
+  cueva::OpenCatalogue(cueva::Platform::Default(), cueva::kLocaleFromTools);
   return cueva::tools::BuildCommand(argc, argv, std::cout, std::cerr);
 }

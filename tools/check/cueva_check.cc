@@ -9,6 +9,8 @@
 #include <string>
 
 #include "cli/options.h"
+#include "console/platform.h"
+#include "i18n/translation.h"
 #include "tools/build/source_check.h"
 #include "tools/check/data_check.h"
 #include "tools/lib/cave_file.h"
@@ -19,20 +21,24 @@ constexpr cueva::Program kProgram = {
     "cueva-check",
     "[FILE]",
     1,
-    "Checks the game's data file FILE, or grudat31.dat in the working\n"
-    "directory, read exactly as the game reads it, and reports every problem\n"
-    "on standard output (FILE:LINE: error: ... or warning: ...), then a\n"
-    "summary.  A FILE whose name ends in .cave is a cave source: it is\n"
-    "compiled in memory, and each problem is reported at the line of the\n"
-    "source it comes from (FILE:LINE:COLUMN: ...), in the source's names.\n"
-    "Exit status: 0 without errors, 1 with errors, 2 when the file cannot be\n"
-    "read.\n",
+    cueva::Nt(
+        "Checks the game's data file FILE, or grudat31.dat in the working\n"
+        "directory, read exactly as the game reads it, and reports every "
+        "problem\n"
+        "on standard output (FILE:LINE: error: ... or warning: ...), then a\n"
+        "summary.  A FILE whose name ends in .cave is a cave source: it is\n"
+        "compiled in memory, and each problem is reported at the line of the\n"
+        "source it comes from (FILE:LINE:COLUMN: ...), in the source's names.\n"
+        "Exit status: 0 without errors, 1 with errors, 2 when the file cannot "
+        "be\n"
+        "read.\n"),
     cueva::kStandardOptions,
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  cueva::OpenCatalogue(cueva::Platform::Default(), cueva::kLocaleFromTools);
   cueva::Options options(kProgram, argc, argv);
   std::string name, bytes;
   int status = 0;

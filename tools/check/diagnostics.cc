@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "i18n/translation.h"
+
 namespace cueva::tools {
 
 namespace {
@@ -43,11 +45,14 @@ std::string FormatReport(std::string_view name, const CheckResult& result) {
 }
 
 std::string SummaryLine(std::string_view name, int errors, int warnings) {
-  auto count = [](int n, std::string_view what) {
-    return Num(n) + " " + std::string(what) + (n == 1 ? "" : "s");
-  };
-  return std::string(name) + ": " + count(errors, "error") + ", " +
-         count(warnings, "warning") + "\n";
+  // The kinds of each finding stay "error" and "warning", which editors
+  // read; the summary is said in the locale's language.
+  return std::string(name) + ": " +
+         Fill(errors == 1 ? Tr("{} error") : Tr("{} errors"), {Num(errors)}) +
+         ", " +
+         Fill(warnings == 1 ? Tr("{} warning") : Tr("{} warnings"),
+              {Num(warnings)}) +
+         "\n";
 }
 
 std::string Num(long n) { return std::to_string(n); }

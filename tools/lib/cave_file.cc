@@ -10,6 +10,7 @@
 
 #include "console/memory_platform.h"
 #include "console/record_io.h"
+#include "i18n/translation.h"
 
 namespace cueva::tools {
 
@@ -93,7 +94,8 @@ bool ReadArgumentFile(const Options& options, std::string* name,
                                      : options.operands()[0];
   std::string error;
   if (!ReadWholeFile(*name, bytes, &error)) {
-    std::cerr << *name << ": error: cannot be read: " << error << "\n";
+    std::cerr << *name << ": "
+              << TrFill("error: cannot be read: {}", {Tr(error)}) << "\n";
     *status = kUsageStatus;
     return false;
   }
@@ -104,7 +106,7 @@ bool ReadWholeFile(const std::string& name, std::string* bytes,
                    std::string* error) {
   std::error_code ec;
   if (std::filesystem::is_directory(name, ec)) {
-    *error = "it is a directory";
+    *error = Nt("it is a directory");
     return false;
   }
   std::ifstream in(name, std::ios::binary);
@@ -115,7 +117,7 @@ bool ReadWholeFile(const std::string& name, std::string* bytes,
   std::ostringstream all;
   all << in.rdbuf();
   if (in.bad()) {
-    *error = "read error";
+    *error = Nt("read error");
     return false;
   }
   *bytes = all.str();

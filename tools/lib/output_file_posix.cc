@@ -13,6 +13,7 @@
 #include <random>
 
 #include "console/platform_posix.h"
+#include "i18n/translation.h"
 #include "tools/lib/output_file.h"
 
 namespace cueva::tools {
@@ -73,7 +74,7 @@ std::optional<Output> PlanOutput(const std::string& name,
   std::string as = name == "-" ? "/dev/stdout" : name;
   for (const std::string& input : inputs) {
     if (SameFile(as, input)) {
-      *error = "it is also the input " + input;
+      *error = TrFill("it is also the input {}", {input});
       return std::nullopt;
     }
   }
@@ -102,9 +103,10 @@ std::optional<Output> PlanOutput(const std::string& name,
     output.way = Output::Way::kInPlace;
     output.path = name;
   } else {
-    *error = S_ISDIR(st.st_mode)   ? "it is a directory"
-             : S_ISBLK(st.st_mode) ? "it is a block device, not written over"
-                                   : "it is no file that can be written";
+    *error = S_ISDIR(st.st_mode) ? Nt("it is a directory")
+             : S_ISBLK(st.st_mode)
+                 ? Nt("it is a block device, not written over")
+                 : Nt("it is no file that can be written");
     return std::nullopt;
   }
   return output;
@@ -116,7 +118,7 @@ bool WriteOutput(const Output& output, const std::string& bytes,
     case Output::Way::kStandardOutput:
       out << bytes;
       if (!out.flush()) {
-        *error = "write error";
+        *error = Nt("write error");
         return false;
       }
       return true;

@@ -7,13 +7,16 @@
 #include <string>
 
 #include "cli/options.h"
+#include "console/platform.h"
+#include "i18n/translation.h"
 #include "tools/lib/cave_file.h"
 #include "tools/map/cave_map.h"
 
 namespace {
 
 constexpr cueva::Option kOptions[] = {
-    {"self-loops", 's', "", "draw the passages back to their own location"},
+    {"self-loops", 's', "",
+     cueva::Nt("draw the passages back to their own location")},
     cueva::kHelpOption,
     cueva::kVersionOption,
 };
@@ -22,16 +25,20 @@ constexpr cueva::Program kProgram = {
     "cueva-map",
     "[FILE]",
     1,
-    "Writes the travel graph of the game's data file FILE, or of grudat31.dat\n"
-    "in the working directory, in Graphviz DOT on standard output; draw it\n"
-    "with, for instance, 'cueva-map FILE | dot -Tsvg -o map.svg'.  Exit\n"
-    "status 2 when the file cannot be read.\n",
+    cueva::Nt(
+        "Writes the travel graph of the game's data file FILE, or of "
+        "grudat31.dat\n"
+        "in the working directory, in Graphviz DOT on standard output; draw "
+        "it\n"
+        "with, for instance, 'cueva-map FILE | dot -Tsvg -o map.svg'.  Exit\n"
+        "status 2 when the file cannot be read.\n"),
     kOptions,
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  cueva::OpenCatalogue(cueva::Platform::Default(), cueva::kLocaleFromTools);
   cueva::Options options(kProgram, argc, argv);
   std::string name, bytes;
   int status = 0;

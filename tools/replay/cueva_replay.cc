@@ -5,8 +5,11 @@
 
 #include <iostream>
 
+#include "console/platform.h"
+#include "i18n/translation.h"
 #include "tools/replay/replay.h"
 
 int main(int argc, char** argv) {
+  cueva::OpenCatalogue(cueva::Platform::Default(), cueva::kLocaleFromTools);
   return cueva::tools::ReplayCommand(argc, argv, std::cout, std::cerr);
 }

@@ -12,6 +12,7 @@
 #include "console/platform_posix.h"
 #include "database/loader.h"
 #include "encoding/encoding.h"
+#include "i18n/translation.h"
 #include "keeping/journal_format.h"
 #include "keeping/sha256.h"
 #include "tools/build/build_command.h"
@@ -43,12 +44,12 @@ constexpr std::size_t kMostCompared = 4000;
 
 constexpr Option kOptions[] = {
     {"expect", 'e', "TRANSCRIPT",
-     "compare with it: show the differences, exit 1 on any"},
+     Nt("compare with it: show the differences, exit 1 on any")},
     {"record", 'r', "TRANSCRIPT",
-     "write the transcript to TRANSCRIPT (- for standard output)"},
+     Nt("write the transcript to TRANSCRIPT (- for standard output)")},
     {"game", 'g', "COMMAND",
-     "the game to run (default: the cueva beside this)"},
-    {"encoding", 0, "NAME", "of SCRIPT and the transcript: cp850 or utf-8"},
+     Nt("the game to run (default: the cueva beside this)")},
+    {"encoding", 0, "NAME", Nt("of SCRIPT and the transcript: cp850 or utf-8")},
     kHelpOption,
     kVersionOption,
 };
@@ -57,22 +58,31 @@ constexpr Program kProgram = {
     kName,
     "CAVE SCRIPT",
     2,
-    "Plays CAVE, a data file or a cave source (a name ending in .cave, which\n"
-    "is compiled first), at a terminal of its own, typing the lines of SCRIPT\n"
-    "one by one, commands and pause answers in the order the game reads them,\n"
-    "each when the game waits for it.  SCRIPT may be a journal that cueva\n"
-    "--save kept: its lines are typed, whatever cave it was kept with (a note\n"
-    "says when that is not CAVE as it is), and --record then writes them as\n"
-    "a script too, named as TRANSCRIPT with .txt for its extension.  The\n"
-    "transcript is what the terminal shows, each typed line where it was\n"
-    "typed; it goes to standard output, or to the file that --record names,\n"
-    "or is held against the one that --expect names.  The script and the\n"
-    "transcript are in code page 850, the game's own, unless --encoding=utf-8\n"
-    "has the game speak UTF-8.\n"
-    "Exit status: 0 when it played (and matched), 1 when the transcript\n"
-    "differs from the expected one, 2 when a file cannot be read or written,\n"
-    "the cave does not compile, the game cannot start or stops answering, or\n"
-    "the command line is wrong.\n",
+    Nt("Plays CAVE, a data file or a cave source (a name ending in .cave, "
+       "which\n"
+       "is compiled first), at a terminal of its own, typing the lines of "
+       "SCRIPT\n"
+       "one by one, commands and pause answers in the order the game reads "
+       "them,\n"
+       "each when the game waits for it.  SCRIPT may be a journal that cueva\n"
+       "--save kept: its lines are typed, whatever cave it was kept with (a "
+       "note\n"
+       "says when that is not CAVE as it is), and --record then writes them "
+       "as\n"
+       "a script too, named as TRANSCRIPT with .txt for its extension.  The\n"
+       "transcript is what the terminal shows, each typed line where it was\n"
+       "typed; it goes to standard output, or to the file that --record "
+       "names,\n"
+       "or is held against the one that --expect names.  The script and the\n"
+       "transcript are in code page 850, the game's own, unless "
+       "--encoding=utf-8\n"
+       "has the game speak UTF-8.\n"
+       "Exit status: 0 when it played (and matched), 1 when the transcript\n"
+       "differs from the expected one, 2 when a file cannot be read or "
+       "written,\n"
+       "the cave does not compile, the game cannot start or stops answering, "
+       "or\n"
+       "the command line is wrong.\n"),
     kOptions,
 };
 
@@ -232,11 +242,12 @@ std::optional<Request> ReadCommandLine(int argc, char** argv, std::ostream& out,
   r.expect = options.Value("expect");
   r.record = options.Value("record");
   if (!end && options.operands().size() < 2) {
-    end = options.Refuse(options.operands().empty() ? "missing CAVE and SCRIPT"
-                                                    : "missing SCRIPT");
+    end = options.Refuse(options.operands().empty()
+                             ? Tr("missing CAVE and SCRIPT")
+                             : Tr("missing SCRIPT"));
   }
   if (!end && r.expect && r.record) {
-    end = options.Refuse("--expect and --record exclude each other");
+    end = options.Refuse(Tr("--expect and --record exclude each other"));
   }
   r.game = WordsOf(options.Value("game").value_or(""));
   r.encoding = options.Value("encoding").value_or("cp850");
@@ -244,7 +255,7 @@ std::optional<Request> ReadCommandLine(int argc, char** argv, std::ostream& out,
     end = options.Refuse(UnknownEncodingProblem(r.encoding));
   }
   if (!end && options.Has("game") && r.game.empty()) {
-    end = options.Refuse("--game needs a command");
+    end = options.Refuse(Tr("--game needs a command"));
   }
   if (end) {
     out << end->out;
@@ -314,20 +325,25 @@ bool ScriptOfJournal(const Request& r, Files* files, std::ostream& err) {
 bool PlanScript(const Request& r, Files* files, std::ostream& err) {
   if (!r.record) return true;
   if (*r.record == "-") {
-    err << kName << ": error: --record - with a journal: the script it "
-        << "writes is named after the transcript, which needs a file name\n";
+    err << kName << ": "
+        << Tr("error: --record - with a journal: the script it writes is "
+              "named after the transcript, which needs a file name")
+        << "\n";
     return false;
   }
   std::string name = ScriptBeside(*r.record), error;
   if (name == *r.record) {
-    err << name << ": error: cannot be written: it is the transcript; name "
-        << "the transcript with another extension\n";
+    err << name << ": "
+        << Tr("error: cannot be written: it is the transcript; name the "
+              "transcript with another extension")
+        << "\n";
     return false;
   }
   files->script_output =
       PlanOutput(name, {r.script_name, r.cave, *r.record}, &error);
   if (!files->script_output) {
-    err << name << ": error: cannot be written: " << error << "\n";
+    err << name << ": " << TrFill("error: cannot be written: {}", {Tr(error)})
+        << "\n";
     return false;
   }
   return true;
@@ -343,9 +359,12 @@ void NoteTheCave(const Request& r, const Files& files, std::ostream& err) {
   std::string kept = files.fingerprint;
   for (char& c : kept) c = static_cast<char>(std::tolower(c));
   if (Sha256Hex(bytes) == kept) return;
-  err << kName << ": note: " << r.script_name
-      << " was kept with another cave, or with " << r.cave
-      << " before it changed: its lines are typed as they are\n";
+  err << kName << ": "
+      << TrFill(
+             "note: {} was kept with another cave, or with {} before it "
+             "changed: its lines are typed as they are",
+             {r.script_name, r.cave})
+      << "\n";
 }
 
 // Gets every file ready, the transcript's place first, so that a replay
@@ -358,12 +377,14 @@ bool Prepare(const Request& r, std::ostream& out, std::ostream& err,
     // The transcript never goes over the script or the cave.
     files->recording = PlanOutput(*r.record, {r.script_name, r.cave}, &error);
     if (!files->recording) {
-      err << *r.record << ": error: cannot be written: " << error << "\n";
+      err << *r.record << ": "
+          << TrFill("error: cannot be written: {}", {Tr(error)}) << "\n";
       return false;
     }
   }
   if (!ReadWholeFile(r.script_name, &files->script, &error)) {
-    err << r.script_name << ": error: cannot be read: " << error << "\n";
+    err << r.script_name << ": "
+        << TrFill("error: cannot be read: {}", {Tr(error)}) << "\n";
     return false;
   }
   if (!JournalFingerprint(files->script).empty() &&
@@ -371,14 +392,16 @@ bool Prepare(const Request& r, std::ostream& out, std::ostream& err,
     return false;
   }
   if (r.expect && !ReadWholeFile(*r.expect, &files->expected, &error)) {
-    err << *r.expect << ": error: cannot be read: " << error << "\n";
+    err << *r.expect << ": " << TrFill("error: cannot be read: {}", {Tr(error)})
+        << "\n";
     return false;
   }
   files->data = r.cave;
   if (!r.cave.ends_with(".cave")) {
     std::string bytes;
     if (ReadWholeFile(r.cave, &bytes, &error)) return true;
-    err << r.cave << ": error: cannot be read: " << error << "\n";
+    err << r.cave << ": " << TrFill("error: cannot be read: {}", {Tr(error)})
+        << "\n";
     return false;
   }
   // The replay compiles a source into a directory of its own, never over a
@@ -417,30 +440,46 @@ int ReportPlay(TerminalRun& run, const Request& r, const Files& files,
                const ReplayLimits& limits, std::ostream& err) {
   for (std::size_t line : run.long_lines) {
     err << kName << ": " << r.script_name << ":" << files.LineOfScript(line)
-        << ": longer than the terminal takes: only its first " << kLongestLine
-        << " bytes were typed\n";
+        << ": "
+        << TrFill(
+               "longer than the terminal takes: only its first {} bytes "
+               "were typed",
+               {std::to_string(kLongestLine)})
+        << "\n";
   }
   std::size_t lines = LinesOf(files.script).size();
   if (run.input_ended) {
-    err << kName << ": " << r.script_name << " ends after its line "
-        << files.LineOfScript(lines)
-        << ", and the game waited for another: it was given the end of "
-           "input\n";
+    err << kName << ": "
+        << TrFill(
+               "{} ends after its line {}, and the game waited for "
+               "another: it was given the end of input",
+               {r.script_name, std::to_string(files.LineOfScript(lines))})
+        << "\n";
   } else if (run.lines_typed < lines) {
-    err << kName << ": the game ended before line "
-        << files.LineOfScript(run.lines_typed + 1) << " of " << r.script_name
+    err << kName << ": "
+        << TrFill("the game ended before line {} of {}",
+                  {std::to_string(files.LineOfScript(run.lines_typed + 1)),
+                   r.script_name})
         << "\n";
   }
   if (!run.ending.exited) {
-    err << kName << ": the game was ended by signal " << run.ending.signal
+    err << kName << ": "
+        << TrFill("the game was ended by signal {}",
+                  {std::to_string(run.ending.signal)})
         << "\n";
   } else if (run.ending.status != 0) {
-    err << kName << ": the game ended with status " << run.ending.status
+    err << kName << ": "
+        << TrFill("the game ended with status {}",
+                  {std::to_string(run.ending.status)})
         << "\n";
   }
   if (!run.cut) return 0;
-  err << kName << ": error: the game wrote more than " << limits.most_bytes
-      << " bytes: the transcript is cut there\n";
+  err << kName << ": "
+      << TrFill(
+             "error: the game wrote more than {} bytes: the transcript is "
+             "cut there",
+             {std::to_string(limits.most_bytes)})
+      << "\n";
   run.transcript += std::string(kCutNote);
   return kUsageStatus;
 }
@@ -454,12 +493,13 @@ int Deliver(const TerminalRun& run, const Request& r, const Files& files,
     std::string error;
     if (files.script_output &&
         !WriteOutput(*files.script_output, files.script, out, &error)) {
-      err << files.script_output->name
-          << ": error: cannot be written: " << error << "\n";
+      err << files.script_output->name << ": "
+          << TrFill("error: cannot be written: {}", {Tr(error)}) << "\n";
       return kUsageStatus;
     }
     if (!WriteOutput(*files.recording, run.transcript, out, &error)) {
-      err << *r.record << ": error: cannot be written: " << error << "\n";
+      err << *r.record << ": "
+          << TrFill("error: cannot be written: {}", {Tr(error)}) << "\n";
       return kUsageStatus;
     }
     return status;
@@ -500,9 +540,13 @@ int ReplayCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     return kUsageStatus;
   }
   if (run.ending.timed_out) {
-    err << kName << ": error: the game neither waited for a line nor ended "
-        << "within " << Seconds(limits.wait) << " seconds, after line "
-        << run.lines_typed << " of " << r->script_name << "\n";
+    err << kName << ": "
+        << TrFill(
+               "error: the game neither waited for a line nor ended within "
+               "{} seconds, after line {} of {}",
+               {Seconds(limits.wait), std::to_string(run.lines_typed),
+                r->script_name})
+        << "\n";
     return kUsageStatus;
   }
   status = ReportPlay(run, *r, files, limits, err);

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// The translations on this machine: gettext's catalogues (the C library's
+// own on GNU systems).
+
+#include <libintl.h>
+
+#include <clocale>
+#include <filesystem>
+
+#include "i18n/translation.h"
+
+namespace cueva {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder of the catalogues for the program in `program_file`; "" for
+// gettext's own.
+std::string CatalogueFolder(Platform& platform, const std::string& program_file,
+                            std::string_view from_program) {
+  if (program_file.empty()) return "";
+  fs::path beside = fs::path(program_file).parent_path();
+  for (const fs::path& folder :
+       {(beside / from_program).lexically_normal(), beside / "locale"}) {
+    if (platform.KindOf(folder.string()) == PathKind::kDirectory) {
+      return folder.string();
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string Tr(std::string_view text) {
+  std::string msgid(text);
+  if (msgid.empty()) return msgid;  // "" is the catalogue's header
+  return dgettext(kTextDomain, msgid.c_str());
+}
+
+void OpenCatalogue(Platform& platform, std::string_view from_program) {
+  // Only the messages follow the locale: the program's characters are
+  // chosen otherwise (encoding/), and the C library's other categories
+  // stay as they are.
+  std::setlocale(LC_MESSAGES, "");
+  std::string folder =
+      CatalogueFolder(platform, platform.ProgramFile(), from_program);
+  if (!folder.empty()) bindtextdomain(kTextDomain, folder.c_str());
+  // The translations come in the locale's characters, though LC_CTYPE
+  // stays "C"; the C library's own messages (strerror) too.
+  std::string charset = platform.LocaleCharset();
+  bind_textdomain_codeset(kTextDomain, charset.c_str());
+  bind_textdomain_codeset("libc", charset.c_str());
+}
+
+}  // namespace cueva
