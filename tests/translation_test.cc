@@ -167,7 +167,8 @@ class Translation : public ::testing::TestWithParam<Speaking> {
 // A command line refused, by the game and by a tool: the reason and the
 // line that points to --help.
 TEST_P(Translation, RefusesAWrongOption) {
-  for (const char* program : {CUEVA_BINARY, CUEVA_MAP_BINARY}) {
+  for (const char* program :
+       {CUEVA_BINARY, CUEVA_MAP_BINARY, CUEVA_SOLVE_BINARY}) {
     std::string name = fs::path(program).filename().string();
     SCOPED_TRACE(name);
     Ran run = Start(program, {"--colour"});
@@ -184,25 +185,74 @@ TEST_P(Translation, RefusesAWrongOption) {
 // --help: the usage, what the program does, and each option's line, the
 // columns kept.
 TEST_P(Translation, Help) {
-  Ran game = Start(CUEVA_BINARY, {"--help"});
-  EXPECT_TRUE(game.ended_with_0);
-  EXPECT_TRUE(game.out.starts_with(
-      Said("Uso: cueva [OPCIÓN]... [FILE]\nJuega la cueva del fichero de datos",
-           "Usage: cueva [OPTION]... [FILE]\nPlays the cave of the data file")))
-      << game.out;
-  EXPECT_NE(
-      game.out.find(Said(
-          "\nOpciones:\n  -h, --help             muestra esta ayuda y "
-          "termina\n",
-          "\nOptions:\n  -h, --help             show this help and exit\n")),
-      std::string::npos)
-      << game.out;
-  Ran check = Start(CUEVA_CHECK_BINARY, {"--help"});
-  EXPECT_TRUE(check.ended_with_0);
-  EXPECT_TRUE(check.out.starts_with(
-      Said("Uso: cueva-check [OPCIÓN]... [FILE]\nComprueba el fichero",
-           "Usage: cueva-check [OPTION]... [FILE]\nChecks the game's data")))
-      << check.out;
+  struct Helped {
+    const char* program;
+    std::string spanish_start, english_start;  // the usage and the first words
+    std::string spanish_line, english_line;    // an option's line
+  };
+  const Helped kHelped[] = {
+      {CUEVA_BINARY,
+       "Uso: cueva [OPCIÓN]... [FILE]\nJuega la cueva del fichero de datos",
+       "Usage: cueva [OPTION]... [FILE]\nPlays the cave of the data file",
+       "\nOpciones:\n  -h, --help             muestra esta ayuda y termina\n",
+       "\nOptions:\n  -h, --help             show this help and exit\n"},
+      {CUEVA_CHECK_BINARY,
+       "Uso: cueva-check [OPCIÓN]... [FILE]\nComprueba el fichero",
+       "Usage: cueva-check [OPTION]... [FILE]\nChecks the game's data",
+       "\nOpciones:\n  -h, --help     muestra esta ayuda y termina\n",
+       "\nOptions:\n  -h, --help     show this help and exit\n"},
+      {CUEVA_SOLVE_BINARY,
+       "Uso: cueva-solve [OPCIÓN]... CAVE\nExplora los estados de CAVE",
+       "Usage: cueva-solve [OPTION]... CAVE\nSearches the states of CAVE",
+       "\n      --json                 escribe el informe en JSON\n",
+       "\n      --json                 write the report in JSON\n"},
+  };
+  for (const Helped& helped : kHelped) {
+    SCOPED_TRACE(fs::path(helped.program).filename().string());
+    Ran run = Start(helped.program, {"--help"});
+    EXPECT_TRUE(run.ended_with_0);
+    EXPECT_TRUE(
+        run.out.starts_with(Said(helped.spanish_start, helped.english_start)))
+        << run.out;
+    EXPECT_NE(run.out.find(Said(helped.spanish_line, helped.english_line)),
+              std::string::npos)
+        << run.out;
+  }
+}
+
+// cueva-solve's own refusals: a bound it cannot take, and a cave the game
+// would not play, each with what it wants in the locale's words.
+TEST_P(Translation, RefusesTheSolversArguments) {
+  Ran bound = Start(CUEVA_SOLVE_BINARY, {"--threads=0", CUEVA_CAVE});
+  EXPECT_TRUE(bound.ended_with_2);
+  EXPECT_EQ(bound.out, "");
+  EXPECT_EQ(bound.err,
+            "cueva-solve: " +
+                Said("argumento '0' no válido para '--threads' (un número "
+                     "entero, desde 1)\nPruebe 'cueva-solve --help' para "
+                     "saber más.\n",
+                     "invalid argument '0' for '--threads' (a whole number "
+                     "from 1)\nTry 'cueva-solve --help' for more "
+                     "information.\n"));
+
+  const fs::path junk = directory_.path() / "junk.dat";
+  {
+    std::FILE* f = std::fopen(junk.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a cave\n", f);
+    std::fclose(f);
+  }
+  Ran cave = Start(CUEVA_SOLVE_BINARY, {junk.string()});
+  EXPECT_TRUE(cave.ended_with_2);
+  EXPECT_EQ(cave.out, "");
+  EXPECT_TRUE(cave.err.starts_with(
+      junk.string() + ": " +
+      Said("error: el juego no juega esta cueva tal como está",
+           "error: the game does not play this cave as it stands")))
+      << cave.err;
+  EXPECT_TRUE(cave.err.ends_with(
+      Said("; cueva-check da más detalles\n", "; cueva-check says more\n")))
+      << cave.err;
 }
 
 // cueva-check's summary, the kinds of its findings being what editors read.

@@ -7,8 +7,11 @@
 
 #include <iostream>
 
+#include "console/platform.h"
+#include "i18n/translation.h"
 #include "tools/solve/solve_command.h"
 
 int main(int argc, char** argv) {
+  cueva::OpenCatalogue(cueva::Platform::Default(), cueva::kLocaleFromTools);
   return cueva::solve::SolveCommand(argc, argv, std::cout, std::cerr);
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli/options.h"
+#include "i18n/translation.h"
 #include "tools/build/cave_source.h"
 #include "tools/lib/cave_file.h"
 #include "tools/lib/output_file.h"
@@ -21,18 +22,19 @@ constexpr char kName[] = "cueva-solve";
 
 constexpr Option kOptions[] = {
     {"chance", 'c', "WHICH",
-     "any (the default): each draw of chance goes both ways; game: as a "
-     "player's game draws it"},
+     Nt("any (the default): each draw of chance goes both ways; game: as a "
+        "player's game draws it")},
     {"goal", 'g', "LOCATION",
-     "win by standing at LOCATION (a number, or a name of a .cave source)"},
+     Nt("win by standing at LOCATION (a number, or a name of a .cave "
+        "source)")},
     {"script", 's', "FILE",
-     "write the win's script to FILE (- for standard "
-     "output), as cueva-replay types it"},
-    {"max-states", 0, "N", "search at most N states breadth first"},
-    {"max-depth", 0, "N", "search breadth first at most N commands deep"},
-    {"max-seconds", 't', "SECONDS", "stop after SECONDS (default 60)"},
-    {"threads", 'j', "N", "search on N threads (default: every core)"},
-    {"json", 0, "", "write the report in JSON"},
+     Nt("write the win's script to FILE (- for standard "
+        "output), as cueva-replay types it")},
+    {"max-states", 0, "N", Nt("search at most N states breadth first")},
+    {"max-depth", 0, "N", Nt("search breadth first at most N commands deep")},
+    {"max-seconds", 't', "SECONDS", Nt("stop after SECONDS (default 60)")},
+    {"threads", 'j', "N", Nt("search on N threads (default: every core)")},
+    {"json", 0, "", Nt("write the report in JSON")},
     kHelpOption,
     kVersionOption,
 };
@@ -41,16 +43,19 @@ constexpr Program kProgram = {
     kName,
     "CAVE",
     1,
-    "Searches the states of CAVE, a data file or a cave source (a name ending\n"
-    "in .cave, compiled first), with the game's own engine, from the first\n"
-    "command on, trying every command its vocabulary allows, and says whether\n"
-    "the cave can be won, gives a win, finds its dead ends and, when every\n"
-    "state was searched, what it never uses.  The goal is the end of a game\n"
-    "(NEW_GAME), or standing at the location --goal names.  Exit status: 0\n"
-    "when it is winnable and has no dead end, 1 when it is not winnable or "
-    "has\n"
-    "a dead end, 2 when the command line, the cave, or a bound stopped it\n"
-    "before an answer.\n",
+    Nt("Searches the states of CAVE, a data file or a cave source (a name "
+       "ending\n"
+       "in .cave, compiled first), with the game's own engine, from the first\n"
+       "command on, trying every command its vocabulary allows, and says "
+       "whether\n"
+       "the cave can be won, gives a win, finds its dead ends and, when every\n"
+       "state was searched, what it never uses.  The goal is the end of a "
+       "game\n"
+       "(NEW_GAME), or standing at the location --goal names.  Exit status: 0\n"
+       "when it is winnable and has no dead end, 1 when it is not winnable or "
+       "has\n"
+       "a dead end, 2 when the command line, the cave, or a bound stopped it\n"
+       "before an answer.\n"),
     kOptions,
 };
 
@@ -83,10 +88,10 @@ std::optional<double> Seconds(const std::string& s) {
   }
 }
 
+// The refusal of `value` for --`option`, which takes `what`.
 std::string Invalid(std::string_view option, const std::string& value,
-                    std::string_view what) {
-  return "invalid argument '" + value + "' for '--" + std::string(option) +
-         "' (" + std::string(what) + ")";
+                    const std::string& what) {
+  return TrFill("invalid argument '{}' for '--{}' ({})", {value, option, what});
 }
 
 // The request of the command line; nullopt, with *status, after the help,
@@ -96,14 +101,15 @@ std::optional<Request> ReadCommandLine(int argc, char** argv, std::ostream& out,
   Options options(kProgram, argc, argv);
   std::optional<EarlyEnd> end = options.EndEarly();
   Request r;
-  if (!end && options.operands().empty()) end = options.Refuse("missing CAVE");
+  if (!end && options.operands().empty())
+    end = options.Refuse(Tr("missing CAVE"));
   auto number = [&](std::string_view name, auto least, auto& into) {
     std::optional<std::string> v = options.Value(name);
     if (end || !v) return;
     auto n = Whole(*v, least);
     if (!n) {
-      end = options.Refuse(
-          Invalid(name, *v, "a whole number from " + std::to_string(least)));
+      end = options.Refuse(Invalid(
+          name, *v, TrFill("a whole number from {}", {std::to_string(least)})));
       return;
     }
     into = *n;
@@ -113,7 +119,7 @@ std::optional<Request> ReadCommandLine(int argc, char** argv, std::ostream& out,
     if (chance == "game") {
       r.options.chance = ChanceMode::kGame;
     } else if (chance != "any") {
-      end = options.Refuse(Invalid("chance", chance, "any or game"));
+      end = options.Refuse(Invalid("chance", chance, Tr("any or game")));
     }
   }
   number("max-states", std::uint32_t{1}, r.options.max_states);
@@ -125,7 +131,7 @@ std::optional<Request> ReadCommandLine(int argc, char** argv, std::ostream& out,
     std::string v = *options.Value("max-seconds");
     std::optional<double> s = Seconds(v);
     if (!s) {
-      end = options.Refuse(Invalid("max-seconds", v, "a number above 0"));
+      end = options.Refuse(Invalid("max-seconds", v, Tr("a number above 0")));
     } else {
       r.options.max_seconds = *s;
     }
@@ -154,7 +160,7 @@ class Refusals final : public LoadListener {
   }
   void ReadFailed(ReadResult /*failure*/, const InLayout& /*layout*/,
                   long line) override {
-    Note(line, "a record the game cannot read");
+    Note(line, Tr("a record the game cannot read"));
   }
   const std::string& first() const { return first_; }
 
@@ -171,7 +177,8 @@ bool ReadTheCave(const std::string& name, std::unique_ptr<Database>* db,
                  CaveNames* names, std::ostream& err) {
   std::string bytes, error;
   if (!tools::ReadWholeFile(name, &bytes, &error)) {
-    err << name << ": error: cannot be read: " << error << "\n";
+    err << name << ": " << TrFill("error: cannot be read: {}", {Tr(error)})
+        << "\n";
     return false;
   }
   if (name.ends_with(".cave")) {
@@ -186,9 +193,14 @@ bool ReadTheCave(const std::string& name, std::unique_ptr<Database>* db,
   Refusals refusals;
   tools::CaveFile cave = tools::ReadCave(std::move(bytes), &refusals);
   if (!refusals.first().empty() || cave.outcome != LoadOutcome::kComplete) {
-    err << name << ": error: the game does not play this cave as it stands"
-        << (refusals.first().empty() ? "" : " (line " + refusals.first() + ")")
-        << "; cueva-check says more\n";
+    err << name << ": "
+        << (refusals.first().empty()
+                ? Tr("error: the game does not play this cave as it stands; "
+                     "cueva-check says more")
+                : TrFill("error: the game does not play this cave as it "
+                         "stands (line {}); cueva-check says more",
+                         {refusals.first()}))
+        << "\n";
     return false;
   }
   *db = std::move(cave.db);
@@ -202,16 +214,22 @@ bool ReadGoal(const Request& r, const CaveNames& names, const Database& db,
   if (!r.goal) return true;
   std::optional<int> loc = names.LocationNamed(*r.goal);
   if (!loc || *loc < 1 || *loc >= kLocations) {
-    err << kName << ": --goal=" << *r.goal << ": no location "
-        << (r.cave.ends_with(".cave") ? "of that name or number"
-                                      : "of that number (a data file "
-                                        "names no location)")
+    err << kName << ": "
+        << Fill(r.cave.ends_with(".cave")
+                    ? Tr("--goal={}: no location of that name or number")
+                    : Tr("--goal={}: no location of that number (a data "
+                         "file names no location)"),
+                {*r.goal})
         << "\n";
     return false;
   }
   if (db.trvfirst[*loc] == 0 && db.text.roomlong[*loc] == 0) {
-    err << kName << ": warning: --goal=" << *r.goal << ": location " << *loc
-        << " has no description and no passage\n";
+    err << kName << ": "
+        << TrFill(
+               "warning: --goal={}: location {} has no description and no "
+               "passage",
+               {*r.goal, std::to_string(*loc)})
+        << "\n";
   }
   goal->location = *loc;
   return true;
@@ -220,19 +238,24 @@ bool ReadGoal(const Request& r, const CaveNames& names, const Database& db,
 void WarnOfEndings(const Solution& sol, const CaveNames& names,
                    std::ostream& err) {
   if (sol.endings.empty()) {
-    err << kName << ": warning: no location leads to NEW_GAME, the goal: "
-        << "name the location that ends the cave with --goal=LOCATION\n";
+    err << kName << ": "
+        << Tr("warning: no location leads to NEW_GAME, the goal: name the "
+              "location that ends the cave with --goal=LOCATION")
+        << "\n";
     return;
   }
   if (sol.endings.size() == 1) return;
-  err << kName << ": warning: " << sol.endings.size()
-      << " locations lead to NEW_GAME, the goal: ";
-  for (std::size_t i = 0; i < sol.endings.size(); ++i) {
-    if (i > 0) err << (i + 1 == sol.endings.size() ? " and " : ", ");
-    err << names.Location(sol.endings[i]);
-  }
-  err << "; reaching any of them wins, a death that starts a new game "
-         "too: name the ending with --goal=LOCATION\n";
+  std::string list = names.Location(sol.endings[0]);
+  for (std::size_t i = 1; i + 1 < sol.endings.size(); ++i)
+    list += ", " + names.Location(sol.endings[i]);
+  list = TrFill("{} and {}", {list, names.Location(sol.endings.back())});
+  err << kName << ": "
+      << TrFill(
+             "warning: {} locations lead to NEW_GAME, the goal: {}; "
+             "reaching any of them wins, a death that starts a new game "
+             "too: name the ending with --goal=LOCATION",
+             {std::to_string(sol.endings.size()), list})
+      << "\n";
 }
 
 std::string ScriptBytes(const Script& s) {
@@ -259,7 +282,8 @@ int SolveCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     std::string error;
     script_output = tools::PlanOutput(*r->script, {r->cave}, &error);
     if (!script_output) {
-      err << *r->script << ": error: cannot be written: " << error << "\n";
+      err << *r->script << ": "
+          << TrFill("error: cannot be written: {}", {Tr(error)}) << "\n";
       return kUsageStatus;
     }
   }
@@ -280,11 +304,13 @@ int SolveCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     std::string error;
     if (!tools::WriteOutput(*script_output, ScriptBytes(sol.win), out,
                             &error)) {
-      err << *r->script << ": error: cannot be written: " << error << "\n";
+      err << *r->script << ": "
+          << TrFill("error: cannot be written: {}", {Tr(error)}) << "\n";
       return kUsageStatus;
     }
   } else if (script_output) {
-    err << kName << ": no win found: " << *r->script << " is not written\n";
+    err << kName << ": "
+        << TrFill("no win found: {} is not written", {*r->script}) << "\n";
   }
   bool script_on_stdout =
       script_output &&
