@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "i18n/marker.h"
+#include "console/text_marker.h"
 
 namespace cueva {
 

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "console/platform_posix.h"
-#include "i18n/marker.h"
+#include "console/text_marker.h"
 
 namespace cueva {
 

@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "console/platform.h"
+#include "console/text_marker.h"
 #include "console/web_page.h"
-#include "i18n/marker.h"
 
 namespace cueva {
 

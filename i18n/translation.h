@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "console/platform.h"
-#include "i18n/marker.h"
+#include "console/text_marker.h"
 
 namespace cueva {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#ifndef I18N_MARKER_H_
-#define I18N_MARKER_H_
+#ifndef CONSOLE_TEXT_MARKER_H_
+#define CONSOLE_TEXT_MARKER_H_
 
 // Marks a text for the translations' template (po/make-pot) where it
 // stands in a constant table or is handed on to be said elsewhere; the code
@@ -13,4 +13,4 @@ constexpr const char* Nt(const char* text) { return text; }
 
 }  // namespace cueva
 
-#endif  // I18N_MARKER_H_
+#endif  // CONSOLE_TEXT_MARKER_H_
