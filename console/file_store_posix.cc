@@ -279,10 +279,7 @@ std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
                                           std::string* error) {
   int fd =
       ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *error = std::strerror(errno);
-    return nullptr;
-  }
+  if (fd < 0) return Failed(error);
   return std::make_unique<FileStore>(fd, nullptr);
 }
 
