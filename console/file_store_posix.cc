@@ -105,6 +105,7 @@ struct Place {
   ino_t ino = 0;
   std::string made;  // the name, as found after the links, of a file to make
   std::string base;  // its last part
+  bool directory = false;  // the file that exists is a directory
 
   bool operator==(const Place& o) const {
     return dev == o.dev && ino == o.ino && base == o.base;
@@ -121,7 +122,7 @@ bool Locate(const std::string& path, Place* place) {
   for (int links = 0; links <= kMostLinks; ++links) {
     struct stat st;
     if (::stat(name.c_str(), &st) == 0) {
-      *place = {st.st_dev, st.st_ino, "", ""};
+      *place = {st.st_dev, st.st_ino, "", "", S_ISDIR(st.st_mode)};
       return true;
     }
     if (errno != ENOENT) return false;
@@ -134,7 +135,7 @@ bool Locate(const std::string& path, Place* place) {
         errno = ENOTDIR;
         return false;
       }
-      *place = {st.st_dev, st.st_ino, name, BaseOf(name)};
+      *place = {st.st_dev, st.st_ino, name, BaseOf(name), false};
       return true;
     }
     std::string link(target, static_cast<std::size_t>(n));
@@ -258,8 +259,7 @@ bool CanAppendToFile(const std::string& path, std::string* error) {
   Place place;
   if (!Locate(path, &place)) return Fail(error);
   if (place.made.empty()) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (place.directory) {
       errno = EISDIR;
       return Fail(error);
     }
@@ -279,10 +279,7 @@ std::unique_ptr<Store> OpenTranscriptFile(const std::string& path,
                                           std::string* error) {
   int fd =
       ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *error = std::strerror(errno);
-    return nullptr;
-  }
+  if (fd < 0) return Failed(error);
   return std::make_unique<FileStore>(fd, nullptr);
 }
 

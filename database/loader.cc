@@ -366,14 +366,12 @@ std::string CheckTextEntry(int section, int entry) {
 
 std::string CheckTravelRecord(const int (&fields)[12],
                               bool location_has_entries) {
-  if (TravelRecordFits(fields, MotionCount(fields), location_has_entries)) {
-    return "";
-  }
+  int count = MotionCount(fields);
+  if (TravelRecordFits(fields, count, location_has_entries)) return "";
   int location = fields[0];
   if (!InRange(location, 1, kLocations - 1)) {
     return Outside("travel location", location, 1, kLocations - 1);
   }
-  int count = MotionCount(fields);
   if (count == 0) {
     return "travel record without motions for a location without entries";
   }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "console/platform_layer.h"
 #include "testing/fake_platform.h"
 
 namespace cueva {
@@ -28,6 +31,27 @@ TEST(AutomaticEncoding, ForAPlatform) {
   platform.locale_charset = "ANSI_X3.4-1968";  // the C locale
   platform.stdout_terminal = true;
   EXPECT_EQ(AutomaticEncoding(platform), Encoding::kCp850);
+}
+
+// With standard output not a terminal the rule is settled before the
+// locale: a game started so never asks for its character set.
+TEST(AutomaticEncoding, LocaleAskedOnlyForATerminal) {
+  struct CountingLocale final : PlatformLayer {
+    using PlatformLayer::PlatformLayer;
+    std::string LocaleCharset() override {
+      ++asked;
+      return PlatformLayer::LocaleCharset();
+    }
+    int asked = 0;
+  };
+  FakePlatform fake;
+  fake.locale_charset = "UTF-8";
+  CountingLocale platform(fake);
+  EXPECT_EQ(AutomaticEncoding(platform), Encoding::kCp850);
+  EXPECT_EQ(platform.asked, 0);
+  fake.stdout_terminal = true;
+  EXPECT_EQ(AutomaticEncoding(platform), Encoding::kUtf8);
+  EXPECT_EQ(platform.asked, 1);
 }
 
 }  // namespace
