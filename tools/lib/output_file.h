@@ -48,6 +48,14 @@ std::optional<Output> PlanOutput(const std::string& name,
 bool WriteOutput(const Output& output, const std::string& bytes,
                  std::ostream& out, std::string* error);
 
+// The same two, saying a refusal or a failure on `err` as the tools say it:
+// NAME: error: cannot be written: WHY.
+std::optional<Output> PlanOutput(const std::string& name,
+                                 const std::vector<std::string>& inputs,
+                                 std::ostream& err);
+bool WriteOutput(const Output& output, const std::string& bytes,
+                 std::ostream& out, std::ostream& err);
+
 }  // namespace cueva::tools
 
 #endif  // TOOLS_LIB_OUTPUT_FILE_H_

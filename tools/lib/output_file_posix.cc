@@ -136,4 +136,31 @@ bool WriteOutput(const Output& output, const std::string& bytes,
   return false;  // Not reached: every way is handled.
 }
 
+namespace {
+
+void SayNotWritten(const std::string& name, const std::string& error,
+                   std::ostream& err) {
+  err << name << ": " << TrFill("error: cannot be written: {}", {Tr(error)})
+      << "\n";
+}
+
+}  // namespace
+
+std::optional<Output> PlanOutput(const std::string& name,
+                                 const std::vector<std::string>& inputs,
+                                 std::ostream& err) {
+  std::string error;
+  std::optional<Output> output = PlanOutput(name, inputs, &error);
+  if (!output) SayNotWritten(name, error, err);
+  return output;
+}
+
+bool WriteOutput(const Output& output, const std::string& bytes,
+                 std::ostream& out, std::ostream& err) {
+  std::string error;
+  if (WriteOutput(output, bytes, out, &error)) return true;
+  SayNotWritten(output.name, error, err);
+  return false;
+}
+
 }  // namespace cueva::tools
