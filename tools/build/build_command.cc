@@ -58,16 +58,6 @@ constexpr Program kProgram = {
     kOptions,
 };
 
-}  // namespace
-
-bool WriteWholeFile(const std::string& name, const std::string& bytes,
-                    std::string* error) {
-  std::optional<Output> output = PlanOutput(name, {}, error);
-  return output && WriteOutput(*output, bytes, std::cout, error);
-}
-
-namespace {
-
 // Writes `bytes` where `output` says: 0, or 2 after the line that says why
 // not.
 int Write(const Output& output, const std::string& bytes, std::ostream& out,

@@ -56,6 +56,12 @@ std::optional<Output> PlanOutput(const std::string& name,
 bool WriteOutput(const Output& output, const std::string& bytes,
                  std::ostream& out, std::ostream& err);
 
+// Writes `bytes` to the file `name` as PlanOutput and WriteOutput write it,
+// with no input to keep ("-": on standard output).  On failure returns false
+// with *error saying why.
+bool WriteWholeFile(const std::string& name, const std::string& bytes,
+                    std::string* error);
+
 }  // namespace cueva::tools
 
 #endif  // TOOLS_LIB_OUTPUT_FILE_H_

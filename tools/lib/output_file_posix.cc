@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <random>
 
 #include "console/platform_posix.h"
@@ -161,6 +162,12 @@ bool WriteOutput(const Output& output, const std::string& bytes,
   if (WriteOutput(output, bytes, out, &error)) return true;
   SayNotWritten(output.name, error, err);
   return false;
+}
+
+bool WriteWholeFile(const std::string& name, const std::string& bytes,
+                    std::string* error) {
+  std::optional<Output> output = PlanOutput(name, {}, error);
+  return output && WriteOutput(*output, bytes, std::cout, error);
 }
 
 }  // namespace cueva::tools
