@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tools/build/build_command.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <optional>
-#include <vector>
+#include <utility>
 
 #include "cli/options.h"
 #include "database/loader.h"
