@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tools/build/build_command.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <optional>
-#include <vector>
+#include <utility>
 
 #include "cli/options.h"
 #include "database/loader.h"
@@ -58,50 +55,21 @@ constexpr Program kProgram = {
     kOptions,
 };
 
-}  // namespace
-
-bool WriteWholeFile(const std::string& name, const std::string& bytes,
-                    std::string* error) {
-  std::optional<Output> output = PlanOutput(name, {}, error);
-  return output && WriteOutput(*output, bytes, std::cout, error);
-}
-
-namespace {
-
-// Where `target` goes, or nullopt after the one line that refuses it.
-std::optional<Output> PlanTarget(const std::string& target,
-                                 const std::string& input, std::ostream& err) {
-  std::string error;
-  std::optional<Output> output = PlanOutput(target, {input}, &error);
-  if (!output)
-    err << target << ": " << TrFill("error: cannot be written: {}", {Tr(error)})
-        << "\n";
-  return output;
-}
-
+// Writes `bytes` where `output` says: 0, or 2 after the line that says why
+// not.
 int Write(const Output& output, const std::string& bytes, std::ostream& out,
           std::ostream& err) {
-  std::string error;
-  if (!WriteOutput(output, bytes, out, &error)) {
-    err << output.name << ": "
-        << TrFill("error: cannot be written: {}", {Tr(error)}) << "\n";
-    return 2;
-  }
-  return 0;
+  return WriteOutput(output, bytes, out, err) ? 0 : 2;
 }
 
 }  // namespace
 
 int BuildCave(const std::string& source, const std::string& target,
               std::ostream& out, std::ostream& err, BuildChecks checks) {
-  std::optional<Output> output = PlanTarget(target, source, err);
+  std::optional<Output> output = PlanOutput(target, {source}, err);
   if (!output) return 2;
-  std::string text, error;
-  if (!ReadWholeFile(source, &text, &error)) {
-    err << source << ": " << TrFill("error: cannot be read: {}", {Tr(error)})
-        << "\n";
-    return 2;
-  }
+  std::string text;
+  if (!ReadWholeFile(source, &text, err)) return 2;
   if (checks == BuildChecks::kNone) {
     Compiled compiled = CompileSource(text);
     err << FormatDiagnostics(source, compiled.diagnostics);
@@ -120,14 +88,10 @@ int BuildCave(const std::string& source, const std::string& target,
 int DecompileCave(const std::string& data, const std::string& target,
                   std::ostream& out, std::ostream& err) {
   std::optional<Output> output =
-      PlanTarget(target.empty() ? "-" : target, data, err);
+      PlanOutput(target.empty() ? "-" : target, {data}, err);
   if (!output) return 2;
-  std::string bytes, error;
-  if (!ReadWholeFile(data, &bytes, &error)) {
-    err << data << ": " << TrFill("error: cannot be read: {}", {Tr(error)})
-        << "\n";
-    return 2;
-  }
+  std::string bytes;
+  if (!ReadWholeFile(data, &bytes, err)) return 2;
   Decompiled d = Decompile(bytes);
   if (!d.ok) {
     err << data << ":" << d.error << "\n";

@@ -18,8 +18,8 @@ int BuildCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
 enum class BuildChecks { kNone, kChecks, kWarningsAreErrors };
 
 // Compiles the source file `source` into the data file `target` ("-": on
-// `out`), written as PlanOutput (tools/output_file.h) says: a target that is
-// the source, or cannot be written, is refused before anything is read.
+// `out`), written as PlanOutput (tools/lib/output_file.h) says: a target that
+// is the source, or cannot be written, is refused before anything is read.
 // Reports on `err`; returns the exit status.  Nothing is written when the
 // source has errors, or the checks find any that stop the build.
 int BuildCave(const std::string& source, const std::string& target,
@@ -34,12 +34,6 @@ int DecompileCave(const std::string& data, const std::string& target,
 // Writes a skeleton cave into the directory `dir`, which must not exist or
 // be empty.
 int NewCave(const std::string& dir, std::ostream& err);
-
-// Writes `bytes` to the file `name` as PlanOutput and WriteOutput
-// (tools/output_file.h) write it, with no input to keep.  On failure returns
-// false with *error saying why.
-bool WriteWholeFile(const std::string& name, const std::string& bytes,
-                    std::string* error);
 
 }  // namespace cueva::tools
 

@@ -364,16 +364,21 @@ class Builder {
     }
   }
 
+  // The numbers 1 to `most` of class `word_class` that a word of the
+  // vocabulary names.
+  std::set<int> Worded(int word_class, int most) const {
+    std::set<int> worded;
+    for (const WordRecord& w : cave_.vocabulary) {
+      auto [kind, n] = DecodeWordCode(w.code);
+      if (kind == word_class && n >= 1 && n <= most) worded.insert(n);
+    }
+    return worded;
+  }
+
   // An entry whose lines the game all prints blank is left out (with its
   // note): a message, location or object that has nothing else is none.
   void Messages() {
-    std::set<int> worded;  // the messages a word names
-    for (const WordRecord& w : cave_.vocabulary) {
-      auto [kind, n] = DecodeWordCode(w.code);
-      if (kind == kMessageClass && n >= 1 && n <= kMessages) {
-        worded.insert(n);
-      }
-    }
+    std::set<int> worded = Worded(kMessageClass, kMessages);
     std::set<std::string> taken;
     for (int n = 1; n <= kMessages; ++n) {
       if (MessageHasRole(n)) taken.insert(MessageName(n));
@@ -486,13 +491,7 @@ class Builder {
   }
 
   void Objects() {
-    std::set<int> worded;  // the objects a word names
-    for (const WordRecord& w : cave_.vocabulary) {
-      auto [kind, n] = DecodeWordCode(w.code);
-      if (kind == kObjectClass && n >= 1 && n <= kObjects) {
-        worded.insert(n);
-      }
-    }
+    std::set<int> worded = Worded(kObjectClass, kObjects);
     Names names({});
     for (int n = 1; n <= kObjects; ++n) {
       Object o;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/layouts.h"
 #include "tools/check/record_columns.h"
 #include "tools/lib/cave_file.h"
 #include "tools/lib/cave_model.h"
@@ -19,6 +20,12 @@
 namespace cueva::tools {
 
 namespace {
+
+// Where the text of a text record, and the word of a vocabulary record,
+// begins (from 0): after the one number field.
+constexpr auto kAfterNumber =
+    static_cast<std::size_t>(kTextLayout.fields[0].width);
+static_assert(kWordLayout.fields[0].width == kTextLayout.fields[0].width);
 
 std::string EntryName(int section, int entry) {
   switch (section) {
@@ -224,7 +231,7 @@ class RecordChecker final : public RecordChecks {
     Look(line, RecordKind::kWord);
     if (code == kVocabularyEnd) return;
     Utf8(line, lines_.Line(line).substr(
-                   std::min<std::size_t>(7, lines_.Line(line).size())));
+                   std::min(kAfterNumber, lines_.Line(line).size())));
     std::string shown = InQuotes(Shown(word, line));
     auto [kind, number] = DecodeWordCode(code);
     if (kind > kMessageClass) {
@@ -381,16 +388,16 @@ class RecordChecker final : public RecordChecks {
   void TextColumns(long line) {
     std::string_view record = lines_.Line(line);
     std::string_view text =
-        record.substr(std::min<std::size_t>(7, record.size()));
+        record.substr(std::min(kAfterNumber, record.size()));
     std::string_view kept =
         text.substr(0, std::min<std::size_t>(kTextWidth, text.size()));
     if (text.size() > kept.size() &&
         text.substr(kept.size()).find_first_not_of(' ') !=
             std::string_view::npos) {
-      Error(line, "text beyond column " + Num(7 + kTextWidth) +
+      Error(line, "text beyond column " + Num(kAfterNumber + kTextWidth) +
                       " is lost: a text record holds 100 columns of text, 8 "
                       "to " +
-                      Num(7 + kTextWidth));
+                      Num(kAfterNumber + kTextWidth));
     }
     std::size_t width = kept.find_last_not_of(' ') + 1;
     if (width > static_cast<std::size_t>(kWrapWidth)) {
@@ -474,7 +481,8 @@ class RecordChecker final : public RecordChecks {
   std::string Shown(const Word& word, long line) const {
     std::string_view text = lines_.Line(line);
     std::string shown;
-    for (std::size_t col = 7; col < text.size() && text[col] != ' '; ++col) {
+    for (std::size_t col = kAfterNumber; col < text.size() && text[col] != ' ';
+         ++col) {
       shown += text[col];
     }
     if (shown.size() < Trimmed(word).size()) shown = Trimmed(word);

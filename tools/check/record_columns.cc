@@ -4,17 +4,29 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/layouts.h"
+
 namespace cueva::tools {
 
 namespace {
 
-constexpr std::size_t kField = 7;  // the columns of an integer field
+// The columns of an integer field, the same in every layout the checker
+// reads (console/layouts.h).
+constexpr int kFieldWidth = kSectionLayout.fields[0].width;
+static_assert(kTextLayout.fields[0].width == kFieldWidth &&
+              kTravelLayout.fields[0].width == kFieldWidth &&
+              kWordLayout.fields[0].width == kFieldWidth);
+constexpr auto kField = static_cast<std::size_t>(kFieldWidth);
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 // How many integer fields the layout begins with.
 std::size_t Fields(RecordKind kind) {
-  return kind == RecordKind::kTravel ? 12 : 1;
+  const InLayout& layout = kind == RecordKind::kTravel ? kTravelLayout
+                           : kind == RecordKind::kText ? kTextLayout
+                           : kind == RecordKind::kWord ? kWordLayout
+                                                       : kSectionLayout;
+  return static_cast<std::size_t>(layout.fields[0].count);
 }
 
 char At(std::string_view line, std::size_t i) {

@@ -92,14 +92,20 @@ bool ReadArgumentFile(const Options& options, std::string* name,
   }
   *name = options.operands().empty() ? std::string(kDataFileName)
                                      : options.operands()[0];
-  std::string error;
-  if (!ReadWholeFile(*name, bytes, &error)) {
-    std::cerr << *name << ": "
-              << TrFill("error: cannot be read: {}", {Tr(error)}) << "\n";
+  if (!ReadWholeFile(*name, bytes, std::cerr)) {
     *status = kUsageStatus;
     return false;
   }
   return true;
+}
+
+bool ReadWholeFile(const std::string& name, std::string* bytes,
+                   std::ostream& err) {
+  std::string error;
+  if (ReadWholeFile(name, bytes, &error)) return true;
+  err << name << ": " << TrFill("error: cannot be read: {}", {Tr(error)})
+      << "\n";
+  return false;
 }
 
 bool ReadWholeFile(const std::string& name, std::string* bytes,

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,10 @@ bool ReadArgumentFile(const Options& options, std::string* name,
 // *error saying why.
 bool ReadWholeFile(const std::string& name, std::string* bytes,
                    std::string* error);
+// The same, saying a failure on `err` as the tools say it: NAME: error:
+// cannot be read: WHY.
+bool ReadWholeFile(const std::string& name, std::string* bytes,
+                   std::ostream& err);
 
 // Reads `bytes` as the game reads its data file, and tells `also`, when
 // given, of every record and problem as well; without it, the loader passes

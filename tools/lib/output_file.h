@@ -48,6 +48,20 @@ std::optional<Output> PlanOutput(const std::string& name,
 bool WriteOutput(const Output& output, const std::string& bytes,
                  std::ostream& out, std::string* error);
 
+// The same two, saying a refusal or a failure on `err` as the tools say it:
+// NAME: error: cannot be written: WHY.
+std::optional<Output> PlanOutput(const std::string& name,
+                                 const std::vector<std::string>& inputs,
+                                 std::ostream& err);
+bool WriteOutput(const Output& output, const std::string& bytes,
+                 std::ostream& out, std::ostream& err);
+
+// Writes `bytes` to the file `name` as PlanOutput and WriteOutput write it,
+// with no input to keep ("-": on standard output).  On failure returns false
+// with *error saying why.
+bool WriteWholeFile(const std::string& name, const std::string& bytes,
+                    std::string* error);
+
 }  // namespace cueva::tools
 
 #endif  // TOOLS_LIB_OUTPUT_FILE_H_

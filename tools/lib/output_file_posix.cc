@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <random>
 
 #include "console/platform_posix.h"
@@ -134,6 +135,39 @@ bool WriteOutput(const Output& output, const std::string& bytes,
     case Output::Way::kReplace: return Replace(output.path, bytes, error);
   }
   return false;  // Not reached: every way is handled.
+}
+
+namespace {
+
+void SayNotWritten(const std::string& name, const std::string& error,
+                   std::ostream& err) {
+  err << name << ": " << TrFill("error: cannot be written: {}", {Tr(error)})
+      << "\n";
+}
+
+}  // namespace
+
+std::optional<Output> PlanOutput(const std::string& name,
+                                 const std::vector<std::string>& inputs,
+                                 std::ostream& err) {
+  std::string error;
+  std::optional<Output> output = PlanOutput(name, inputs, &error);
+  if (!output) SayNotWritten(name, error, err);
+  return output;
+}
+
+bool WriteOutput(const Output& output, const std::string& bytes,
+                 std::ostream& out, std::ostream& err) {
+  std::string error;
+  if (WriteOutput(output, bytes, out, &error)) return true;
+  SayNotWritten(output.name, error, err);
+  return false;
+}
+
+bool WriteWholeFile(const std::string& name, const std::string& bytes,
+                    std::string* error) {
+  std::optional<Output> output = PlanOutput(name, {}, error);
+  return output && WriteOutput(*output, bytes, std::cout, error);
 }
 
 }  // namespace cueva::tools

@@ -331,7 +331,7 @@ bool PlanScript(const Request& r, Files* files, std::ostream& err) {
         << "\n";
     return false;
   }
-  std::string name = ScriptBeside(*r.record), error;
+  std::string name = ScriptBeside(*r.record);
   if (name == *r.record) {
     err << name << ": "
         << Tr("error: cannot be written: it is the transcript; name the "
@@ -340,13 +340,8 @@ bool PlanScript(const Request& r, Files* files, std::ostream& err) {
     return false;
   }
   files->script_output =
-      PlanOutput(name, {r.script_name, r.cave, *r.record}, &error);
-  if (!files->script_output) {
-    err << name << ": " << TrFill("error: cannot be written: {}", {Tr(error)})
-        << "\n";
-    return false;
-  }
-  return true;
+      PlanOutput(name, {r.script_name, r.cave, *r.record}, err);
+  return files->script_output.has_value();
 }
 
 // Says on `err` when the journal was kept with another cave than the one
@@ -372,40 +367,27 @@ void NoteTheCave(const Request& r, const Files& files, std::ostream& err) {
 // one line that says why.
 bool Prepare(const Request& r, std::ostream& out, std::ostream& err,
              Files* files) {
-  std::string error;
   if (r.record) {
     // The transcript never goes over the script or the cave.
-    files->recording = PlanOutput(*r.record, {r.script_name, r.cave}, &error);
-    if (!files->recording) {
-      err << *r.record << ": "
-          << TrFill("error: cannot be written: {}", {Tr(error)}) << "\n";
-      return false;
-    }
+    files->recording = PlanOutput(*r.record, {r.script_name, r.cave}, err);
+    if (!files->recording) return false;
   }
-  if (!ReadWholeFile(r.script_name, &files->script, &error)) {
-    err << r.script_name << ": "
-        << TrFill("error: cannot be read: {}", {Tr(error)}) << "\n";
-    return false;
-  }
+  if (!ReadWholeFile(r.script_name, &files->script, err)) return false;
   if (!JournalFingerprint(files->script).empty() &&
       (!ScriptOfJournal(r, files, err) || !PlanScript(r, files, err))) {
     return false;
   }
-  if (r.expect && !ReadWholeFile(*r.expect, &files->expected, &error)) {
-    err << *r.expect << ": " << TrFill("error: cannot be read: {}", {Tr(error)})
-        << "\n";
+  if (r.expect && !ReadWholeFile(*r.expect, &files->expected, err)) {
     return false;
   }
   files->data = r.cave;
   if (!r.cave.ends_with(".cave")) {
     std::string bytes;
-    if (ReadWholeFile(r.cave, &bytes, &error)) return true;
-    err << r.cave << ": " << TrFill("error: cannot be read: {}", {Tr(error)})
-        << "\n";
-    return false;
+    return ReadWholeFile(r.cave, &bytes, err);
   }
   // The replay compiles a source into a directory of its own, never over a
   // file of the user's.
+  std::string error;
   files->temp.emplace(kName, &error);
   if (files->temp->path().empty()) {
     err << kName << ": error: " << error << "\n";
@@ -490,16 +472,9 @@ int ReportPlay(TerminalRun& run, const Request& r, const Files& files,
 int Deliver(const TerminalRun& run, const Request& r, const Files& files,
             int status, std::ostream& out, std::ostream& err) {
   if (files.recording) {
-    std::string error;
-    if (files.script_output &&
-        !WriteOutput(*files.script_output, files.script, out, &error)) {
-      err << files.script_output->name << ": "
-          << TrFill("error: cannot be written: {}", {Tr(error)}) << "\n";
-      return kUsageStatus;
-    }
-    if (!WriteOutput(*files.recording, run.transcript, out, &error)) {
-      err << *r.record << ": "
-          << TrFill("error: cannot be written: {}", {Tr(error)}) << "\n";
+    if ((files.script_output &&
+         !WriteOutput(*files.script_output, files.script, out, err)) ||
+        !WriteOutput(*files.recording, run.transcript, out, err)) {
       return kUsageStatus;
     }
     return status;

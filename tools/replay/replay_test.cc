@@ -14,6 +14,7 @@
 #include "tools/build/build_command.h"
 #include "tools/build/skeleton.h"
 #include "tools/lib/cave_file.h"
+#include "tools/lib/output_file.h"
 #include "tools/lib/temp_dir.h"
 #include "tools/replay/replay_terminal.h"
 
