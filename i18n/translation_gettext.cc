@@ -5,7 +5,6 @@
 #include <libintl.h>
 
 #include <clocale>
-#include <filesystem>
 
 #include "i18n/translation.h"
 
@@ -13,19 +12,18 @@ namespace cueva {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The folder of the catalogues for the program in `program_file`; "" for
-// gettext's own.
+// gettext's own.  The program's path has no links left in it, so the
+// system takes the ".." of `from_program` as a lexical step would; the
+// path is left as it is (std::filesystem would bring its locales into the
+// game).
 std::string CatalogueFolder(Platform& platform, const std::string& program_file,
                             std::string_view from_program) {
   if (program_file.empty()) return "";
-  fs::path beside = fs::path(program_file).parent_path();
-  for (const fs::path& folder :
-       {(beside / from_program).lexically_normal(), beside / "locale"}) {
-    if (platform.KindOf(folder.string()) == PathKind::kDirectory) {
-      return folder.string();
-    }
+  std::string beside = program_file.substr(0, program_file.rfind('/') + 1);
+  for (std::string folder :
+       {beside + std::string(from_program), beside + "locale"}) {
+    if (platform.KindOf(folder) == PathKind::kDirectory) return folder;
   }
   return "";
 }
