@@ -5,6 +5,7 @@
 #include <libintl.h>
 
 #include <clocale>
+#include <string_view>
 
 #include "i18n/translation.h"
 
@@ -40,7 +41,13 @@ void OpenCatalogue(Platform& platform, std::string_view from_program) {
   // Only the messages follow the locale: the program's characters are
   // chosen otherwise (encoding/), and the C library's other categories
   // stay as they are.
-  std::setlocale(LC_MESSAGES, "");
+  const char* messages = std::setlocale(LC_MESSAGES, "");
+  // In the C locale gettext translates nothing, whatever LANGUAGE says:
+  // the start asks for no catalogue (nor the program's path).
+  if (messages == nullptr || std::string_view(messages) == "C" ||
+      std::string_view(messages) == "POSIX") {
+    return;
+  }
   std::string folder =
       CatalogueFolder(platform, platform.ProgramFile(), from_program);
   if (!folder.empty()) bindtextdomain(kTextDomain, folder.c_str());
