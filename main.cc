@@ -72,7 +72,7 @@ void CheckDataFile(cueva::Platform& platform, const std::string& name) {
   // The record layer drops trailing blanks from the name it opens, which
   // would then be another file.
   if (name.ends_with(' ')) {
-    error = cueva::Tr("the name of a data file cannot end in a blank");
+    error = cueva::Nt("the name of a data file cannot end in a blank");
   } else if (platform.CanReadFile(name, &error)) {
     return;
   }

@@ -5,7 +5,7 @@
 #include <libintl.h>
 
 #include <clocale>
-#include <filesystem>
+#include <string_view>
 
 #include "i18n/translation.h"
 
@@ -13,19 +13,18 @@ namespace cueva {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The folder of the catalogues for the program in `program_file`; "" for
-// gettext's own.
+// gettext's own.  The program's path has no links left in it, so the
+// system takes the ".." of `from_program` as a lexical step would; the
+// path is left as it is (std::filesystem would bring its locales into the
+// game).
 std::string CatalogueFolder(Platform& platform, const std::string& program_file,
                             std::string_view from_program) {
   if (program_file.empty()) return "";
-  fs::path beside = fs::path(program_file).parent_path();
-  for (const fs::path& folder :
-       {(beside / from_program).lexically_normal(), beside / "locale"}) {
-    if (platform.KindOf(folder.string()) == PathKind::kDirectory) {
-      return folder.string();
-    }
+  std::string beside = program_file.substr(0, program_file.rfind('/') + 1);
+  for (std::string folder :
+       {beside + std::string(from_program), beside + "locale"}) {
+    if (platform.KindOf(folder) == PathKind::kDirectory) return folder;
   }
   return "";
 }
@@ -42,7 +41,13 @@ void OpenCatalogue(Platform& platform, std::string_view from_program) {
   // Only the messages follow the locale: the program's characters are
   // chosen otherwise (encoding/), and the C library's other categories
   // stay as they are.
-  std::setlocale(LC_MESSAGES, "");
+  const char* messages = std::setlocale(LC_MESSAGES, "");
+  // In the C locale gettext translates nothing, whatever LANGUAGE says:
+  // the start asks for no catalogue (nor the program's path).
+  if (messages == nullptr || std::string_view(messages) == "C" ||
+      std::string_view(messages) == "POSIX") {
+    return;
+  }
   std::string folder =
       CatalogueFolder(platform, platform.ProgramFile(), from_program);
   if (!folder.empty()) bindtextdomain(kTextDomain, folder.c_str());

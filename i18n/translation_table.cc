@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The translations in a web page, which has no catalogues: the Spanish of
-// po/es.po, made into a table by the build (cmake/po_table.cmake), for the
-// page is Spanish.
+// po/es.po, made into a table by the build (i18n/po_table.py, which leaves
+// out the entries without a translation), for the page is Spanish.
 
 #include <algorithm>
 #include <iterator>
@@ -28,11 +28,7 @@ std::string Tr(std::string_view text) {
   const Translation* found =
       std::find_if(std::begin(kSpanish), std::end(kSpanish),
                    [&](const Translation& t) { return t.english == text; });
-  if (found == std::end(kSpanish) || found->english != text ||
-      found->spanish.empty()) {
-    return std::string(text);
-  }
-  return std::string(found->spanish);
+  return std::string(found == std::end(kSpanish) ? text : found->spanish);
 }
 
 void OpenCatalogue(Platform& /*platform*/, std::string_view /*from_program*/) {}

@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -322,6 +323,23 @@ TEST_P(Translation, RefusesAJournalLineAtATerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, Translation, ::testing::ValuesIn(kLocales),
                          [](const auto& p) { return p.param.name; });
+
+// Finding the catalogues brings no C++ locales into the game, as
+// std::filesystem would: its start pays for none of them.
+TEST(TranslationCost, TheGameLinksNoCxxLocales) {
+  std::FILE* nm = ::popen("nm -C '" CUEVA_BINARY "' 2>/dev/null", "r");
+  ASSERT_NE(nm, nullptr);
+  std::string symbols;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, nm)) > 0;) {
+    symbols.append(buffer, n);
+  }
+  if (::pclose(nm) != 0 || symbols.empty()) {
+    GTEST_SKIP() << "nm cannot list the game's symbols here (binutils)";
+  }
+  EXPECT_EQ(symbols.find("std::locale::"), std::string::npos);
+  EXPECT_EQ(symbols.find("std::ios_base::"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace cueva::e2e
