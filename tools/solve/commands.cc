@@ -92,7 +92,7 @@ CommandSet::CommandSet(const Database& db) {
   for (const auto& [code, spelling] : chosen) {
     int index = static_cast<int>(words_.size());
     words_.push_back({code, spelling});
-    switch (code / 1000) {
+    switch (DecodeWordCode(code).kind) {
       case kMotionClass: motions.push_back(index); break;
       case kObjectClass: objects.push_back(index); break;
       case kMessageClass: messages.push_back(index); break;
@@ -103,10 +103,12 @@ CommandSet::CommandSet(const Database& db) {
   words_.push_back({kVocabularyEnd, UnknownWord(spellings)});
 
   std::set<int> named;
-  for (int w : objects) named.insert(words_[w].code % 1000);
+  for (int w : objects) named.insert(DecodeWordCode(words_[w].code).number);
   free_places_out_ = true;
   for (int obj : MovableObjects()) free_places_out_ &= named.contains(obj);
-  auto takes_alone = [&](int w) { return words_[w].code % 1000 == 1; };
+  auto takes_alone = [&](int w) {
+    return DecodeWordCode(words_[w].code).number == 1;
+  };
 
   auto one = [&](int w) { commands_.push_back({Text(words_[w].spelling), w}); };
   auto two = [&](int a, int b) {
@@ -145,7 +147,7 @@ std::unique_ptr<Database> CommandSet::SearchDatabase(const Database& db) const {
     // The lookup scans from the first place: the first words of most
     // commands (verbs, then objects) come first.
     auto order = [](int code) {
-      switch (code / 1000) {
+      switch (DecodeWordCode(code).kind) {
         case kObjectClass: return 1;
         case kMotionClass: return 2;
         case kMessageClass: return 3;

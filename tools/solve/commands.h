@@ -67,7 +67,7 @@ inline constexpr std::string_view kForgetLine = "ENTER WATER";
 
 // A vocabulary code the search types, with the spelling it types.
 struct TypedWord {
-  int code;  // kind x 1000 + number, as in vcode
+  int code;  // as in vcode (EncodeWordCode)
   Word spelling;
 };
 

@@ -55,10 +55,11 @@ void MoveRunner::CopyState(const Game& from, Game& to) {
 bool MoveRunner::MayAct(std::span<const std::uint64_t> state, int command) {
   const Command& c = commands_.commands()[static_cast<std::size_t>(command)];
   int last = c.second >= 0 ? c.second : c.first;
-  int code = commands_.words()[static_cast<std::size_t>(last)].code;
-  if (code / 1000 != kObjectClass) return true;
+  WordCode code =
+      DecodeWordCode(commands_.words()[static_cast<std::size_t>(last)].code);
+  if (code.kind != kObjectClass) return true;
   Restore(state);
-  return ObjectWordReaches(*game_, code % 1000);
+  return ObjectWordReaches(*game_, code.number);
 }
 
 void MoveRunner::PlayFrom(const Game& state, int command, MoveTree* out) {

@@ -23,9 +23,8 @@ int BitsFor(int max) {
 int HighestVerb(const Database& db) {
   int highest = kHighestVerb;
   for (int i = 1; i <= kVocabulary && db.vcode[i] != kVocabularyEnd; ++i) {
-    if (db.vcode[i] / 1000 == kVerbClass) {
-      highest = std::max(highest, db.vcode[i] % 1000);
-    }
+    WordCode code = DecodeWordCode(db.vcode[i]);
+    if (code.kind == kVerbClass) highest = std::max(highest, code.number);
   }
   return highest;
 }
