@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "tools/lib/cave_file.h"
 #include "tools/solve/state_codec.h"
 
 namespace cueva::solve {
@@ -49,12 +50,6 @@ bool Ascii(const Word& w) {
 int Rank(const Word& w) {
   bool read_by_engine = w == MakeWord("ENTER") || w == MakeWord("WEST");
   return (read_by_engine ? 2 : 0) + (Ascii(w) ? 0 : 1);
-}
-
-std::string Text(const Word& w) {
-  std::string s(w.begin(), w.end());
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 Word UnknownWord(const std::set<Word>& spellings) {
@@ -110,10 +105,13 @@ CommandSet::CommandSet(const Database& db) {
     return DecodeWordCode(words_[w].code).number == 1;
   };
 
-  auto one = [&](int w) { commands_.push_back({Text(words_[w].spelling), w}); };
+  auto one = [&](int w) {
+    commands_.push_back({tools::Trimmed(words_[w].spelling), w});
+  };
   auto two = [&](int a, int b) {
-    commands_.push_back(
-        {Text(words_[a].spelling) + " " + Text(words_[b].spelling), a, b});
+    commands_.push_back({tools::Trimmed(words_[a].spelling) + " " +
+                             tools::Trimmed(words_[b].spelling),
+                         a, b});
   };
   for (int w : motions) one(w);
   for (int w : verbs) {
