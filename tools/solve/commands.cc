@@ -48,8 +48,7 @@ bool Ascii(const Word& w) {
 
 // How good a spelling of its code is: lower is better.
 int Rank(const Word& w) {
-  bool read_by_engine = w == MakeWord("ENTER") || w == MakeWord("WEST");
-  return (read_by_engine ? 2 : 0) + (Ascii(w) ? 0 : 1);
+  return (ReadByEngine(w) ? 2 : 0) + (Ascii(w) ? 0 : 1);
 }
 
 Word UnknownWord(const std::set<Word>& spellings) {
@@ -63,6 +62,10 @@ Word UnknownWord(const std::set<Word>& spellings) {
 }
 
 }  // namespace
+
+bool ReadByEngine(const Word& w) {
+  return w == MakeWord("ENTER") || w == MakeWord("WEST");
+}
 
 CommandSet::CommandSet(const Database& db) {
   bool has_end = false;
