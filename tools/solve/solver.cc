@@ -335,7 +335,7 @@ void DeadEndFinder::Decide(Deadline deadline, int threads, Candidates& counts) {
   auto work = [&] {
     auto runner = finder_.NewRunner(ChanceMode::kAny);
     for (std::size_t i = next++; i < candidates_.size(); i = next++) {
-      if (Clock::now() > deadline) return;
+      if (Past(deadline)) return;
       Candidate& c = candidates_[i];
       c.outcome = Search(*runner, c.to, deadline, &c.closure);
     }
