@@ -7,11 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "tools/build/cave_source.h"
 #include "tools/lib/cave_file.h"
@@ -24,11 +23,10 @@ namespace {
 
 const Database& Shipped() {
   static const auto* db = [] {
-    std::ifstream in(CUEVA_CAVE, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " CUEVA_CAVE);
-    std::stringstream s;
-    s << in.rdbuf();
-    return tools::ReadCave(s.str()).db.release();
+    std::string bytes, error;
+    if (!tools::ReadWholeFile(CUEVA_CAVE, &bytes, &error))
+      throw std::runtime_error(CUEVA_CAVE ": " + error);
+    return tools::ReadCave(std::move(bytes)).db.release();
   }();
   return *db;
 }

@@ -341,6 +341,21 @@ TEST(Solve, TwoEndingsAreNamed) {
       << named.out;
 }
 
+// Where no location leads to the end of a game, the warning says so and
+// asks for the goal.
+TEST(Solve, NoEndingIsSaid) {
+  SolveDir dir;
+  std::string cave = kWinnable;
+  cave.replace(cave.find("  ANY -> NEW_GAME\n"), 17, "  S -> pasillo\n");
+  dir.Write("cueva.cave", cave);
+  Played run = dir.Solve({"cueva.cave"});
+  EXPECT_TRUE(ExitedWith(run.ending, 1)) << run.out << run.err;
+  EXPECT_EQ(run.err,
+            "cueva-solve: warning: no location leads to NEW_GAME, the goal: "
+            "name the location that ends the cave with --goal=LOCATION\n");
+  EXPECT_TRUE(Has(run.out, "winnable: no")) << run.out;
+}
+
 // A bound stops the search before it answers: the status is 2, the bound
 // is named, a win found is given but not as a shortest one, and neither a
 // lost game nor the absence of dead ends is claimed beyond what was searched.

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "tools/lib/cave_file.h"
 #include "tools/solve/state_codec.h"
 
 namespace cueva::solve {
@@ -47,14 +48,7 @@ bool Ascii(const Word& w) {
 
 // How good a spelling of its code is: lower is better.
 int Rank(const Word& w) {
-  bool read_by_engine = w == MakeWord("ENTER") || w == MakeWord("WEST");
-  return (read_by_engine ? 2 : 0) + (Ascii(w) ? 0 : 1);
-}
-
-std::string Text(const Word& w) {
-  std::string s(w.begin(), w.end());
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
+  return (ReadByEngine(w) ? 2 : 0) + (Ascii(w) ? 0 : 1);
 }
 
 Word UnknownWord(const std::set<Word>& spellings) {
@@ -68,6 +62,10 @@ Word UnknownWord(const std::set<Word>& spellings) {
 }
 
 }  // namespace
+
+bool ReadByEngine(const Word& w) {
+  return w == MakeWord("ENTER") || w == MakeWord("WEST");
+}
 
 CommandSet::CommandSet(const Database& db) {
   bool has_end = false;
@@ -92,7 +90,7 @@ CommandSet::CommandSet(const Database& db) {
   for (const auto& [code, spelling] : chosen) {
     int index = static_cast<int>(words_.size());
     words_.push_back({code, spelling});
-    switch (code / 1000) {
+    switch (DecodeWordCode(code).kind) {
       case kMotionClass: motions.push_back(index); break;
       case kObjectClass: objects.push_back(index); break;
       case kMessageClass: messages.push_back(index); break;
@@ -103,15 +101,20 @@ CommandSet::CommandSet(const Database& db) {
   words_.push_back({kVocabularyEnd, UnknownWord(spellings)});
 
   std::set<int> named;
-  for (int w : objects) named.insert(words_[w].code % 1000);
+  for (int w : objects) named.insert(DecodeWordCode(words_[w].code).number);
   free_places_out_ = true;
   for (int obj : MovableObjects()) free_places_out_ &= named.contains(obj);
-  auto takes_alone = [&](int w) { return words_[w].code % 1000 == 1; };
+  auto takes_alone = [&](int w) {
+    return DecodeWordCode(words_[w].code).number == 1;
+  };
 
-  auto one = [&](int w) { commands_.push_back({Text(words_[w].spelling), w}); };
+  auto one = [&](int w) {
+    commands_.push_back({tools::Trimmed(words_[w].spelling), w});
+  };
   auto two = [&](int a, int b) {
-    commands_.push_back(
-        {Text(words_[a].spelling) + " " + Text(words_[b].spelling), a, b});
+    commands_.push_back({tools::Trimmed(words_[a].spelling) + " " +
+                             tools::Trimmed(words_[b].spelling),
+                         a, b});
   };
   for (int w : motions) one(w);
   for (int w : verbs) {
@@ -145,7 +148,7 @@ std::unique_ptr<Database> CommandSet::SearchDatabase(const Database& db) const {
     // The lookup scans from the first place: the first words of most
     // commands (verbs, then objects) come first.
     auto order = [](int code) {
-      switch (code / 1000) {
+      switch (DecodeWordCode(code).kind) {
         case kObjectClass: return 1;
         case kMotionClass: return 2;
         case kMessageClass: return 3;

@@ -65,9 +65,13 @@ inline constexpr std::string_view kYesAnswer = "SI";
 // message and forgetting the command being built (MoreCommand).
 inline constexpr std::string_view kForgetLine = "ENTER WATER";
 
+// Whether the engine reads the word itself before it looks it up (ENTER,
+// WEST: MoreCommand), so that a command is better not spelt with it.
+bool ReadByEngine(const Word& w);
+
 // A vocabulary code the search types, with the spelling it types.
 struct TypedWord {
-  int code;  // kind x 1000 + number, as in vcode
+  int code;  // as in vcode (EncodeWordCode)
   Word spelling;
 };
 

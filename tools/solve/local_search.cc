@@ -44,8 +44,7 @@ LocalSearch::Outcome LocalSearch::Run(std::span<const std::uint64_t> from,
       bounded = true;
       continue;
     }
-    if (std::chrono::steady_clock::now() > bounds.deadline)
-      return Outcome::kBounded;
+    if (Past(bounds.deadline)) return Outcome::kBounded;
     auto stored = states_[s];
     key.assign(stored.begin(), stored.end());
     for (int c = 0; c < commands_.size(); ++c) {

@@ -27,6 +27,11 @@ namespace cueva::solve {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
+// Whether the deadline has passed.
+inline bool Past(Deadline deadline) {
+  return std::chrono::steady_clock::now() > deadline;
+}
+
 class LocalSearch {
  public:
   struct Bounds {

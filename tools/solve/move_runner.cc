@@ -21,16 +21,19 @@ MoveRunner::MoveRunner(const Database& search_db, const StateCodec& codec,
   // The fields that no command changes (roomflag, objfix) as every game
   // has them.
   newgame(game_->w);
-  if (codec_.mode() == ChanceMode::kAny) game_->chance.set_chooser(this);
+  game_->chance.set_chooser(OwnChooser());
 }
 
 MoveRunner::~MoveRunner() = default;
 
+Chance::Chooser* MoveRunner::OwnChooser() {
+  return codec_.mode() == ChanceMode::kAny ? this : nullptr;
+}
+
 void MoveRunner::CopyState(const Game& from, Game& to) {
-  Chance::Chooser* chooser = codec_.mode() == ChanceMode::kAny ? this : nullptr;
   to.w = from.w;
   to.chance = from.chance;
-  to.chance.set_chooser(chooser);
+  to.chance.set_chooser(OwnChooser());
   to.here = from.here;
   to.dest = from.dest;
   to.prevloc = from.prevloc;
@@ -52,10 +55,11 @@ void MoveRunner::CopyState(const Game& from, Game& to) {
 bool MoveRunner::MayAct(std::span<const std::uint64_t> state, int command) {
   const Command& c = commands_.commands()[static_cast<std::size_t>(command)];
   int last = c.second >= 0 ? c.second : c.first;
-  int code = commands_.words()[static_cast<std::size_t>(last)].code;
-  if (code / 1000 != kObjectClass) return true;
+  WordCode code =
+      DecodeWordCode(commands_.words()[static_cast<std::size_t>(last)].code);
+  if (code.kind != kObjectClass) return true;
   Restore(state);
-  return ObjectWordReaches(*game_, code % 1000);
+  return ObjectWordReaches(*game_, code.number);
 }
 
 void MoveRunner::PlayFrom(const Game& state, int command, MoveTree* out) {
@@ -73,11 +77,9 @@ void MoveRunner::Restore(std::span<const std::uint64_t> state) {
   }
   if (state.empty()) {
     // The program's start: the world all zero, as newgame finds it.
-    Chance::Chooser* chooser =
-        codec_.mode() == ChanceMode::kAny ? this : nullptr;
     g.w = World{};
     g.chance = Chance{};
-    g.chance.set_chooser(chooser);
+    g.chance.set_chooser(OwnChooser());
     g.here = g.dest = g.prevloc = g.darkflag = g.failcount = 0;
     g.wordnum = g.verbnum = g.objnum = g.twowords = g.msgnum = 0;
     g.forced_search = false;
@@ -289,7 +291,6 @@ MoveRunner::Way MoveRunner::Follow(std::span<const std::uint64_t> state,
   keys_.clear();
   lines_ = &way.lines;
   kinds_ = &way.kinds;
-  bool chosen = codec_.mode() == ChanceMode::kAny;
   Point from = state.empty() ? Point::GAME_START : Point::MORE_COMMAND;
   Outcome o;
   if (sequence != nullptr && sequence->has_value()) {
@@ -298,7 +299,7 @@ MoveRunner::Way MoveRunner::Follow(std::span<const std::uint64_t> state,
     game_->chance.set_state(**sequence);
     o = RunRestored(from);
     **sequence = game_->chance.state();
-    if (chosen) game_->chance.set_chooser(this);
+    game_->chance.set_chooser(OwnChooser());
   } else {
     o = Run(state, from);
   }

@@ -204,6 +204,9 @@ class MoveRunner final : private SearchPlatform::LineSource,
              std::vector<std::uint32_t>& tokens, MoveTree* out);
   void Restore(std::span<const std::uint64_t> state);
   void CopyState(const Game& from, Game& to);
+  // Who decides the draws of the runner's games: the runner itself with
+  // kAny, the game's own sequence with kGame.
+  Chance::Chooser* OwnChooser();
 
   std::string_view NextLine(bool pause) override;
   bool Choose(Chance::Comparison comparison, float threshold) override;

@@ -39,7 +39,7 @@ bool TypesAs(const Database& db, const std::string& s, int code) {
   if (s.empty() || s.find(' ') != std::string::npos) return false;
   if (std::any_of(s.begin(), s.end(), tools::IsLowerCase)) return false;
   Word w = MakeWord(s.substr(0, std::min<std::size_t>(s.size(), 5)));
-  if (w == MakeWord("ENTER") || w == MakeWord("WEST")) return false;
+  if (ReadByEngine(w)) return false;
   return LookUp(db, w) == code;
 }
 

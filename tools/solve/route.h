@@ -48,6 +48,12 @@ struct Script {
   // The script reaches its end with the game's own chance (the draws of a
   // player's run from the start), not only with luck.
   bool game_chance = false;
+
+  // The draws PlayScript plays it with: nullptr (the game's own chance)
+  // with game_chance, else `draws`.
+  const std::vector<bool>* PlayedDraws() const {
+    return game_chance ? nullptr : &draws;
+  }
 };
 
 // Appends the lines of `way` to `script`, a command counted when `command`.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/options.h"
 #include "i18n/translation.h"
@@ -235,26 +236,26 @@ bool ReadGoal(const Request& r, const CaveNames& names, const Database& db,
   return true;
 }
 
-void WarnOfEndings(const Solution& sol, const CaveNames& names,
+void WarnOfEndings(const std::vector<int>& endings, const CaveNames& names,
                    std::ostream& err) {
-  if (sol.endings.empty()) {
+  if (endings.empty()) {
     err << kName << ": "
         << Tr("warning: no location leads to NEW_GAME, the goal: name the "
               "location that ends the cave with --goal=LOCATION")
         << "\n";
     return;
   }
-  if (sol.endings.size() == 1) return;
-  std::string list = names.Location(sol.endings[0]);
-  for (std::size_t i = 1; i + 1 < sol.endings.size(); ++i)
-    list += ", " + names.Location(sol.endings[i]);
-  list = TrFill("{} and {}", {list, names.Location(sol.endings.back())});
+  if (endings.size() == 1) return;
+  std::string list = names.Location(endings[0]);
+  for (std::size_t i = 1; i + 1 < endings.size(); ++i)
+    list += ", " + names.Location(endings[i]);
+  list = TrFill("{} and {}", {list, names.Location(endings.back())});
   err << kName << ": "
       << TrFill(
              "warning: {} locations lead to NEW_GAME, the goal: {}; "
              "reaching any of them wins, a death that starts a new game "
              "too: name the ending with --goal=LOCATION",
-             {std::to_string(sol.endings.size()), list})
+             {std::to_string(endings.size()), list})
       << "\n";
 }
 
@@ -292,9 +293,7 @@ int SolveCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (!ReadTheCave(r->cave, &db, &names, err)) return kUsageStatus;
   if (!ReadGoal(*r, names, *db, &r->options.goal, err)) return kUsageStatus;
   if (r->options.goal.location == 0) {
-    Solution endings;
-    endings.endings = EndingLocations(*db);
-    WarnOfEndings(endings, names, err);
+    WarnOfEndings(EndingLocations(*db), names, err);
   }
   Solution sol = Solve(*db, r->options, names);
   CommandSet commands(*db);

@@ -87,8 +87,7 @@ struct Candidate {
 // Whether the lines win, played by the engine on the cave's database.
 bool Wins(const Database& db, const std::vector<std::string>& lines, Goal goal,
           const Script& s) {
-  return PlayScript(db, lines, goal, s.game_chance ? nullptr : &s.draws)
-             .goal_line >= 0;
+  return PlayScript(db, lines, goal, s.PlayedDraws()).goal_line >= 0;
 }
 
 // The lines of `s` with its command lines spelt by `spelling`.
@@ -122,14 +121,13 @@ std::optional<Script> Readable(const Script& s, const Spelling& spelling,
     out.lines = std::move(tried);
     out.kinds.erase(out.kinds.begin() + static_cast<long>(i));
   }
-  const std::vector<bool>* draws = s.game_chance ? nullptr : &s.draws;
   if (goal.location == 0) {
     // The win ends with the answer to the pause before the new game: the
     // script ends the program there instead.
     if (!out.lines.empty() && out.kinds.back() == LineKind::kPause) {
       out.lines.back() = kEndAnswer;
     }
-  } else if (PlayScript(db, out.lines, goal, draws).pause_next) {
+  } else if (PlayScript(db, out.lines, goal, s.PlayedDraws()).pause_next) {
     out.lines.emplace_back(kEndAnswer);
     out.kinds.push_back(LineKind::kPause);
   }
@@ -337,7 +335,7 @@ void DeadEndFinder::Decide(Deadline deadline, int threads, Candidates& counts) {
   auto work = [&] {
     auto runner = finder_.NewRunner(ChanceMode::kAny);
     for (std::size_t i = next++; i < candidates_.size(); i = next++) {
-      if (Clock::now() > deadline) return;
+      if (Past(deadline)) return;
       Candidate& c = candidates_[i];
       c.outcome = Search(*runner, c.to, deadline, &c.closure);
     }
@@ -402,8 +400,7 @@ void DeadEndFinder::Finish(Found& f, Deadline deadline) {
   script->game_chance = mode == ChanceMode::kGame;
   // Spelt for a player where that reaches the same state.
   std::vector<std::string> spelt = Spelt(*script, spelling_);
-  Played played = PlayScript(db_, spelt, goal_,
-                             script->game_chance ? nullptr : &script->draws,
+  Played played = PlayScript(db_, spelt, goal_, script->PlayedDraws(),
                              &finder_.codec(mode));
   if (played.key == route.StateAfter(route.steps.size())) {
     script->lines = std::move(spelt);

@@ -23,9 +23,8 @@ int BitsFor(int max) {
 int HighestVerb(const Database& db) {
   int highest = kHighestVerb;
   for (int i = 1; i <= kVocabulary && db.vcode[i] != kVocabularyEnd; ++i) {
-    if (db.vcode[i] / 1000 == kVerbClass) {
-      highest = std::max(highest, db.vcode[i] % 1000);
-    }
+    WordCode code = DecodeWordCode(db.vcode[i]);
+    if (code.kind == kVerbClass) highest = std::max(highest, code.number);
   }
   return highest;
 }
@@ -229,7 +228,6 @@ void StateCodec::Binding::Unpack(std::span<const std::uint64_t> in) const {
     g.chance.set_state(static_cast<std::uint32_t>(
         in[static_cast<std::size_t>(chance_.word)] >> chance_.shift));
   }
-  g.dest = g.here;
   World& w = g.w;
   for (int obj : codec_->free_) w.objloc[obj] = iplt[obj];
   for (int loc : codec_->list_locations_) w.roomobj[loc] = 0;
@@ -241,9 +239,7 @@ void StateCodec::Binding::Unpack(std::span<const std::uint64_t> in) const {
     w.objnext[obj] = 0;
     if (loc >= 1 && loc < kDestroyed) putobj(w, obj, loc);
   }
-  w.westcount = w.lookcount = 0;
-  g.failcount = 0;
-  for (int obj : kShownStates) w.objstate[obj] = 0;
+  ClearUnkept();
 }
 
 void StateCodec::Binding::Save(Saved* saved) const {
@@ -270,10 +266,15 @@ void StateCodec::Binding::Load(const Saved& saved) const {
     w.objnext[obj] = *v++;
   }
   if (codec_->mode_ == ChanceMode::kGame) g.chance.set_state(saved.chance);
+  ClearUnkept();
+}
+
+void StateCodec::Binding::ClearUnkept() const {
+  Game& g = *game_;
   g.dest = g.here;
-  w.westcount = w.lookcount = 0;
+  g.w.westcount = g.w.lookcount = 0;
   g.failcount = 0;
-  for (int obj : kShownStates) w.objstate[obj] = 0;
+  for (int obj : kShownStates) g.w.objstate[obj] = 0;
 }
 
 bool StateCodec::Pack(const Game& g, std::span<std::uint64_t> out,

@@ -151,6 +151,9 @@ class StateCodec {
 
    private:
     friend class StateCodec;
+    // Sets what no state keeps (dest, the counts of WEST and LOOK,
+    // failcount, kShownStates) as Unpack and Load leave it.
+    void ClearUnkept() const;
     struct Slot {
       int* value;
       int word;

@@ -20,10 +20,6 @@ constexpr std::uint32_t kShortcutStates = 4000;
 // the states of the local search after that, in step 2.
 constexpr int kMostTries = 40;
 
-bool Past(Deadline deadline) {
-  return std::chrono::steady_clock::now() > deadline;
-}
-
 }  // namespace
 
 std::vector<int> CommandsOf(const Route& route) {
