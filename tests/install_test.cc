@@ -127,18 +127,6 @@ bool BuildForDebian(const fs::path& build) {
   return std::system(configure.c_str()) == 0 && std::system(make.c_str()) == 0;
 }
 
-// The files under `root`, sorted, by their path from it.
-std::vector<std::string> FilesUnder(const fs::path& root) {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_directory()) {
-      files.push_back(fs::relative(entry.path(), root).string());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // The files of `expected`, and nothing else, under `root`: the programs
 // executable, every other file a copy of its source.
 void ExpectInstalled(const fs::path& root,
