@@ -2,7 +2,6 @@
 # The install of this machine's build.  The manual pages that name the
 # places of the install (CMakeLists.txt sets them) are made for the
 # configured prefix, into docs/ of the build.
-set(CUEVA_DOCDIR_FULL "${CMAKE_INSTALL_FULL_DOCDIR}")
 set(CUEVA_MAN1 ${CMAKE_SOURCE_DIR}/docs/cueva-map.1
                ${CMAKE_SOURCE_DIR}/docs/cueva-replay.1
                ${CMAKE_SOURCE_DIR}/docs/cueva-solve.1)

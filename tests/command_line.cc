@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 #include "testing/clean_cave.h"
 #include "testing/test_util.h"
+#include "tests/walkthrough.h"
 
 namespace cueva::e2e {
 
@@ -145,7 +145,7 @@ std::string FilesDir::Files() const {
 }
 
 void FilesDir::Write(const std::string& name, const std::string& bytes) {
-  std::ofstream(path() / name, std::ios::binary) << bytes;
+  WriteFile(path() / name, bytes);
 }
 
 Played RunIn(const FilesDir& dir, const std::string& program,

@@ -127,18 +127,6 @@ bool BuildForDebian(const fs::path& build) {
   return std::system(configure.c_str()) == 0 && std::system(make.c_str()) == 0;
 }
 
-// The files under `root`, sorted, by their path from it.
-std::vector<std::string> FilesUnder(const fs::path& root) {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_directory()) {
-      files.push_back(fs::relative(entry.path(), root).string());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // The files of `expected`, and nothing else, under `root`: the programs
 // executable, every other file a copy of its source.
 void ExpectInstalled(const fs::path& root,
@@ -190,6 +178,30 @@ ChildOptions Typed(const fs::path& game, const fs::path& player,
   return options;
 }
 
+// `program` given an option it does not know, from `dir`, in a UTF-8
+// locale whose language is Spanish (wherever glibc has C.UTF-8).
+Played RefusedInSpanish(const fs::path& program, const fs::path& dir) {
+  ChildOptions options;
+  options.program = program.string();
+  options.args = {"--colour"};
+  options.directory = dir.string();
+  options.locale = {"LANG=C.UTF-8", "LANGUAGE=es"};
+  return RunToEnd(options);
+}
+
+// The cueva-replay `replay` playing the walkthrough's lines on `cave` from
+// `dir`, held to the walkthrough's transcript.
+Played ReplayedWalkthrough(const fs::path& replay, const std::string& cave,
+                           const fs::path& dir) {
+  ChildOptions options;
+  options.program = replay.string();
+  options.args = {cave, (kRecord / "input.txt").string(), "--expect",
+                  (kRecord / "transcript.txt").string()};
+  options.directory = dir.string();
+  options.timeout = std::chrono::seconds(60);
+  return RunToEnd(options);
+}
+
 // A packager's build for Debian, staged within DESTDIR: the game in
 // /usr/games, its cave in /usr/share/games/cueva, the tools in /usr/bin, and
 // the manual page naming those places.  Typed alone from an empty home, the
@@ -214,16 +226,10 @@ TEST(Install, DebianLayout) {
   {
     // The staged game speaks the staged Spanish, from /usr/games to
     // /usr/share/locale.
-    ChildOptions options;
-    options.program = (usr / "games/cueva").string();
-    options.args = {"--colour"};
-    options.directory = player.path().string();
-    options.input = Input::kFileNoTerminal;
-    options.locale = {"LANG=C.UTF-8", "LANGUAGE=es"};
-    ChildProcess child(options);
-    EXPECT_TRUE(ExitedWith(child.Finish(), 2));
-    EXPECT_TRUE(child.err().starts_with("cueva: opción desconocida"))
-        << child.err();
+    Played refused = RefusedInSpanish(usr / "games/cueva", player.path());
+    EXPECT_TRUE(ExitedWith(refused.ending, 2));
+    EXPECT_TRUE(refused.err.starts_with("cueva: opción desconocida"))
+        << refused.err;
   }
 #endif
   ChildOptions options = Typed(usr / "games/cueva", player.path(), home.path());
@@ -241,18 +247,12 @@ TEST(Install, DebianLayout) {
   EXPECT_EQ(FilesUnder(home.path()),
             std::vector<std::string>{"data/cueva/grudat31.journal"});
 
-  ChildOptions replay;
-  replay.program = (usr / "bin/cueva-replay").string();
-  replay.args = {(usr / "share/games/cueva/grudat31.dat").string(),
-                 (kRecord / "input.txt").string(), "--expect",
-                 (kRecord / "transcript.txt").string()};
-  replay.directory = player.path().string();
-  replay.input = Input::kFileNoTerminal;
-  replay.timeout = std::chrono::seconds(60);
-  ChildProcess child(replay);
-  EXPECT_TRUE(ExitedWith(child.Finish(), 0));
-  EXPECT_EQ(child.out(), "");
-  EXPECT_EQ(child.err(), "");
+  Played replayed = ReplayedWalkthrough(
+      usr / "bin/cueva-replay",
+      (usr / "share/games/cueva/grudat31.dat").string(), player.path());
+  EXPECT_TRUE(ExitedWith(replayed.ending, 0));
+  EXPECT_EQ(replayed.out, "");
+  EXPECT_EQ(replayed.err, "");
 }
 
 // An install, and a directory of the player's to run its programs from.
@@ -290,17 +290,11 @@ TEST_F(Installed, SpeaksTheLocalesLanguage) {
   for (const fs::path& program :
        {Game(), prefix_.path() / kConfigured.bin / "cueva-check"}) {
     SCOPED_TRACE(program);
-    ChildOptions options;
-    options.program = program.string();
-    options.args = {"--colour"};
-    options.directory = player_.path().string();
-    options.input = Input::kFileNoTerminal;
-    options.locale = {"LANG=C.UTF-8", "LANGUAGE=es"};
-    ChildProcess child(options);
-    EXPECT_TRUE(ExitedWith(child.Finish(), 2));
-    EXPECT_TRUE(child.err().starts_with(program.filename().string() +
+    Played refused = RefusedInSpanish(program, player_.path());
+    EXPECT_TRUE(ExitedWith(refused.ending, 2));
+    EXPECT_TRUE(refused.err.starts_with(program.filename().string() +
                                         ": opción desconocida '--colour'\n"))
-        << child.err();
+        << refused.err;
   }
 }
 
@@ -389,16 +383,12 @@ TEST_F(Installed, CheckerPassesTheInstalledCave) {
 // The installed replay plays the installed cave with the installed game, to
 // the walkthrough's transcript.
 TEST_F(Installed, ReplayPlaysTheWalkthrough) {
-  ChildOptions options = Run("cueva-replay");
-  options.args = {InstalledCave(), (kRecord / "input.txt").string(), "--expect",
-                  (kRecord / "transcript.txt").string()};
-  options.input = Input::kFileNoTerminal;
-  options.timeout = std::chrono::seconds(60);
-  ChildProcess child(options);
-  Ending ending = child.Finish();
-  EXPECT_TRUE(ExitedWith(ending, 0));
-  EXPECT_EQ(child.out(), "");
-  EXPECT_EQ(child.err(), "");
+  Played run =
+      ReplayedWalkthrough(prefix_.path() / kConfigured.bin / "cueva-replay",
+                          InstalledCave(), player_.path());
+  EXPECT_TRUE(ExitedWith(run.ending, 0));
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
   EXPECT_TRUE(fs::is_empty(player_.path()));
 }
 

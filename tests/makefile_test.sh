@@ -4,9 +4,9 @@
 # becomes --new, UNDO=N --undo=N, and CAVE, JOURNAL, UNDO, PREFIX and
 # DESTDIR reach the programs as their arguments, byte for byte, whatever
 # blanks, quotes, backquotes or dollars they hold, none of it ever run as a
-# command, by the shell or by make.  The programs are stand-ins that write
-# their arguments in a build folder of this test's own, which a stand-in
-# cmake leaves as it is.
+# command, by the shell or by make; the game learns that make play started
+# it.  The programs are stand-ins that write their arguments in a build
+# folder of this test's own, which a stand-in cmake leaves as it is.
 # Usage: makefile_test.sh TOP
 set -eu
 top=$1
@@ -32,6 +32,7 @@ for program in cueva cueva-map; do
   cat >"$scratch/build/$program" <<'STANDIN'
 #!/bin/sh
 for arg in "$@"; do printf '%s\n' "$arg"; done >"$CUEVA_TEST_ARGS"
+printf '%s\n' "${CUEVA_MAKE_PLAY-(not set)}" >"$CUEVA_TEST_ARGS.make-play"
 exit "${CUEVA_TEST_STATUS:-0}"
 STANDIN
 done
@@ -50,7 +51,7 @@ expect() {
   shift
   expected=$1
   shift
-  rm -f "$scratch/args"
+  rm -f "$scratch/args" "$scratch/args.make-play"
   if ! (cd "$scratch/work" && PATH="$scratch/bin:$PATH" \
     make -s --no-print-directory -f "$top/Makefile" BUILD="$scratch/build" \
     "$@" >/dev/null); then
@@ -98,6 +99,15 @@ for call in "|-DCMAKE_INSTALL_PREFIX=$odd_prefix" \
     failures=$((failures + 1))
   fi
 done
+
+# The game learns that make play started it, and from which default cave,
+# so that it tells the player to go on with make play.
+expect "make play CAVE" "$(printf '%s\n' -- other.dat)" play CAVE=other.dat
+if [ "$(cat "$scratch/args.make-play")" != "$shipped" ]; then
+  echo "FAIL make play: the game got CUEVA_MAKE_PLAY=$(cat "$scratch/args.make-play")"
+  echo "instead of $shipped"
+  failures=$((failures + 1))
+fi
 
 # make play ends as the game does.
 if (cd "$scratch/work" && CUEVA_TEST_STATUS=3 PATH="$scratch/bin:$PATH" \

@@ -532,18 +532,6 @@ TEST(Save, RefusesAJournalInUse) {
             LineCopies(Whole().journal)[0] + "pause G\n");
 }
 
-// The files under `root` (not the folders), sorted, by their path from it.
-std::vector<std::string> FilesUnder(const fs::path& root) {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_directory()) {
-      files.push_back(fs::relative(entry.path(), root).string());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // A cave named at a terminal keeps the game in a journal of its own in the
 // player's data directory; a script on standard input, --no-save and
 // --save keep none there, nor does the game started without FILE beside its

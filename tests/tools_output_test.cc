@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "tests/child_process.h"
 #include "tests/command_line.h"
 #include "tests/walkthrough.h"
+#include "tools/lib/pseudo_terminal.h"
 
 namespace cueva::e2e {
 namespace {
@@ -65,30 +65,21 @@ TEST(CommandLine, WhereTheToolsWrite) {
   {
     // A character device, here a terminal of the test's own: written in
     // place, and what is written comes out of the terminal.
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const std::string device = ::ptsname(master);
-    int slave = ::open(device.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
-    struct termios raw;
-    ASSERT_EQ(::tcgetattr(slave, &raw), 0);
-    ::cfmakeraw(&raw);
-    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
+    tools::PseudoTerminal terminal;
+    std::string error;
+    ASSERT_TRUE(terminal.Open({.output_as_written = true}, &error)) << error;
+    const std::string& device = terminal.name();
     Played run = RunIn(dir, kBuild, {"cave.cave", "-o", device});
     EXPECT_TRUE(ExitedWith(run.ending, 0));
     EXPECT_EQ(run.out + run.err, "");
     EXPECT_TRUE(fs::is_character_file(device));
     std::string shown;
-    ::fcntl(master, F_SETFL, O_NONBLOCK);
     char buffer[4096];
-    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t n;
+         (n = ::read(terminal.master(), buffer, sizeof buffer)) > 0;) {
       shown.append(buffer, static_cast<std::size_t>(n));
     }
     EXPECT_EQ(shown, data);
-    ::close(slave);
-    ::close(master);
   }
   {
     // A FIFO is written, not replaced: its reader gets the data file.

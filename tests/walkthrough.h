@@ -28,6 +28,9 @@ std::string ReadFile(const std::filesystem::path& path);
 // Writes `bytes` as the whole file; throws when it cannot.
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
+// The files under `root` (not the folders), sorted, by their path from it.
+std::vector<std::string> FilesUnder(const std::filesystem::path& root);
+
 // The lines of `text`, each with its line end, as the tools cut them.
 using tools::LinesOf;
 
