@@ -195,10 +195,7 @@ std::string AsideName(const std::string& journal, const LocalTime& when,
   append(name, when.hour, 2);
   append(name, when.minute, 2);
   append(name, when.second, 2);
-  if (n > 0) {
-    name += '-';
-    name += std::to_string(n);
-  }
+  if (n > 0) name += "-" + std::to_string(n);
   return name;
 }
 

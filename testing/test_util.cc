@@ -28,12 +28,7 @@ std::string TextRecord(int entry, std::string_view text) {
 
 std::string PauseNotice(std::string_view text) {
   std::string notice = "PAUSE ";
-  if (!text.empty()) {
-    // Appended: g++ 12 wrongly reports " " + std::string as an overlapping
-    // copy (-Wrestrict) in an optimised build.
-    notice += ' ';
-    notice += text;
-  }
+  if (!text.empty()) notice += " " + std::string(text);
   return notice + " EJECUCION PAUSADA  ";
 }
 

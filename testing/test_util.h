@@ -86,9 +86,7 @@ std::string I7(int value);
 // A text record: the entry number in columns 1-7, the text from column 8.
 std::string TextRecord(int entry, std::string_view text);
 
-// A name followed by a number: "W12".  Built by appending, since g++ 12
-// wrongly reports "W" + std::to_string(n) as an overlapping copy
-// (-Wrestrict) in an optimised build.
+// A name followed by a number: "W12".
 std::string Numbered(std::string_view name, int number);
 
 // `s` written `times` times over.

@@ -101,12 +101,7 @@ TEST(Decompiler, NotesALineATextAfterTheTravelSectionFallsOn) {
 TEST(Decompiler, RefusesTextsOfMoreLinesThanASourceGives) {
   // `n` lines of entry 1 and the end record.
   auto lines = [](testing::DataText& data, int n) -> testing::DataText& {
-    for (int i = 0; i < n; ++i) {
-      // Appended, not prefixed: g++ 12 at -O3 takes a prefix for an
-      // overlapping copy (-Wrestrict).
-      std::string line = "L";
-      data.Text(1, line.append(std::to_string(i)));
-    }
+    for (int i = 0; i < n; ++i) data.Text(1, "L" + std::to_string(i));
     return data.End();
   };
   testing::DataText full, fits, over;

@@ -138,12 +138,8 @@ std::optional<DecodedChar> DecodeChar(std::string_view text, SourcePos pos,
   }
   std::optional<char> byte = Cp850Of(c.code);
   if (!byte) {
-    // Appended, not prefixed: g++ 12 at -O3 takes the prefix for an
-    // overlapping copy (-Wrestrict).
-    std::string quoted = "\"";
-    quoted.append(text.substr(0, c.length));
-    errors.Error(pos,
-                 quoted + "\" is not in code page 850, which the game speaks");
+    errors.Error(pos, "\"" + std::string(text.substr(0, c.length)) +
+                          "\" is not in code page 850, which the game speaks");
     return std::nullopt;
   }
   if (static_cast<unsigned char>(*byte) < 0x20 || *byte == 0x7F) {

@@ -32,12 +32,7 @@ std::string FormatReport(std::string_view name, const CheckResult& result) {
   std::string out;
   for (const Diagnostic& d : result.diagnostics) {
     out += name;
-    // Appended piece by piece: g++ 12 wrongly reports ":" + std::string
-    // as an overlapping copy (-Wrestrict) in an optimised build.
-    if (d.line != 0) {
-      out += ':';
-      out += Num(d.line);
-    }
+    if (d.line != 0) out += ":" + Num(d.line);
     out += d.error ? ": error: " : ": warning: ";
     out += d.text + "\n";
   }
@@ -58,10 +53,7 @@ std::string SummaryLine(std::string_view name, int errors, int warnings) {
 std::string Num(long n) { return std::to_string(n); }
 
 std::string InQuotes(std::string_view word) {
-  std::string quoted(1, '"');  // not "\"" + word: see FormatReport
-  quoted += word;
-  quoted += '"';
-  return quoted;
+  return "\"" + std::string(word) + "\"";
 }
 
 std::string NumberList(const std::vector<int>& numbers) {

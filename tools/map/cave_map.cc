@@ -42,13 +42,9 @@ std::string Quoted(std::string_view text) {
   return out + "\"";
 }
 
-// A node's name: a letter and a number.  Appended rather than written
-// "L" + std::to_string(n): g++ 12 wrongly reports an overlapping copy
-// (-Wrestrict) when it inlines that operator+ in an optimised build.
+// A node's name: a letter and a number.
 std::string Name(char letter, int number) {
-  std::string name(1, letter);
-  name += std::to_string(number);
-  return name;
+  return letter + std::to_string(number);
 }
 
 std::string Node(int loc) { return Name('L', loc); }
